@@ -1,0 +1,19 @@
+# Source lists shared by the static core library (native tests) and the DLL.
+set(KZ_CORE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/../settings/filter_params.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../settings/settings_file.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../plugin/title.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../filter/convolve_row_scalar.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../filter/convolve_row_dispatch.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../filter/filter_run.cpp
+)
+if(WIN32)
+  set(KZ_CORE_PLATFORM_SOURCES ${CMAKE_CURRENT_LIST_DIR}/../settings/settings_file_io_win32.cpp)
+else()
+  set(KZ_CORE_PLATFORM_SOURCES ${CMAKE_CURRENT_LIST_DIR}/../settings/settings_file_io_posix.cpp)
+endif()
+# The Win32 edge of the DLL: entry routine, exports, dialog.
+set(KZ_PLUGIN_WIN32_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/../plugin/entry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../filter/filter_proc_win32.cpp
+)

@@ -1,0 +1,31 @@
+#pragma once
+// One output row of a 3x3 convolution over rows of 3-byte pixels.
+#include <cstdint>
+
+#include "settings/filter_params.h"
+
+// Bytes a padded row needs: the row with its first and last pixel repeated.
+inline constexpr std::int64_t PaddedRowBytes(std::int32_t width) {
+    return 3 * (static_cast<std::int64_t>(width) + 2);
+}
+
+// Computes `width` pixels of `out` from the row above, the row itself and the
+// row below, with the record's weights, divisor, bias and byte switches.
+// The padded rows are scratch of at least PaddedRowBytes(width) each and are
+// overwritten. Nothing outside the given rows is touched; width <= 0 does
+// nothing. Picks the fastest path that gives the reference's result.
+void ConvolveRow(std::uint8_t* out, const std::uint8_t* prevRow,
+                 const std::uint8_t* curRow, const std::uint8_t* nextRow,
+                 std::uint8_t* paddedPrev, std::uint8_t* paddedCur,
+                 std::uint8_t* paddedNext, std::int32_t width,
+                 const FilterParams* params);
+
+// The scalar reference, which every faster path must equal byte for byte.
+void ConvolveRowScalar(std::uint8_t* out, const std::uint8_t* prevRow,
+                       const std::uint8_t* curRow, const std::uint8_t* nextRow,
+                       std::uint8_t* paddedPrev, std::uint8_t* paddedCur,
+                       std::uint8_t* paddedNext, std::int32_t width,
+                       const FilterParams* params);
+
+// Copies a source row into its padded row: first pixel, the row, last pixel.
+void PadRow(std::uint8_t* padded, const std::uint8_t* row, std::int32_t width);

@@ -1,0 +1,38 @@
+// FilterProc: the run with Windows' global memory and window messages.
+#include <windows.h>
+
+#include <cstdint>
+#include <limits>
+
+#include "filter/filter_run.h"
+#include "plugin/exports.h"
+
+namespace {
+
+void* fp_acquire(void*, std::uint64_t bytes) {
+    if (bytes > std::numeric_limits<SIZE_T>::max()) return nullptr;
+    const HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<SIZE_T>(bytes));
+    if (handle == nullptr) return nullptr;
+    void* block = GlobalLock(handle);
+    if (block == nullptr) GlobalFree(handle);
+    return block;
+}
+
+void fp_release(void*, void* block) {
+    const HGLOBAL handle = GlobalHandle(block);
+    GlobalUnlock(handle);
+    GlobalFree(handle);
+}
+
+void fp_send(void* window, std::int32_t code, std::int32_t percent) {
+    SendMessageA(static_cast<HWND>(window), WM_USER, static_cast<WPARAM>(code),
+                 static_cast<LPARAM>(percent));
+}
+
+}  // namespace
+
+extern "C" std::int32_t FilterProc(HWND window, FilterImage* image, RowProc* writeRow,
+                                   RowProc* readRow, const char* settingsDir) noexcept {
+    const RunEnvironment environment = {fp_acquire, fp_release, fp_send, window};
+    return RunFilter(image, writeRow, readRow, settingsDir, environment);
+}

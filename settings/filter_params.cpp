@@ -1,0 +1,3 @@
+#include "settings/filter_params.h"
+
+FilterParams params = {};
