@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs, through apt-get, whatever this project needs that the machine
+# lacks. Safe to run again: it asks apt only for missing packages.
+set -euo pipefail
+packages=(
+  cmake ninja-build g++ clang libclang-rt-14-dev llvm
+  googletest libbenchmark-dev libopencv-dev libstb-dev
+  g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
+  wine64 xvfb xauth x11-utils fonts-ipafont-gothic
+  valgrind imagemagick
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "setup: installing ${missing[*]}"
+  if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi

@@ -1,0 +1,44 @@
+#pragma once
+// Test-side access to the built plug-in, loaded as a host loads it.
+#include <windows.h>
+
+#include <string>
+
+// Owns a module handle for one scope.
+class UniqueModule {
+public:
+    explicit UniqueModule(HMODULE module = nullptr) : module_(module) {}
+    ~UniqueModule() { reset(); }
+    UniqueModule(const UniqueModule&) = delete;
+    UniqueModule& operator=(const UniqueModule&) = delete;
+    UniqueModule(UniqueModule&& other) noexcept : module_(other.release()) {}
+    UniqueModule& operator=(UniqueModule&& other) noexcept {
+        if (this != &other) { reset(); module_ = other.release(); }
+        return *this;
+    }
+    HMODULE get() const { return module_; }
+    explicit operator bool() const { return module_ != nullptr; }
+    HMODULE release() { HMODULE m = module_; module_ = nullptr; return m; }
+    void reset() { if (module_ != nullptr) FreeLibrary(module_); module_ = nullptr; }
+
+private:
+    HMODULE module_;
+};
+
+// The folder of the running test program, with its trailing separator.
+inline std::string ProgramFolder() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder(path);
+    return folder.substr(0, folder.find_last_of("\\/") + 1);
+}
+
+// A plug-in build beside the test program, by file name.
+inline UniqueModule LoadPlugin(const char* fileName = "KZ_EDGE.dll") {
+    return UniqueModule(LoadLibraryA((ProgramFolder() + fileName).c_str()));
+}
+
+template <typename Function>
+Function PluginExport(const UniqueModule& module, const char* name) {
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module.get(), name)));
+}
