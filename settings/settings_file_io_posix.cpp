@@ -3,6 +3,7 @@
 // an exclusive one, which is what "deny writers" means between our own users.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "settings/settings_file_io.h"
@@ -10,9 +11,13 @@
 namespace kz_io {
 
 FileHandle OpenForSharedRead(const char* path) {
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a FIFO in the file's place cannot stall the
+    // host; only a regular file counts, as on Windows.
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return kNoFile;
-    if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+    struct stat status;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+        ::flock(fd, LOCK_SH | LOCK_NB) != 0) {
         ::close(fd);
         return kNoFile;
     }
@@ -20,7 +25,7 @@ FileHandle OpenForSharedRead(const char* path) {
 }
 
 FileHandle CreateOrTruncate(const char* path) {
-    const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
     return fd < 0 ? kNoFile : fd;
 }
 
