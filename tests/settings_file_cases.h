@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -91,6 +92,8 @@ struct LoadCase {
     const char* name;
     int fileLength;  // -1: no file
 };
+
+inline void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
 
 // After a load from a file of `fileLength` bytes over the in-memory pattern:
 // the first min(length, 64) bytes come from the file, the rest stay; with no
