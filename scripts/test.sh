@@ -5,13 +5,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 failed=()
+passed=0
 for check in scripts/checks/*.sh; do
   name=$(basename "$check" .sh)
   echo "=== $name"
-  if bash "$check"; then echo "=== $name: passed"; else echo "=== $name: FAILED"; failed+=("$name"); fi
+  if bash "$check"; then echo "=== $name: passed"; passed=$((passed + 1)); else echo "=== $name: FAILED"; failed+=("$name"); fi
 done
-if ((${#failed[@]})); then
-  echo "failed checks: ${failed[*]}"
-  exit 1
-fi
-echo "all checks passed"
+((${#failed[@]})) && echo "failed checks: ${failed[*]}"
+echo "checks: $passed passed, ${#failed[@]} failed"
+((${#failed[@]} == 0))
