@@ -2,6 +2,7 @@
 set(KZ_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/../settings/filter_params.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../settings/settings_file.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../settings/settings_dialog_logic.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../plugin/title.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../filter/convolve_row_scalar.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../filter/convolve_row_dispatch.cpp
@@ -16,4 +17,6 @@ endif()
 set(KZ_PLUGIN_WIN32_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/../plugin/entry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../filter/filter_proc_win32.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../settings/settings_dialog_win32.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../settings/center_window_win32.cpp
 )
