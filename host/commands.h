@@ -1,0 +1,12 @@
+#pragma once
+// The three commands of kzhost. Each returns the exit code or throws a
+// HostError.
+#include "host/command_line.h"
+
+namespace kzhost {
+
+int TitleCommand(const CommandLine& line);
+int RunCommand(const CommandLine& line);
+int OptionsCommand(const CommandLine& line);
+
+}  // namespace kzhost

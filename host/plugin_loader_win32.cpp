@@ -1,0 +1,71 @@
+#include "host/plugin_loader.h"
+
+#include <cstring>
+
+#include "host/files.h"
+#include "host/host_error.h"
+
+namespace kzhost {
+namespace {
+
+// Room beyond the plug-in's 7 title bytes, in case another plug-in's title
+// is longer; the last byte always stays NUL.
+constexpr std::size_t kTitleBufferBytes = 256;
+
+}  // namespace
+
+Plugin::Plugin(std::string path, std::string folder, UniqueModule module)
+    : path_(std::move(path)), folder_(std::move(folder)), module_(std::move(module)) {}
+
+Plugin Plugin::Load(const std::string& path) {
+    // An absolute path, so that the loader takes this very file and never
+    // searches the system folders for a bare name.
+    const std::string full = FullPath(path);
+    switch (KindOf(full)) {
+    case PathKind::Missing: throw HostError("plug-in " + path + " does not exist");
+    case PathKind::Directory: throw HostError("plug-in " + path + " is a folder, not a DLL");
+    case PathKind::File: break;
+    }
+    UniqueModule module(LoadLibraryExA(full.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+    if (!module) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_BAD_EXE_FORMAT) throw HostError("plug-in " + path + " is not a 64-bit Windows DLL");
+        if (error == ERROR_MOD_NOT_FOUND) throw HostError("plug-in " + path + " needs a DLL that cannot be found");
+        throw HostError("cannot load plug-in " + path + ": " + SystemErrorText(error));
+    }
+    return Plugin(path, FolderOf(full), std::move(module));
+}
+
+template <typename Function>
+Function Plugin::Export(const char* name) const {
+    FARPROC address = GetProcAddress(module_.get(), name);
+    if (address == nullptr) {
+        throw HostError(path_ + " is not a filter plug-in: it does not export " + name);
+    }
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(address));
+}
+
+void Plugin::RequireExport(const char* name) const { Export<FARPROC>(name); }
+
+PluginTitle Plugin::GetTitle() const {
+    auto getTitle = Export<decltype(&::FilterGetTitle)>("FilterGetTitle");
+    char buffer[kTitleBufferBytes] = {};
+    PluginTitle result;
+    getTitle(nullptr, buffer, &result.first, &result.second);
+    buffer[kTitleBufferBytes - 1] = '\0';
+    result.title = buffer;
+    return result;
+}
+
+std::int32_t Plugin::Run(HWND window, FilterImage* image, RowProc* writeRow, RowProc* readRow,
+                         const char* settingsDir) const {
+    auto filterProc = Export<decltype(&::FilterProc)>("FilterProc");
+    return filterProc(window, image, writeRow, readRow, settingsDir);
+}
+
+std::int32_t Plugin::ShowOptions(HWND parent, const char* settingsDir) const {
+    auto filterOption = Export<decltype(&::FilterOption)>("FilterOption");
+    return filterOption(parent, settingsDir);
+}
+
+}  // namespace kzhost

@@ -1,0 +1,8 @@
+// The one translation unit that holds stb_image's and stb_image_write's
+// code. kzhost reads and writes files itself, so stb's stdio is left out.
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_NO_STDIO
+#define STBI_WRITE_NO_STDIO
+#include <stb_image.h>
+#include <stb_image_write.h>

@@ -1,0 +1,22 @@
+// kzhost title: the plug-in's Shift-JIS title for the console, and the two
+// integers it reports beside it.
+#include "host/commands.h"
+#include "host/console_text.h"
+#include "host/plugin_loader.h"
+
+namespace kzhost {
+namespace {
+
+constexpr unsigned kShiftJisCodePage = 932;
+
+}  // namespace
+
+int TitleCommand(const CommandLine& line) {
+    const Plugin plugin = Plugin::Load(line.pluginPath);
+    const PluginTitle title = plugin.GetTitle();
+    WriteText(Stream::Out, FromCodePage(kShiftJisCodePage, title.title) + L" " + std::to_wstring(title.first) +
+                               L" " + std::to_wstring(title.second) + L"\n");
+    return 0;
+}
+
+}  // namespace kzhost
