@@ -105,6 +105,16 @@ const DialogCase kCases[] = {
      {BST_UNCHECKED, BST_UNCHECKED, BST_CHECKED}, {Step::kClickBox, Step::kOk}, Stored{-1, 0}},
 };
 
+// The settings file after the dialog is the one before it, byte for byte
+// (a missing one still missing).
+void ExpectUnchanged(const std::optional<std::vector<unsigned char>>& before,
+                     const std::optional<std::vector<unsigned char>>& after) {
+    ASSERT_EQ(after.has_value(), before.has_value()) << "the file appeared or vanished";
+    if (!before) return;
+    ASSERT_EQ(after->size(), before->size()) << "the file was rewritten";
+    EXPECT_TRUE(*after == *before) << "the file's bytes changed";
+}
+
 class SettingsDialog : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -145,7 +155,7 @@ TEST_F(SettingsDialog, ShowsTheStoredSettingsAndStoresWhatTheUserChose) {
 
         const auto after = si::Read(folder.FilePath());
         if (!c.saved) {
-            EXPECT_EQ(after, before) << "the file changed";
+            ExpectUnchanged(before, after);
             continue;
         }
         ASSERT_TRUE(after.has_value()) << "no settings file was written";
@@ -195,7 +205,7 @@ TEST_F(SettingsDialog, AnInvalidOwnerShowsNothingAndStoresNothing) {
         ASSERT_FALSE(IsWindow(session.OwnerWindow()));
         ASSERT_TRUE(session.WaitForEnd()) << "a dialog opened for an invalid owner";
         EXPECT_EQ(session.Result(), 1);
-        EXPECT_EQ(si::Read(folder.FilePath()), before);
+        ExpectUnchanged(before, si::Read(folder.FilePath()));
     }
 }
 
