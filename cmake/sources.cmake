@@ -6,6 +6,10 @@ set(KZ_CORE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/../plugin/title.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../filter/convolve_row_scalar.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../filter/convolve_row_dispatch.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../filter/convolve_row_plus_kernel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../filter/convolve_row_sse2.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../filter/convolve_row_avx2.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../filter/cpu_features.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../filter/filter_run.cpp
 )
 if(WIN32)

@@ -11,14 +11,22 @@ inline constexpr std::int64_t PaddedRowBytes(std::int32_t width) {
 
 // Computes `width` pixels of `out` from the row above, the row itself and the
 // row below, with the record's weights, divisor, bias and byte switches.
-// The padded rows are scratch of at least PaddedRowBytes(width) each and are
-// overwritten. Nothing outside the given rows is touched; width <= 0 does
+// The padded rows are scratch of at least PaddedRowBytes(width) each and may
+// be overwritten. Nothing outside the given rows is touched; width <= 0 does
 // nothing. Picks the fastest path that gives the reference's result.
 void ConvolveRow(std::uint8_t* out, const std::uint8_t* prevRow,
                  const std::uint8_t* curRow, const std::uint8_t* nextRow,
                  std::uint8_t* paddedPrev, std::uint8_t* paddedCur,
                  std::uint8_t* paddedNext, std::int32_t width,
                  const FilterParams* params);
+
+// ConvolveRow, then MakeRowAchromatic over `out`; in one pass where a vector
+// path covers the record.
+void ConvolveRowAchromatic(std::uint8_t* out, const std::uint8_t* prevRow,
+                           const std::uint8_t* curRow, const std::uint8_t* nextRow,
+                           std::uint8_t* paddedPrev, std::uint8_t* paddedCur,
+                           std::uint8_t* paddedNext, std::int32_t width,
+                           const FilterParams* params);
 
 // The scalar reference, which every faster path must equal byte for byte.
 void ConvolveRowScalar(std::uint8_t* out, const std::uint8_t* prevRow,

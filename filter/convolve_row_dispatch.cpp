@@ -1,11 +1,57 @@
-// The one place that chooses a convolution path.
+// The one place that chooses a convolution path. The instruction set is
+// decided once, on first use; each row then takes the vector path when the
+// record is one it computes exactly, and the scalar reference otherwise.
+// KZ_FORCE_SSE2 pins the baseline (a test build of the plug-in uses it).
 #include "filter/convolve_row.h"
+#include "filter/convolve_row_simd.h"
+#include "filter/cpu_features.h"
+#include "filter/filter_run.h"
+
+namespace {
+
+using PlusRowPath = void (*)(std::uint8_t*, const std::uint8_t*, const std::uint8_t*,
+                             const std::uint8_t*, std::int32_t, const PlusKernel&, bool);
+
+PlusRowPath cd_choosePath() {
+#if defined(KZ_FORCE_SSE2)
+    return ConvolvePlusRowSse2;
+#else
+    return CpuHasAvx2() ? ConvolvePlusRowAvx2 : ConvolvePlusRowSse2;
+#endif
+}
+
+PlusRowPath cd_path() {
+    static const PlusRowPath path = cd_choosePath();
+    return path;
+}
+
+}  // namespace
 
 void ConvolveRow(std::uint8_t* out, const std::uint8_t* prevRow,
                  const std::uint8_t* curRow, const std::uint8_t* nextRow,
                  std::uint8_t* paddedPrev, std::uint8_t* paddedCur,
                  std::uint8_t* paddedNext, std::int32_t width,
                  const FilterParams* params) {
+    PlusKernel kernel;
+    if (MakePlusKernel(*params, &kernel)) {
+        cd_path()(out, prevRow, curRow, nextRow, width, kernel, false);
+        return;
+    }
     ConvolveRowScalar(out, prevRow, curRow, nextRow, paddedPrev, paddedCur,
                       paddedNext, width, params);
+}
+
+void ConvolveRowAchromatic(std::uint8_t* out, const std::uint8_t* prevRow,
+                           const std::uint8_t* curRow, const std::uint8_t* nextRow,
+                           std::uint8_t* paddedPrev, std::uint8_t* paddedCur,
+                           std::uint8_t* paddedNext, std::int32_t width,
+                           const FilterParams* params) {
+    PlusKernel kernel;
+    if (MakePlusKernel(*params, &kernel)) {
+        cd_path()(out, prevRow, curRow, nextRow, width, kernel, true);
+        return;
+    }
+    ConvolveRowScalar(out, prevRow, curRow, nextRow, paddedPrev, paddedCur,
+                      paddedNext, width, params);
+    MakeRowAchromatic(out, width);
 }

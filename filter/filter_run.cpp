@@ -79,8 +79,13 @@ std::int32_t RunFilter(const FilterImage* image, RowProc* writeRow, RowProc* rea
         }
         fr_transfer(readRow, fr_clampRow(i, height), width, current);
         fr_transfer(readRow, fr_clampRow(static_cast<std::int64_t>(i) + 1, height), width, next);
-        ConvolveRow(output, previous, current, next, rows[3], rows[4], rows[5], width, &params);
-        if (params.achromatic != 0) MakeRowAchromatic(output, width);
+        // Grey is fused with the convolution where a vector path allows.
+        if (params.achromatic != 0) {
+            ConvolveRowAchromatic(output, previous, current, next, rows[3], rows[4], rows[5],
+                                  width, &params);
+        } else {
+            ConvolveRow(output, previous, current, next, rows[3], rows[4], rows[5], width, &params);
+        }
         // This row is the previous row of the next step: never read again.
         std::memcpy(previous, current, rowBytes);
         fr_transfer(writeRow, i, width, output);

@@ -1,0 +1,157 @@
+// The row convolution with AVX2, chosen at run time. Every function here is
+// compiled for AVX2 by attribute, not by a flag for the whole file, so the
+// rest of the module keeps the baseline instruction set; MSVC allows the
+// intrinsics without either.
+#include <immintrin.h>
+
+#include "filter/convolve_row_blocks.h"
+#include "filter/convolve_row_simd.h"
+
+#if defined(__GNUC__) || defined(__clang__)
+#define KZ_AVX2 __attribute__((target("avx2")))
+#else
+#define KZ_AVX2
+#endif
+
+namespace {
+
+// Shuffle controls, the same 16 bytes in both lanes; 0x80 yields zero.
+struct ca_Mask {
+    alignas(32) std::uint8_t bytes[32];
+};
+
+// Gathers, for pixels first .. first + 7 of a 48-byte group, byte `low` of
+// each pixel into the low byte of a 16-bit lane and byte `high` (or zero
+// when high < 0) into its high byte, taking what lies in 16-byte `vector`.
+constexpr ca_Mask ca_gather(int first, int low, int high, int vector) {
+    ca_Mask m{};
+    for (int i = 0; i < 16; ++i) {
+        const int byteInPixel = i % 2 == 0 ? low : high;
+        const int source = 3 * (first + i / 2) + byteInPixel;
+        const bool here = byteInPixel >= 0 && source >= 16 * vector && source < 16 * vector + 16;
+        m.bytes[i] = m.bytes[i + 16] = here ? static_cast<std::uint8_t>(source - 16 * vector) : 0x80;
+    }
+    return m;
+}
+
+// Spreads the 16 grey values of a group over the group's 16-byte `vector`.
+constexpr ca_Mask ca_spread(int vector) {
+    ca_Mask m{};
+    for (int i = 0; i < 16; ++i) {
+        m.bytes[i] = m.bytes[i + 16] = static_cast<std::uint8_t>((16 * vector + i) / 3);
+    }
+    return m;
+}
+
+// Pixels 0..7 of a group lie in vectors 0 and 1, pixels 8..15 in 1 and 2.
+constexpr ca_Mask kPairLo[2] = {ca_gather(0, 0, 1, 0), ca_gather(0, 0, 1, 1)};
+constexpr ca_Mask kThirdLo[2] = {ca_gather(0, 2, -1, 0), ca_gather(0, 2, -1, 1)};
+constexpr ca_Mask kPairHi[2] = {ca_gather(8, 0, 1, 1), ca_gather(8, 0, 1, 2)};
+constexpr ca_Mask kThirdHi[2] = {ca_gather(8, 2, -1, 1), ca_gather(8, 2, -1, 2)};
+constexpr ca_Mask kSpread[3] = {ca_spread(0), ca_spread(1), ca_spread(2)};
+
+struct ca_Constants {
+    __m256i side, centre, bias, third, ones;
+};
+
+// Byte pairs for the multiply-add: (side, side) and (centre, 0).
+KZ_AVX2 ca_Constants ca_constants(const PlusKernel& kernel) {
+    const auto side = static_cast<std::uint8_t>(kernel.side);
+    const auto centre = static_cast<std::uint8_t>(kernel.centre);
+    return {_mm256_set1_epi16(static_cast<short>(side | side << 8)),
+            _mm256_set1_epi16(static_cast<short>(centre)), _mm256_set1_epi16(kernel.bias),
+            _mm256_set1_epi16(static_cast<short>(kThirdMultiplier)), _mm256_set1_epi8(1)};
+}
+
+KZ_AVX2 inline __m256i ca_load(const std::uint8_t* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+KZ_AVX2 inline void ca_store(std::uint8_t* p, __m256i v) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
+}
+
+// Interleaved (up, down), (left, right) and (pixel, 0) byte pairs, each
+// multiplied and added in one step into 16-bit lanes.
+KZ_AVX2 inline __m256i ca_sum(__m256i ud, __m256i lr, __m256i c0, const ca_Constants& k) {
+    const __m256i sides = _mm256_add_epi16(_mm256_maddubs_epi16(ud, k.side),
+                                           _mm256_maddubs_epi16(lr, k.side));
+    return _mm256_adds_epi16(_mm256_add_epi16(sides, _mm256_maddubs_epi16(c0, k.centre)), k.bias);
+}
+
+// 32 clamped output bytes; the left and right neighbours are 3 bytes away.
+KZ_AVX2 inline __m256i ca_convolve(const std::uint8_t* up, const std::uint8_t* mid,
+                                   const std::uint8_t* down, const ca_Constants& k) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i u = ca_load(up), d = ca_load(down);
+    const __m256i l = ca_load(mid - 3), c = ca_load(mid), r = ca_load(mid + 3);
+    const __m256i lo = ca_sum(_mm256_unpacklo_epi8(u, d), _mm256_unpacklo_epi8(l, r),
+                              _mm256_unpacklo_epi8(c, zero), k);
+    const __m256i hi = ca_sum(_mm256_unpackhi_epi8(u, d), _mm256_unpackhi_epi8(l, r),
+                              _mm256_unpackhi_epi8(c, zero), k);
+    return _mm256_packus_epi16(lo, hi);
+}
+
+KZ_AVX2 void ca_plainBlocks(std::uint8_t* out, const std::uint8_t* up, const std::uint8_t* mid,
+                            const std::uint8_t* down, std::size_t blocks, const PlusKernel& kernel) {
+    const ca_Constants k = ca_constants(kernel);
+    for (std::size_t j = 0; j < 32 * blocks; j += 32) {
+        ca_store(out + j, ca_convolve(up + j, mid + j, down + j, k));
+    }
+}
+
+KZ_AVX2 inline __m256i ca_mask(const ca_Mask& m) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(m.bytes));
+}
+
+// Pixel sums of eight pixels in 16-bit lanes from two neighbouring vectors:
+// bytes 0 and 1 added by the multiply-add, byte 2 widened by the shuffle.
+KZ_AVX2 inline __m256i ca_pixelSums(__m256i a, __m256i b, const ca_Mask (&pair)[2],
+                                    const ca_Mask (&third)[2], const ca_Constants& k) {
+    const __m256i pairs = _mm256_or_si256(_mm256_shuffle_epi8(a, ca_mask(pair[0])),
+                                          _mm256_shuffle_epi8(b, ca_mask(pair[1])));
+    const __m256i thirds = _mm256_or_si256(_mm256_shuffle_epi8(a, ca_mask(third[0])),
+                                           _mm256_shuffle_epi8(b, ca_mask(third[1])));
+    return _mm256_add_epi16(_mm256_maddubs_epi16(pairs, k.ones), thirds);
+}
+
+KZ_AVX2 inline __m256i ca_divideBy3(__m256i sum, const ca_Constants& k) {
+    return _mm256_srli_epi16(_mm256_mulhi_epu16(sum, k.third), 1);
+}
+
+// Grey over 96 bytes, two groups of 16 pixels. The byte shuffle works within
+// 128-bit lanes, so the three vectors are first regrouped to hold the first
+// group in their low lanes and the second in their high lanes.
+KZ_AVX2 void ca_greyBlocks(std::uint8_t* out, const std::uint8_t* up, const std::uint8_t* mid,
+                           const std::uint8_t* down, std::size_t blocks, const PlusKernel& kernel) {
+    const ca_Constants k = ca_constants(kernel);
+    for (std::size_t j = 0; j < 96 * blocks; j += 96) {
+        const __m256i a = ca_convolve(up + j, mid + j, down + j, k);
+        const __m256i b = ca_convolve(up + j + 32, mid + j + 32, down + j + 32, k);
+        const __m256i c = ca_convolve(up + j + 64, mid + j + 64, down + j + 64, k);
+        const __m256i v0 = _mm256_blend_epi32(a, b, 0xF0);        // bytes 0..15 | 48..63
+        const __m256i v1 = _mm256_permute2x128_si256(a, c, 0x21); // 16..31 | 64..79
+        const __m256i v2 = _mm256_blend_epi32(b, c, 0xF0);        // 32..47 | 80..95
+        const __m256i lo = ca_divideBy3(ca_pixelSums(v0, v1, kPairLo, kThirdLo, k), k);
+        const __m256i hi = ca_divideBy3(ca_pixelSums(v1, v2, kPairHi, kThirdHi, k), k);
+        const __m256i grey = _mm256_packus_epi16(lo, hi);
+        const __m256i g0 = _mm256_shuffle_epi8(grey, ca_mask(kSpread[0]));
+        const __m256i g1 = _mm256_shuffle_epi8(grey, ca_mask(kSpread[1]));
+        const __m256i g2 = _mm256_shuffle_epi8(grey, ca_mask(kSpread[2]));
+        ca_store(out + j, _mm256_permute2x128_si256(g0, g1, 0x20));
+        ca_store(out + j + 32, _mm256_blend_epi32(g2, g0, 0xF0));
+        ca_store(out + j + 64, _mm256_permute2x128_si256(g1, g2, 0x31));
+    }
+}
+
+}  // namespace
+
+void ConvolvePlusRowAvx2(std::uint8_t* out, const std::uint8_t* prevRow,
+                         const std::uint8_t* curRow, const std::uint8_t* nextRow,
+                         std::int32_t width, const PlusKernel& kernel, bool achromatic) {
+    if (achromatic) {
+        crb::DriveRow(ca_greyBlocks, 96, out, prevRow, curRow, nextRow, width, kernel);
+    } else {
+        crb::DriveRow(ca_plainBlocks, 32, out, prevRow, curRow, nextRow, width, kernel);
+    }
+}

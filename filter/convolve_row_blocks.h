@@ -1,0 +1,79 @@
+#pragma once
+// How a vector path walks a row. The middle of the row is computed straight
+// from the source rows in whole blocks; the first pixel and the pixels after
+// the last whole block go through small local copies in which the end pixels
+// are repeated, as the padded rows of the reference repeat them. So no
+// padded copy of a row is made and no byte outside the rows is touched.
+// Shared by the files of the instruction sets; plain C++, no target code.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "filter/convolve_row_simd.h"
+
+// Computes `blocks` blocks of `blockBytes` output bytes from `up`, `mid` and
+// `down` at the same byte offsets. Reads up and down over the blocks' bytes
+// and mid from 3 bytes before them to 3 bytes after them.
+using RowBlocks = void (*)(std::uint8_t* out, const std::uint8_t* up,
+                           const std::uint8_t* mid, const std::uint8_t* down,
+                           std::size_t blocks, const PlusKernel& kernel);
+
+namespace crb {
+
+constexpr std::int64_t kBouncePixels = 64;
+constexpr std::size_t kMaxBlockBytes = 96;
+constexpr std::size_t kBounceBytes = 3 * kBouncePixels + kMaxBlockBytes;
+
+// Pixels first .. first + count - 1 (count <= kBouncePixels) through local
+// copies: whole blocks over them, zeros beyond, the results copied out.
+inline void BouncePixels(RowBlocks blocks, std::size_t blockBytes, std::uint8_t* out,
+                         const std::uint8_t* prevRow, const std::uint8_t* curRow,
+                         const std::uint8_t* nextRow, std::int64_t width,
+                         std::int64_t first, std::int64_t count, const PlusKernel& kernel) {
+    std::uint8_t up[kBounceBytes];
+    std::uint8_t down[kBounceBytes];
+    std::uint8_t mid[kBounceBytes + 6];  // 3 bytes of the left neighbour first
+    std::uint8_t result[kBounceBytes];
+    const std::size_t bytes = 3 * static_cast<std::size_t>(count);
+    const std::size_t blockCount = (bytes + blockBytes - 1) / blockBytes;
+    const std::size_t span = blockCount * blockBytes;
+
+    std::memcpy(up, prevRow + 3 * first, bytes);
+    std::memcpy(down, nextRow + 3 * first, bytes);
+    std::memset(up + bytes, 0, span - bytes);
+    std::memset(down + bytes, 0, span - bytes);
+    std::memset(mid + 3 + bytes + 3, 0, span - bytes);
+    // The neighbours left of the first and right of the last pixel, each
+    // repeated from the row's end where the row ends there.
+    for (std::int64_t k = -1; k <= count; ++k) {
+        const std::int64_t source = std::min(std::max(first + k, std::int64_t{0}), width - 1);
+        std::memcpy(mid + 3 * (k + 1), curRow + 3 * source, 3);
+    }
+    blocks(result, up, mid + 3, down, blockCount, kernel);
+    std::memcpy(out + 3 * first, result, bytes);
+}
+
+// The whole row: blocks from pixel 1 as far as their right neighbours stay
+// inside the row, pixel 0 and the rest through BouncePixels. With a block
+// size that is not a multiple of 3 the rest may start inside the last
+// block's last pixel; those bytes are written twice, with the same values.
+inline void DriveRow(RowBlocks blocks, std::size_t blockBytes, std::uint8_t* out,
+                     const std::uint8_t* prevRow, const std::uint8_t* curRow,
+                     const std::uint8_t* nextRow, std::int32_t width, const PlusKernel& kernel) {
+    if (width <= 0) return;
+    const std::size_t rowBytes = 3 * static_cast<std::size_t>(width);
+    const std::size_t bodyBlocks = rowBytes >= blockBytes + 6 ? (rowBytes - 6) / blockBytes : 0;
+    std::int64_t rest = 0;
+    if (bodyBlocks > 0) {
+        blocks(out + 3, prevRow + 3, curRow + 3, nextRow + 3, bodyBlocks, kernel);
+        BouncePixels(blocks, blockBytes, out, prevRow, curRow, nextRow, width, 0, 1, kernel);
+        rest = static_cast<std::int64_t>((3 + bodyBlocks * blockBytes) / 3);
+    }
+    for (std::int64_t first = rest; first < width; first += kBouncePixels) {
+        BouncePixels(blocks, blockBytes, out, prevRow, curRow, nextRow, width, first,
+                     std::min(kBouncePixels, width - first), kernel);
+    }
+}
+
+}  // namespace crb
