@@ -8,6 +8,9 @@ namespace kzhost {
 enum class Stream { Out, Err };
 
 void WriteText(Stream stream, const std::wstring& text);
+// Whether the stream is a console (a terminal, under wine) rather than a
+// file or pipe.
+bool IsConsole(Stream stream);
 
 // Bytes in a code page (932 for Shift-JIS, CP_ACP for the process's ANSI
 // code page, which is how paths arrive) as UTF-16.

@@ -17,8 +17,19 @@ std::wstring FromCodePage(unsigned codePage, const std::string& bytes) {
 
 std::wstring FromAnsi(const std::string& bytes) { return FromCodePage(CP_ACP, bytes); }
 
+namespace {
+
+HANDLE ct_Handle(Stream stream) { return GetStdHandle(stream == Stream::Out ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE); }
+
+}  // namespace
+
+bool IsConsole(Stream stream) {
+    DWORD mode = 0;
+    return GetConsoleMode(ct_Handle(stream), &mode) != 0;
+}
+
 void WriteText(Stream stream, const std::wstring& text) {
-    const HANDLE handle = GetStdHandle(stream == Stream::Out ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+    const HANDLE handle = ct_Handle(stream);
     if (handle == nullptr || handle == INVALID_HANDLE_VALUE || text.empty()) return;
     DWORD mode = 0, done = 0;
     if (GetConsoleMode(handle, &mode)) {

@@ -19,7 +19,7 @@ std::string ProgressLine(std::int32_t percent, int cells) {
 }
 
 void ProgressBar::OnProgress(std::int32_t percent) {
-    if (ended_ || percent == shown_) return;
+    if (!interactive_ || ended_ || percent == shown_) return;
     Draw(percent);
 }
 
@@ -30,9 +30,14 @@ void ProgressBar::OnEnd() {
     ended_ = true;
 }
 
+void ProgressBar::Close() {
+    if (interactive_ && shown_ >= 0 && !ended_) sink_("\n");
+    ended_ = true;
+}
+
 void ProgressBar::Draw(std::int32_t percent) {
     shown_ = percent;
-    sink_("\r" + ProgressLine(percent, kCells));
+    sink_((interactive_ ? "\r" : "") + ProgressLine(percent, kCells));
 }
 
 }  // namespace kzhost

@@ -1,6 +1,8 @@
 #pragma once
-// A text progress bar, redrawn in place with '\r' whenever the per cent
-// changes. Plain C++; the text goes to a sink of the caller's choosing.
+// A text progress bar. On a console it is redrawn in place with '\r'
+// whenever the per cent changes; into a file or pipe only the finished bar
+// is written, once, when the end message comes. Plain C++; the text goes to
+// a sink of the caller's choosing.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -17,16 +19,19 @@ public:
 
 class ProgressBar : public ProgressEvents {
 public:
-    explicit ProgressBar(std::function<void(const std::string&)> sink) : sink_(std::move(sink)) {}
+    ProgressBar(std::function<void(const std::string&)> sink, bool interactive)
+        : sink_(std::move(sink)), interactive_(interactive) {}
     void OnProgress(std::int32_t percent) override;
     // Draws 100 % and ends the line; later calls do nothing.
     void OnEnd() override;
-    bool ended() const { return ended_; }
+    // After the run: ends a line that a run without end message left open.
+    void Close();
 
 private:
     void Draw(std::int32_t percent);
 
     std::function<void(const std::string&)> sink_;
+    bool interactive_;
     std::int32_t shown_ = -1;
     bool ended_ = false;
 };

@@ -50,7 +50,8 @@ int RunCommand(const CommandLine& line) {
     Picture separate = line.inPlace ? Picture() : Picture::Blank(source.width, source.height);
     Picture& target = line.inPlace ? source : separate;
     RowServer server(source, target);
-    ProgressBar bar([](const std::string& text) { WriteText(Stream::Err, std::wstring(text.begin(), text.end())); });
+    ProgressBar bar([](const std::string& text) { WriteText(Stream::Err, std::wstring(text.begin(), text.end())); },
+                    IsConsole(Stream::Err));
     ProgressWindow window(bar);
     FilterImage image = {source.width, source.height};
 
@@ -61,7 +62,7 @@ int RunCommand(const CommandLine& line) {
         result = plugin.Run(window.handle(), &image, server.writerCell(), server.readerCell(), settingsDir.c_str());
     }
     const auto elapsed = std::chrono::steady_clock::now() - start;
-    if (result != 0) bar.OnEnd();  // a plug-in that sent no end message still gets its line ended
+    bar.Close();
 
     rc_CheckRun(result, server, target, line.inPlace);
     WriteAndCommit(pending, EncodePicture(target, format), line.outputPath);

@@ -1,0 +1,29 @@
+// Plug-ins that break the contract in one way each, for kzhost's error
+// handling; built three times with KZ_MISBEHAVIOUR set to one of:
+//   1  FilterProc returns 0 without touching a row
+//   2  FilterProc writes row 0 only and returns 1
+//   3  FilterProc asks for the row below the last one, then writes all rows
+#include <windows.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "plugin/host_contract.h"
+
+extern "C" __declspec(dllexport) std::int32_t FilterProc(HWND window, FilterImage* image, RowProc* writeRow,
+                                                         RowProc* readRow, const char*) noexcept {
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(image->width) * 3);
+    const std::int32_t last = image->width - 1;
+#if KZ_MISBEHAVIOUR == 1
+    (void)writeRow; (void)readRow; (void)last;
+    return 0;
+#elif KZ_MISBEHAVIOUR == 2
+    (*readRow)(0, 0, last, row.data(), kRowReserved);
+    (*writeRow)(0, 0, last, row.data(), kRowReserved);
+#elif KZ_MISBEHAVIOUR == 3
+    (*readRow)(image->height, 0, last, row.data(), kRowReserved);
+    for (std::int32_t i = 0; i < image->height; ++i) (*writeRow)(i, 0, last, row.data(), kRowReserved);
+#endif
+    SendMessageA(window, WM_USER, kProgressEnd, 0);
+    return 1;
+}

@@ -1,0 +1,87 @@
+#include "windows/kzhost/test_pictures.h"
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+
+#include "windows/kzhost/test_files.h"
+
+namespace {
+
+void tp_Append(void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+    out->insert(out->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
+}
+
+int tp_At(const RgbPicture& p, int x, int y, int c) {
+    x = std::clamp(x, 0, p.width - 1);
+    y = std::clamp(y, 0, p.height - 1);
+    return p.bytes[static_cast<std::size_t>((y * p.width + x) * 3 + c)];
+}
+
+}  // namespace
+
+RgbPicture FixturePicture() {
+    RgbPicture p{7, 5, {}};
+    std::uint32_t state = 12345;
+    for (int i = 0; i < p.width * p.height * 3; ++i) {
+        state = state * 1103515245u + 12345u;
+        p.bytes.push_back(static_cast<std::uint8_t>(state >> 16));
+    }
+    // A black pixel on white neighbours and a white one on black: both clamps.
+    auto set = [&](int x, int y, std::uint8_t v) {
+        for (int c = 0; c < 3; ++c) p.bytes[static_cast<std::size_t>((y * p.width + x) * 3 + c)] = v;
+    };
+    set(2, 1, 0);
+    set(1, 1, 255); set(3, 1, 255); set(2, 0, 255); set(2, 2, 255);
+    set(5, 3, 255);
+    set(4, 3, 0); set(6, 3, 0); set(5, 2, 0); set(5, 4, 0);
+    return p;
+}
+
+std::vector<std::uint8_t> EncodePicture(const RgbPicture& picture, const std::string& extension) {
+    std::vector<std::uint8_t> out;
+    if (extension == "png") {
+        stbi_write_png_to_func(tp_Append, &out, picture.width, picture.height, 3, picture.bytes.data(), picture.width * 3);
+    } else if (extension == "bmp") {
+        stbi_write_bmp_to_func(tp_Append, &out, picture.width, picture.height, 3, picture.bytes.data());
+    } else if (extension == "tga") {
+        stbi_write_tga_to_func(tp_Append, &out, picture.width, picture.height, 3, picture.bytes.data());
+    }
+    return out;
+}
+
+RgbPicture DecodePictureFile(const std::string& path) {
+    const std::vector<std::uint8_t> file = ReadBytes(path);
+    RgbPicture picture;
+    if (file.empty()) return picture;
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(file.data(), static_cast<int>(file.size()), &width, &height, &channels, 3);
+    if (pixels == nullptr) return picture;
+    picture.width = width;
+    picture.height = height;
+    picture.bytes.assign(pixels, pixels + width * height * 3);
+    stbi_image_free(pixels);
+    return picture;
+}
+
+RgbPicture ExpectedContour(const RgbPicture& source, int direction, bool achromatic) {
+    RgbPicture result = source;
+    const int sign = direction == 0 ? 1 : -1;
+    for (int y = 0; y < source.height; ++y) {
+        for (int x = 0; x < source.width; ++x) {
+            int value[3];
+            for (int c = 0; c < 3; ++c) {
+                const int neighbours = tp_At(source, x - 1, y, c) + tp_At(source, x + 1, y, c) +
+                                       tp_At(source, x, y - 1, c) + tp_At(source, x, y + 1, c);
+                value[c] = std::clamp(sign * (2 * neighbours - 8 * tp_At(source, x, y, c)), 0, 255);
+            }
+            if (achromatic) value[0] = value[1] = value[2] = (value[0] + value[1] + value[2]) / 3;
+            for (int c = 0; c < 3; ++c) {
+                result.bytes[static_cast<std::size_t>((y * source.width + x) * 3 + c)] = static_cast<std::uint8_t>(value[c]);
+            }
+        }
+    }
+    return result;
+}
