@@ -34,11 +34,12 @@ namespace {
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 
-// Heap bytes of an exact size between two fences.
+// Heap bytes of an exact size between two fences. Each buffer gets its own
+// fence byte, so that bytes copied from one fence into another still show.
 class GuardedBytes {
 public:
     explicit GuardedBytes(std::size_t size, std::uint8_t fill)
-        : storage_(kFence + size + kFence, kFenceByte), size_(size) {
+        : fenceByte_(NextFenceByte()), storage_(kFence + size + kFence, fenceByte_), size_(size) {
         std::fill(data(), data() + size_, fill);
         SetFencesPoisoned(true);
     }
@@ -53,16 +54,19 @@ public:
     bool FencesIntact() {
         SetFencesPoisoned(false);
         const bool intact =
-            std::all_of(storage_.begin(), storage_.begin() + kFence, IsFence) &&
-            std::all_of(storage_.end() - kFence, storage_.end(), IsFence);
+            std::count(storage_.begin(), storage_.begin() + kFence, fenceByte_) == kFence &&
+            std::count(storage_.end() - kFence, storage_.end(), fenceByte_) == kFence;
         SetFencesPoisoned(true);
         return intact;
     }
 
 private:
-    static constexpr std::size_t kFence = 64;
-    static constexpr std::uint8_t kFenceByte = 0xA5;
-    static bool IsFence(std::uint8_t b) { return b == kFenceByte; }
+    static constexpr std::ptrdiff_t kFence = 64;
+    static std::uint8_t NextFenceByte() {
+        static std::uint8_t next = 0xA0;
+        next = static_cast<std::uint8_t>(next == 0xAF ? 0xA0 : next + 1);
+        return next;
+    }
 
     void SetFencesPoisoned(bool poisoned) {
 #if defined(CR_ASAN)
@@ -80,6 +84,7 @@ private:
 #endif
     }
 
+    std::uint8_t fenceByte_;
     std::vector<std::uint8_t> storage_;
     std::size_t size_;
 };
@@ -172,6 +177,12 @@ const FlatCase kFlatCases[] = {
      {{0, 0, 0, 0, 1, 0, 0, 0, 0}, 0, 0}, {1, 2, 3}, {10, 20, 30}, {4, 5, 6}, {10, 20, 30}},
     {"contour kernel on a flat area gives the bias", 5,
      {{0, 2, 0, 2, -8, 2, 0, 2, 0}, 77, 1}, {200, 13, 255}, {200, 13, 255}, {200, 13, 255}, {77, 77, 77}},
+    {"contour kernel on a wide flat area gives the bias", 70,
+     {{0, -2, 0, -2, 8, -2, 0, -2, 0}, 130, 1}, {9, 99, 250}, {9, 99, 250}, {9, 99, 250}, {130, 130, 130}},
+    {"wide row, centre weight with divisor -1", 67,
+     {{0, 0, 0, 0, 3, 0, 0, 0, 0}, 255, -1}, {1, 2, 3}, {10, 20, 80}, {4, 5, 6}, {225, 195, 15}},
+    {"wide row, plus-shaped kernel", 41,
+     {{0, 1, 0, 1, -3, 1, 0, 1, 0}, -20, 0}, {10, 20, 30}, {40, 50, 60}, {70, 80, 90}, {20, 30, 40}},
     {"asymmetric zero-sum kernel on a flat area gives the bias", 4,
      {{1, -1, 3, -3, 0, 5, -5, 2, -2}, 40, 0}, {9, 99, 250}, {9, 99, 250}, {9, 99, 250}, {40, 40, 40}},
     {"zero-sum kernel, bias below 0 clamps to 0", 3,
@@ -260,7 +271,7 @@ std::uint8_t DistinctByte(int row, int x, int c) {
 
 TEST(ConvolveRow, EachWeightSeesItsOwnNeighbourAndEndPixelsRepeat) {
     for (const Path& path : kPaths) {
-        for (const std::int32_t width : {1, 2, 5}) {
+        for (const std::int32_t width : {1, 2, 5, 40}) {
             std::vector<std::uint8_t> rows[3];
             for (int r = 0; r < 3; ++r) {
                 for (int x = 0; x < width; ++x) {

@@ -111,11 +111,11 @@ TEST(FilterRun, MatchesTheWholePictureReference) {
     struct Shape {
         int width, height;
     };
-    const Shape shapes[] = {{1, 1}, {1, 9}, {9, 1}, {2, 2}, {3, 5}, {7, 3}, {13, 11}, {31, 17}, {4, 64}};
+    const Shape shapes[] = {{1, 1}, {1, 9}, {9, 1}, {2, 2}, {3, 5}, {7, 3}, {13, 11}, {31, 17}, {4, 64}, {70, 4}};
     unsigned seed = 1;
     for (const Shape& shape : shapes) {
         for (const std::int32_t direction : {0, 1, -3}) {
-            for (const std::int32_t achromatic : {0, 1}) {
+            for (const std::int32_t achromatic : {0, 1, -2}) {
                 SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height) +
                              ", direction " + std::to_string(direction) + ", grey " +
                              std::to_string(achromatic) + ", seed " + std::to_string(seed));
@@ -144,6 +144,28 @@ TEST(FilterRun, HeightThreeCallOrder) {
                                                       "write 0", "read 1", "read 2", "write 1",
                                                       "read 2", "read 2", "write 2", "end"}));
     EXPECT_TRUE(host.faults.empty());
+}
+
+TEST(FilterRun, RowsMoveThroughTheSevenRowsOfTheBlockInOrder) {
+    // Rows of (width + 25) x 4 bytes: R0 previous, R1 current, R2 next, R6
+    // output.
+    const std::ptrdiff_t stride = (5 + 25) * 4;
+    TempDir dir;
+    dir.WriteSettings(0, 1);
+    RecordingHost host(RandomPicture(5, 3, 8));
+    RecordingEnvironment environment(host);
+    EXPECT_EQ(RunThrough(host, environment, dir), 1);
+    std::vector<std::string> placed;
+    for (const HostEvent& event : host.events) {
+        if (event.kind == Kind::kRead || event.kind == Kind::kWrite) {
+            placed.push_back(DescribeEvent(event) + " R" +
+                             (event.blockOffset % stride == 0 ? std::to_string(event.blockOffset / stride)
+                                                              : "?" + std::to_string(event.blockOffset)));
+        }
+    }
+    EXPECT_EQ(placed, (std::vector<std::string>{"read 0 R0", "read 0 R1", "read 1 R2", "write 0 R6",
+                                                "read 1 R1", "read 2 R2", "write 1 R6",
+                                                "read 2 R1", "read 2 R2", "write 2 R6"}));
 }
 
 TEST(FilterRun, ProgressEveryFifthRowInPerCentOfTheHeight) {
@@ -340,9 +362,11 @@ TEST(FilterRun, UsesTheSizeReadAtTheStartWhenTheHostChangesIt) {
         const char* name;
         std::int32_t width, height;
     };
-    const Change changes[] = {{"grown", 5000, 100000}, {"shrunk", 1, 1},
-                              {"emptied", 0, 0},       {"negative", -7, kMin},
-                              {"extreme", kMax, kMax}};
+    // Bounded heights: a run that took a grown height would go on for that
+    // many rows.
+    const Change changes[] = {{"grown", 5000, 40},   {"shrunk", 1, 1},
+                              {"emptied", 0, 0},     {"negative", -7, -3},
+                              {"widest", kMax, 12},  {"most negative", kMin, kMin}};
     for (const Change& change : changes) {
         for (const bool fromFirstCall : {true, false}) {
             SCOPED_TRACE(std::string(change.name) + (fromFirstCall ? " at the first call" : " midway"));

@@ -21,6 +21,9 @@ struct HostEvent {
     enum class Kind { kRead, kWrite, kProgress, kEnd };
     Kind kind;
     std::int32_t value;  // the row, or the per cent of a progress message
+    // Where a row call's buffer lies in the scratch block; -1 when the host
+    // does not know the block, or for messages.
+    std::ptrdiff_t blockOffset = -1;
 };
 
 inline std::string DescribeEvent(const HostEvent& event) {
@@ -119,7 +122,9 @@ private:
     void OnRow(bool reading, std::int32_t row, std::int32_t first, std::int32_t last,
                void* pixels, std::int32_t reserved) {
         const std::string what = (reading ? "read " : "write ") + std::to_string(row);
-        events.push_back({reading ? HostEvent::Kind::kRead : HostEvent::Kind::kWrite, row});
+        auto* buffer = static_cast<std::uint8_t*>(pixels);
+        events.push_back({reading ? HostEvent::Kind::kRead : HostEvent::Kind::kWrite, row,
+                          blockBegin != nullptr && buffer != nullptr ? buffer - blockBegin : -1});
         NoteIfEnded(what);
         if (first != 0) Fault(what + ": first column " + std::to_string(first));
         if (last != width_ - 1) Fault(what + ": last column " + std::to_string(last));
@@ -127,7 +132,6 @@ private:
         if (row < 0 || row >= height_) return Fault(what + ": no such row");
         if (pixels == nullptr) return Fault(what + ": no buffer");
         const std::size_t rowBytes = 3 * static_cast<std::size_t>(width_);
-        auto* buffer = static_cast<std::uint8_t*>(pixels);
         if (blockBegin != nullptr &&
             (buffer < blockBegin || buffer + rowBytes > blockBegin + blockBytes)) {
             return Fault(what + ": buffer outside the scratch block");
@@ -150,7 +154,10 @@ private:
     void NoteIfEnded(const std::string& what) {
         if (ended_) Fault(what + " after the end message");
     }
-    void Fault(const std::string& text) { faults.push_back(text); }
+    // A run that has gone wrong may go on for long; the first faults tell.
+    void Fault(const std::string& text) {
+        if (faults.size() < 50) faults.push_back(text);
+    }
 
     bool inPlace_;
     // The picture as it was when the host handed it over.
