@@ -14,14 +14,11 @@ public:
     // Throws a HostError when the window cannot be created.
     explicit ProgressWindow(ProgressEvents& events);
     HWND handle() const { return window_.get(); }
-    // Messages with a wParam code other than the two known ones.
-    long unknownMessages() const { return unknownMessages_; }
 
 private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     ProgressEvents& events_;
-    long unknownMessages_ = 0;
     UniqueWindow window_;
 };
 

@@ -45,8 +45,6 @@ LRESULT CALLBACK ProgressWindow::Procedure(HWND window, UINT message, WPARAM wPa
                 self->events_.OnProgress(static_cast<std::int32_t>(lParam));
             } else if (wParam == static_cast<WPARAM>(kProgressEnd)) {
                 self->events_.OnEnd();
-            } else {
-                ++self->unknownMessages_;
             }
         } catch (...) {
         }
