@@ -36,4 +36,5 @@ void ConvolveRowScalar(std::uint8_t* out, const std::uint8_t* prevRow,
                        const FilterParams* params);
 
 // Copies a source row into its padded row: first pixel, the row, last pixel.
+// width <= 0 touches nothing.
 void PadRow(std::uint8_t* padded, const std::uint8_t* row, std::int32_t width);

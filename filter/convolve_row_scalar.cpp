@@ -3,6 +3,8 @@
 #include "filter/convolve_row.h"
 
 void PadRow(std::uint8_t* padded, const std::uint8_t* row, std::int32_t width) {
+    // An empty row has no end pixels to repeat.
+    if (width <= 0) return;
     const std::size_t rowBytes = 3 * static_cast<std::size_t>(width);
     std::memcpy(padded + 3, row, rowBytes);
     std::memcpy(padded, row, 3);

@@ -340,7 +340,7 @@ TEST(ConvolveRow, WidthZeroOrNegativeTouchesNothing) {
     }
 }
 
-TEST(PadRow, RepeatsTheFirstAndLastPixel) {
+TEST(PadRow, RepeatsTheFirstAndLastPixelAndLeavesAnEmptyRowAlone) {
     struct Case {
         std::vector<std::uint8_t> row;
         std::vector<std::uint8_t> padded;
@@ -358,6 +358,11 @@ TEST(PadRow, RepeatsTheFirstAndLastPixel) {
         PadRow(padded.data(), row.data(), width);
         EXPECT_EQ(padded.Contents(), c.padded) << "width " << width;
         EXPECT_TRUE(padded.FencesIntact()) << "width " << width;
+    }
+    for (const std::int32_t width : {0, -1, kMin}) {
+        GuardedBytes row(0, 0), padded(0, 0);
+        PadRow(padded.data(), row.data(), width);
+        EXPECT_TRUE(padded.FencesIntact() && row.FencesIntact()) << "width " << width;
     }
 }
 
