@@ -1,6 +1,11 @@
 #include "bench/summary_reporter.h"
 
+#include <unistd.h>
+
 #include <cstdio>
+
+SummaryReporter::SummaryReporter()
+    : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
 
 void SummaryReporter::ReportRuns(const std::vector<Run>& runs) {
     ConsoleReporter::ReportRuns(runs);

@@ -17,6 +17,8 @@ struct SummaryFigure {
 
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
+    // Colours only on a terminal.
+    SummaryReporter();
     void ReportRuns(const std::vector<Run>& runs) override;
 
     // Median in milliseconds of a figure by name; negative when it did not run.

@@ -9,8 +9,13 @@
 
 #if defined(__GNUC__) || defined(__clang__)
 #define KZ_AVX2 __attribute__((target("avx2")))
+// Keeps a loaded vector in a register: left alone, GCC folds each load into
+// both of the unpacks that use it and loads every input twice, and the
+// loads (most of them split across cache lines) are what bounds the loop.
+#define KZ_IN_REGISTER(v) __asm__("" : "+x"(v))
 #else
 #define KZ_AVX2
+#define KZ_IN_REGISTER(v) (void)0
 #endif
 
 namespace {
@@ -83,8 +88,13 @@ KZ_AVX2 inline __m256i ca_sum(__m256i ud, __m256i lr, __m256i c0, const ca_Const
 KZ_AVX2 inline __m256i ca_convolve(const std::uint8_t* up, const std::uint8_t* mid,
                                    const std::uint8_t* down, const ca_Constants& k) {
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i u = ca_load(up), d = ca_load(down);
-    const __m256i l = ca_load(mid - 3), c = ca_load(mid), r = ca_load(mid + 3);
+    __m256i u = ca_load(up), d = ca_load(down);
+    __m256i l = ca_load(mid - 3), c = ca_load(mid), r = ca_load(mid + 3);
+    KZ_IN_REGISTER(u);
+    KZ_IN_REGISTER(d);
+    KZ_IN_REGISTER(l);
+    KZ_IN_REGISTER(c);
+    KZ_IN_REGISTER(r);
     const __m256i lo = ca_sum(_mm256_unpacklo_epi8(u, d), _mm256_unpacklo_epi8(l, r),
                               _mm256_unpacklo_epi8(c, zero), k);
     const __m256i hi = ca_sum(_mm256_unpackhi_epi8(u, d), _mm256_unpackhi_epi8(l, r),
