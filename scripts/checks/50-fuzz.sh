@@ -3,14 +3,15 @@
 # corpus (fuzz/corpus/<name>/ for fuzz/<name>_fuzz.cpp), copied to a
 # temporary folder so that the run leaves the repository as it was. Fails on
 # any crash, leak, sanitizer report or timeout.
-# KZ_FUZZ_SECONDS (default 45) sets the time per target.
+# KZ_FUZZ_SECONDS (default 45) sets the time per target, KZ_FUZZ_BUILD the
+# build folder (default build/fuzz, the preset's).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds=${KZ_FUZZ_SECONDS:-45}
-build=build/fuzz
+build=${KZ_FUZZ_BUILD:-build/fuzz}
 
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz
+cmake --preset fuzz -B "$build" >/dev/null
+cmake --build "$build"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
