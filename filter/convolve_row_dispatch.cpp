@@ -25,6 +25,22 @@ PlusRowPath cd_path() {
     return path;
 }
 
+// Both entries: the vector path fuses the grey step into its pass; the
+// scalar reference greys the finished row.
+void cd_convolve(std::uint8_t* out, const std::uint8_t* prevRow, const std::uint8_t* curRow,
+                 const std::uint8_t* nextRow, std::uint8_t* paddedPrev, std::uint8_t* paddedCur,
+                 std::uint8_t* paddedNext, std::int32_t width, const FilterParams* params,
+                 bool achromatic) {
+    PlusKernel kernel;
+    if (MakePlusKernel(*params, &kernel)) {
+        cd_path()(out, prevRow, curRow, nextRow, width, kernel, achromatic);
+        return;
+    }
+    ConvolveRowScalar(out, prevRow, curRow, nextRow, paddedPrev, paddedCur,
+                      paddedNext, width, params);
+    if (achromatic) MakeRowAchromatic(out, width);
+}
+
 }  // namespace
 
 void ConvolveRow(std::uint8_t* out, const std::uint8_t* prevRow,
@@ -32,13 +48,8 @@ void ConvolveRow(std::uint8_t* out, const std::uint8_t* prevRow,
                  std::uint8_t* paddedPrev, std::uint8_t* paddedCur,
                  std::uint8_t* paddedNext, std::int32_t width,
                  const FilterParams* params) {
-    PlusKernel kernel;
-    if (MakePlusKernel(*params, &kernel)) {
-        cd_path()(out, prevRow, curRow, nextRow, width, kernel, false);
-        return;
-    }
-    ConvolveRowScalar(out, prevRow, curRow, nextRow, paddedPrev, paddedCur,
-                      paddedNext, width, params);
+    cd_convolve(out, prevRow, curRow, nextRow, paddedPrev, paddedCur, paddedNext, width,
+                params, false);
 }
 
 void ConvolveRowAchromatic(std::uint8_t* out, const std::uint8_t* prevRow,
@@ -46,12 +57,6 @@ void ConvolveRowAchromatic(std::uint8_t* out, const std::uint8_t* prevRow,
                            std::uint8_t* paddedPrev, std::uint8_t* paddedCur,
                            std::uint8_t* paddedNext, std::int32_t width,
                            const FilterParams* params) {
-    PlusKernel kernel;
-    if (MakePlusKernel(*params, &kernel)) {
-        cd_path()(out, prevRow, curRow, nextRow, width, kernel, true);
-        return;
-    }
-    ConvolveRowScalar(out, prevRow, curRow, nextRow, paddedPrev, paddedCur,
-                      paddedNext, width, params);
-    MakeRowAchromatic(out, width);
+    cd_convolve(out, prevRow, curRow, nextRow, paddedPrev, paddedCur, paddedNext, width,
+                params, true);
 }
