@@ -11,6 +11,12 @@ namespace {
 
 void* fp_acquire(void*, std::uint64_t bytes) {
     if (bytes > std::numeric_limits<SIZE_T>::max()) return nullptr;
+    // A block beyond the system's whole commit limit cannot be had; asking
+    // anyway is not free everywhere (wine's heap keeps the address range it
+    // reserved for a request it then fails, and its page table for it).
+    MEMORYSTATUSEX memory = {};
+    memory.dwLength = sizeof memory;
+    if (GlobalMemoryStatusEx(&memory) && bytes > memory.ullTotalPageFile) return nullptr;
     const HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<SIZE_T>(bytes));
     if (handle == nullptr) return nullptr;
     void* block = GlobalLock(handle);
