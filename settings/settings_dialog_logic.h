@@ -4,11 +4,13 @@
 // direction, and where a centred window goes.
 #include <cstdint>
 
-// Control IDs of the dialog template (resources/resource_ids.h holds the same
-// numbers for the resource compiler).
-constexpr int kAchromaticBoxId = 100;
-constexpr int kFirstDirectionId = 110;   // direction 0
-constexpr int kLastDirectionId = 111;    // direction 1
+#include "resources/resource_ids.h"
+
+// Control IDs of the dialog template.
+constexpr int kAchromaticBoxId = IDC_ACHROMATIC;
+constexpr int kFirstDirectionId = IDC_DIRECTION_DOWN;  // direction 0
+constexpr int kLastDirectionId = IDC_DIRECTION_UP;     // direction 1
+static_assert(kLastDirectionId == kFirstDirectionId + 1, "direction = ID - first ID");
 // An ID outside kFirstDirectionId..kLastDirectionId: asking to check it
 // clears both radio buttons.
 constexpr int kNoDirectionId = 0;
