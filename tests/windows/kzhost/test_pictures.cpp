@@ -3,8 +3,8 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
-#include <algorithm>
 
+#include "contour_reference.h"
 #include "windows/kzhost/test_files.h"
 
 namespace {
@@ -12,12 +12,6 @@ namespace {
 void tp_Append(void* context, void* data, int size) {
     auto* out = static_cast<std::vector<std::uint8_t>*>(context);
     out->insert(out->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
-}
-
-int tp_At(const RgbPicture& p, int x, int y, int c) {
-    x = std::clamp(x, 0, p.width - 1);
-    y = std::clamp(y, 0, p.height - 1);
-    return p.bytes[static_cast<std::size_t>((y * p.width + x) * 3 + c)];
 }
 
 }  // namespace
@@ -67,21 +61,7 @@ RgbPicture DecodePictureFile(const std::string& path) {
 }
 
 RgbPicture ExpectedContour(const RgbPicture& source, int direction, bool achromatic) {
-    RgbPicture result = source;
-    const int sign = direction == 0 ? 1 : -1;
-    for (int y = 0; y < source.height; ++y) {
-        for (int x = 0; x < source.width; ++x) {
-            int value[3];
-            for (int c = 0; c < 3; ++c) {
-                const int neighbours = tp_At(source, x - 1, y, c) + tp_At(source, x + 1, y, c) +
-                                       tp_At(source, x, y - 1, c) + tp_At(source, x, y + 1, c);
-                value[c] = std::clamp(sign * (2 * neighbours - 8 * tp_At(source, x, y, c)), 0, 255);
-            }
-            if (achromatic) value[0] = value[1] = value[2] = (value[0] + value[1] + value[2]) / 3;
-            for (int c = 0; c < 3; ++c) {
-                result.bytes[static_cast<std::size_t>((y * source.width + x) * 3 + c)] = static_cast<std::uint8_t>(value[c]);
-            }
-        }
-    }
-    return result;
+    const contour_reference::Picture in{source.width, source.height, source.bytes};
+    return RgbPicture{source.width, source.height,
+                      contour_reference::Contour(in, direction, achromatic).bytes};
 }
