@@ -3,7 +3,6 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
-
 #include "contour_reference.h"
 #include "windows/kzhost/test_files.h"
 
