@@ -24,5 +24,10 @@ function(kz_add_plugin name)
     # windres reads UTF-8 only when told; the script's pragma tells it, and
     # this keeps older windres right too.
     set_property(SOURCE ${CMAKE_SOURCE_DIR}/resources/KZ_EDGE.rc APPEND PROPERTY COMPILE_OPTIONS -c 65001)
+    # The module throws nothing. Built without exceptions it also carries no
+    # C++ exception runtime, whose start-up pool (about 70 KB of the C
+    # runtime's heap) is never freed when the module unloads: every load and
+    # unload by a host cost that much.
+    target_compile_options(${name} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions>)
   endif()
 endfunction()

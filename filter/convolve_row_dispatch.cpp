@@ -20,10 +20,12 @@ PlusRowPath cd_choosePath() {
 #endif
 }
 
-PlusRowPath cd_path() {
-    static const PlusRowPath path = cd_choosePath();
-    return path;
-}
+// Chosen when the module loads, not through a guarded local static: in the
+// DLL the guard runs on the statically linked thread library, whose handles
+// for it are never closed, so every load, run and unload cost two handles.
+const PlusRowPath cd_chosenPath = cd_choosePath();
+
+PlusRowPath cd_path() { return cd_chosenPath; }
 
 // Both entries: the vector path fuses the grey step into its pass; the
 // scalar reference greys the finished row.
