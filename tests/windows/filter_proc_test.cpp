@@ -13,63 +13,13 @@
 #include "contour_reference.h"
 #include "native/recording_host.h"
 #include "windows/plugin_module.h"
+#include "windows/progress_window.h"
+#include "windows/settings_writer.h"
 
 namespace {
 
 using contour_reference::Picture;
 using FilterProcFn = std::int32_t (*)(HWND, FilterImage*, RowProc*, RowProc*, const char*);
-
-// Hands every WM_USER the window receives to the recording host.
-LRESULT CALLBACK fp_recordingWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_USER) {
-        if (RecordingHost::Active() != nullptr) {
-            RecordingHost::Active()->RecordMessage(static_cast<std::int64_t>(wParam),
-                                                   static_cast<std::int64_t>(lParam));
-        }
-        return 0;
-    }
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
-constexpr char kWindowClass[] = "KzEdgeProgressRecorder";
-
-// The class for one test's window, unregistered at its end.
-class RegisteredClass {
-public:
-    RegisteredClass() {
-        WNDCLASSA windowClass = {};
-        windowClass.lpfnWndProc = &fp_recordingWindowProc;
-        windowClass.hInstance = GetModuleHandleA(nullptr);
-        windowClass.lpszClassName = kWindowClass;
-        atom_ = RegisterClassA(&windowClass);
-    }
-    ~RegisteredClass() {
-        if (atom_ != 0) UnregisterClassA(kWindowClass, GetModuleHandleA(nullptr));
-    }
-    RegisteredClass(const RegisteredClass&) = delete;
-    RegisteredClass& operator=(const RegisteredClass&) = delete;
-    explicit operator bool() const { return atom_ != 0; }
-
-private:
-    ATOM atom_ = 0;
-};
-
-// A message-only window: receives sent messages, needs no screen.
-class UniqueWindow {
-public:
-    UniqueWindow()
-        : window_(CreateWindowExA(0, kWindowClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                  GetModuleHandleA(nullptr), nullptr)) {}
-    ~UniqueWindow() {
-        if (window_ != nullptr) DestroyWindow(window_);
-    }
-    UniqueWindow(const UniqueWindow&) = delete;
-    UniqueWindow& operator=(const UniqueWindow&) = delete;
-    HWND get() const { return window_; }
-
-private:
-    HWND window_;
-};
 
 // A fresh folder under the temp path, with its trailing backslash, removed
 // with its settings file at the end.
@@ -94,17 +44,8 @@ public:
     const std::string& path() const { return path_; }
     std::string SettingsFile() const { return path_ + "kz_edge.dat"; }
 
-    // The record's 64-byte image; the kernel, bias, divisor and switches in
-    // it are ones the run must overwrite.
     bool WriteSettings(std::int32_t direction, std::int32_t achromatic) const {
-        const std::int32_t image[16] = {5, 5, 5, 5, 5, 5, 5, 5, 5, 77, 3, 0, 0, 0, direction, achromatic};
-        const HANDLE file = CreateFileA(SettingsFile().c_str(), GENERIC_WRITE, 0, nullptr,
-                                        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE) return false;
-        DWORD written = 0;
-        const BOOL ok = WriteFile(file, image, sizeof image, &written, nullptr);
-        CloseHandle(file);
-        return ok != 0 && written == sizeof image;
+        return WriteSettingsFile(path_, direction, achromatic);
     }
 
 private:
@@ -134,14 +75,12 @@ protected:
         ASSERT_TRUE(plugin_);
         filterProc_ = PluginExport<FilterProcFn>(plugin_, "FilterProc");
         ASSERT_NE(filterProc_, nullptr);
-        ASSERT_TRUE(windowClass_);
-        window_ = std::make_unique<UniqueWindow>();
-        ASSERT_NE(window_->get(), nullptr);
+        ASSERT_NE(window_.get(), nullptr);
         ASSERT_TRUE(folder_.created()) << folder_.path();
     }
 
     std::int32_t Run(RecordingHost& host) {
-        return filterProc_(window_->get(), &host.image, &host.writeCell, &host.readCell,
+        return filterProc_(window_.get(), &host.image, &host.writeCell, &host.readCell,
                            folder_.path().c_str());
     }
 
@@ -159,8 +98,7 @@ protected:
 
     UniqueModule plugin_ = LoadPlugin();
     FilterProcFn filterProc_ = nullptr;
-    RegisteredClass windowClass_;
-    std::unique_ptr<UniqueWindow> window_;
+    ProgressWindow window_;
     TempFolder folder_;
 };
 

@@ -1,7 +1,6 @@
 #pragma once
 // What the hostile-input and soak tests need around a RecordingHost under
-// wine: a message-only window that hands the plug-in's progress messages to
-// the active host, the check that every buffer lies in the plug-in's own
+// wine: the check that every buffer lies in the plug-in's own
 // global block, and the process-wide counters compared before and after.
 #include <windows.h>
 #include <psapi.h>
@@ -10,48 +9,12 @@
 #include <string>
 
 #include "native/recording_host.h"
+#include "windows/progress_window.h"
 
 namespace hostile {
 
 using FilterProcFn = std::int32_t (*)(HWND, FilterImage*, RowProc*, RowProc*, const char*);
 using FilterGetTitleFn = std::int32_t (*)(void*, char*, std::int32_t*, std::int32_t*);
-
-inline LRESULT CALLBACK hh_windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_USER) {
-        if (RecordingHost::Active() != nullptr) {
-            RecordingHost::Active()->RecordMessage(static_cast<std::int64_t>(wParam),
-                                                   static_cast<std::int64_t>(lParam));
-        }
-        return 0;
-    }
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
-// A message-only window of a class of its own, for one scope.
-class ProgressWindow {
-public:
-    ProgressWindow() {
-        WNDCLASSA windowClass = {};
-        windowClass.lpfnWndProc = &hh_windowProc;
-        windowClass.hInstance = GetModuleHandleA(nullptr);
-        windowClass.lpszClassName = kClass;
-        registered_ = RegisterClassA(&windowClass) != 0;
-        window_ = CreateWindowExA(0, kClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                  GetModuleHandleA(nullptr), nullptr);
-    }
-    ~ProgressWindow() {
-        if (window_ != nullptr) DestroyWindow(window_);
-        if (registered_) UnregisterClassA(kClass, GetModuleHandleA(nullptr));
-    }
-    ProgressWindow(const ProgressWindow&) = delete;
-    ProgressWindow& operator=(const ProgressWindow&) = delete;
-    HWND get() const { return window_; }
-
-private:
-    static constexpr char kClass[] = "KzEdgeHostileProgress";
-    bool registered_ = false;
-    HWND window_ = nullptr;
-};
 
 // The run's first buffer is the start of its scratch block (the previous
 // row leads it); every buffer of the run must then lie inside that global

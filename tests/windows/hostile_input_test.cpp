@@ -18,6 +18,7 @@
 #include "contour_reference.h"
 #include "windows/hostile_host.h"
 #include "windows/plugin_module.h"
+#include "windows/settings_writer.h"
 
 namespace {
 
@@ -103,19 +104,6 @@ private:
     std::vector<std::string> readOnly_;
 };
 
-// The record's 64-byte image with a kernel, bias and divisor that no run may
-// use, and the given direction and grey flag.
-bool WriteSettings(const std::string& folder, std::int32_t direction, std::int32_t achromatic) {
-    const std::int32_t image[16] = {INT_MAX, INT_MIN, 7, -1, 0, 3, INT_MAX, 9, -9,
-                                    1000, 0, 0, 0, 0, direction, achromatic};
-    const HANDLE file = CreateFileA((folder + "kz_edge.dat").c_str(), GENERIC_WRITE, 0, nullptr,
-                                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    DWORD written = 0;
-    const BOOL ok = WriteFile(file, image, sizeof image, &written, nullptr);
-    CloseHandle(file);
-    return ok != 0 && written == sizeof image;
-}
 
 // One black pixel on white, off centre: direction 0 lights the pixel, the
 // other direction its four neighbours.
@@ -183,7 +171,7 @@ protected:
     UniqueModule plugin_ = LoadPlugin();
     hostile::FilterProcFn filterProc_ = nullptr;
     hostile::FilterGetTitleFn getTitle_ = nullptr;
-    hostile::ProgressWindow window_;
+    ProgressWindow window_;
     TempTree tree_;
 };
 
@@ -197,7 +185,7 @@ TEST_F(HostileInput, SettingsFoldersTheRunCanOrCannotUse) {
         bool fileTakesEffect;
     };
     const auto withFile = [](const std::string& folder) {
-        EXPECT_TRUE(WriteSettings(folder, 0, 0)) << folder;
+        EXPECT_TRUE(WriteSettingsFile(folder, 0, 0)) << folder;
         return folder;
     };
     // "." steps onto a folder that holds the file, to any length.
@@ -259,7 +247,7 @@ TEST_F(HostileInput, ExtremeStoredValuesSelectOnlyKernelAndGrey) {
     for (const std::int32_t direction : values) {
         for (const std::int32_t achromatic : values) {
             SCOPED_TRACE(std::to_string(direction) + ", " + std::to_string(achromatic));
-            ASSERT_TRUE(WriteSettings(tree_.root(), direction, achromatic));
+            ASSERT_TRUE(WriteSettingsFile(tree_.root(), direction, achromatic));
             EXPECT_EQ(RunKept(picture, tree_.root()),
                       contour_reference::Contour(picture, direction, achromatic != 0).bytes);
         }
@@ -315,7 +303,7 @@ TEST_F(HostileInput, AWidthWhoseBlockIsRefusedLeavesNothingBehind) {
 // inside the scratch block, every row call names the original columns and
 // rows, and the result is the original picture filtered.
 TEST_F(HostileInput, ADescriptorChangedDuringTheRunIsNotFollowed) {
-    ASSERT_TRUE(WriteSettings(tree_.root(), 0, 0));
+    ASSERT_TRUE(WriteSettingsFile(tree_.root(), 0, 0));
     Picture picture;
     picture.width = 6;
     picture.height = 4;

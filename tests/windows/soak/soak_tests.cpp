@@ -16,6 +16,7 @@
 #include "windows/dialog/dialog_driver.h"
 #include "windows/hostile_host.h"
 #include "windows/plugin_module.h"
+#include "windows/settings_writer.h"
 #include "windows/soak/process_counters.h"
 
 namespace {
@@ -45,17 +46,6 @@ void ExpectNoGrowth(const ProcessCounters& before, const ProcessCounters& after,
 void PrintDuration(const char* part, ULONGLONG startTicks) {
     std::printf("[ figures  ] %s took %llu ms\n", part,
                 static_cast<unsigned long long>(GetTickCount64() - startTicks));
-}
-
-bool WriteSettings(const std::string& folder, std::int32_t direction, std::int32_t achromatic) {
-    const std::int32_t image[16] = {9, 9, 9, 9, 9, 9, 9, 9, 9, 50, 2, 0, 0, 0, direction, achromatic};
-    const HANDLE file = CreateFileA((folder + "kz_edge.dat").c_str(), GENERIC_WRITE, 0, nullptr,
-                                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    DWORD written = 0;
-    const BOOL ok = WriteFile(file, image, sizeof image, &written, nullptr);
-    CloseHandle(file);
-    return ok != 0 && written == sizeof image;
 }
 
 // Pictures that differ with `seed`, byte by byte.
@@ -99,12 +89,12 @@ protected:
         ASSERT_NE(window_.get(), nullptr);
         ASSERT_FALSE(folder_.Path().empty());
     }
-    hostile::ProgressWindow window_;
+    ProgressWindow window_;
     TempSettingsFolder folder_;
 };
 
 TEST_F(Soak, TenThousandSmallRuns) {
-    ASSERT_TRUE(WriteSettings(folder_.Path(), 0, 1));
+    ASSERT_TRUE(WriteSettingsFile(folder_.Path(), 0, 1));
     UniqueModule plugin = LoadPlugin();
     ASSERT_TRUE(plugin);
     const auto filterProc = PluginExport<hostile::FilterProcFn>(plugin, "FilterProc");
@@ -123,7 +113,7 @@ TEST_F(Soak, TenThousandSmallRuns) {
 }
 
 TEST_F(Soak, ThousandLoadAndUnloadCycles) {
-    ASSERT_TRUE(WriteSettings(folder_.Path(), 1, 0));
+    ASSERT_TRUE(WriteSettingsFile(folder_.Path(), 1, 0));
     Picture picture = SmallPicture(5, 4, 77);
     const auto cycle = [&]() {
         UniqueModule plugin = LoadPlugin();
@@ -226,7 +216,7 @@ private:
 };
 
 TEST_F(Soak, LargeRunsUseMemoryThatDependsOnTheWidthOnly) {
-    ASSERT_TRUE(WriteSettings(folder_.Path(), 0, 0));
+    ASSERT_TRUE(WriteSettingsFile(folder_.Path(), 0, 0));
     UniqueModule plugin = LoadPlugin();
     ASSERT_TRUE(plugin);
     const auto filterProc = PluginExport<hostile::FilterProcFn>(plugin, "FilterProc");
