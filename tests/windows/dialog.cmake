@@ -2,7 +2,7 @@
 # registered under a Japanese and an English locale: the dialog's texts must
 # read back right whatever the ANSI code page (932 and 1252).
 add_library(kz_dialog_driver STATIC ${CMAKE_CURRENT_LIST_DIR}/dialog/dialog_driver.cpp)
-target_include_directories(kz_dialog_driver PUBLIC ${CMAKE_SOURCE_DIR}/tests)
+target_include_directories(kz_dialog_driver PUBLIC ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR})
 target_link_libraries(kz_dialog_driver PUBLIC user32)
 
 add_executable(kz_dialog_tests

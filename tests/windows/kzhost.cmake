@@ -19,7 +19,7 @@ add_executable(kzhost_tests
   ${CMAKE_CURRENT_LIST_DIR}/kzhost/kzhost_process.cpp
   ${CMAKE_CURRENT_LIST_DIR}/kzhost/test_files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/kzhost/test_pictures.cpp)
-target_include_directories(kzhost_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+target_include_directories(kzhost_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR})
 target_link_libraries(kzhost_tests PRIVATE kz_stb GTest::gtest_main user32)
 add_dependencies(kzhost_tests kzhost KZ_EDGE kz_make_sample
                  kzhost_double_fails kzhost_double_partial kzhost_double_stray)

@@ -4,26 +4,9 @@
 
 #include <string>
 
-// Owns a module handle for one scope.
-class UniqueModule {
-public:
-    explicit UniqueModule(HMODULE module = nullptr) : module_(module) {}
-    ~UniqueModule() { reset(); }
-    UniqueModule(const UniqueModule&) = delete;
-    UniqueModule& operator=(const UniqueModule&) = delete;
-    UniqueModule(UniqueModule&& other) noexcept : module_(other.release()) {}
-    UniqueModule& operator=(UniqueModule&& other) noexcept {
-        if (this != &other) { reset(); module_ = other.release(); }
-        return *this;
-    }
-    HMODULE get() const { return module_; }
-    explicit operator bool() const { return module_ != nullptr; }
-    HMODULE release() { HMODULE m = module_; module_ = nullptr; return m; }
-    void reset() { if (module_ != nullptr) FreeLibrary(module_); module_ = nullptr; }
+#include "host/win32_handles.h"
 
-private:
-    HMODULE module_;
-};
+using kzhost::UniqueModule;
 
 // The folder of the running test program, with its trailing separator.
 inline std::string ProgramFolder() {
