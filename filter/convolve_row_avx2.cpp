@@ -59,12 +59,20 @@ struct ca_Constants {
     __m256i side, centre, bias, third, ones;
 };
 
-// Byte pairs for the multiply-add: (side, side) and (centre, 0).
+// A bias that fits a signed byte rides in the centre's multiply-add, paired
+// with a constant 1 beside the pixel; a larger one is added after it.
+inline bool ca_biasFitsByte(const PlusKernel& kernel) {
+    return kernel.bias >= -128 && kernel.bias <= 127;
+}
+
+// Byte pairs for the multiply-add: (side, side) and (centre, bias or 0).
 KZ_AVX2 ca_Constants ca_constants(const PlusKernel& kernel) {
     const auto side = static_cast<std::uint8_t>(kernel.side);
     const auto centre = static_cast<std::uint8_t>(kernel.centre);
+    const auto byteBias = static_cast<std::uint8_t>(ca_biasFitsByte(kernel) ? kernel.bias : 0);
     return {_mm256_set1_epi16(static_cast<short>(side | side << 8)),
-            _mm256_set1_epi16(static_cast<short>(centre)), _mm256_set1_epi16(kernel.bias),
+            _mm256_set1_epi16(static_cast<short>(centre | byteBias << 8)),
+            _mm256_set1_epi16(kernel.bias),
             _mm256_set1_epi16(static_cast<short>(kThirdMultiplier)), _mm256_set1_epi8(1)};
 }
 
@@ -76,18 +84,21 @@ KZ_AVX2 inline void ca_store(std::uint8_t* p, __m256i v) {
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
 }
 
-// Interleaved (up, down), (left, right) and (pixel, 0) byte pairs, each
-// multiplied and added in one step into 16-bit lanes.
-KZ_AVX2 inline __m256i ca_sum(__m256i ud, __m256i lr, __m256i c0, const ca_Constants& k) {
+// Interleaved (up, down), (left, right) and (pixel, 1 or 0) byte pairs,
+// each multiplied and added in one step into 16-bit lanes.
+template <bool kByteBias>
+KZ_AVX2 inline __m256i ca_sum(__m256i ud, __m256i lr, __m256i cb, const ca_Constants& k) {
     const __m256i sides = _mm256_add_epi16(_mm256_maddubs_epi16(ud, k.side),
                                            _mm256_maddubs_epi16(lr, k.side));
-    return _mm256_adds_epi16(_mm256_add_epi16(sides, _mm256_maddubs_epi16(c0, k.centre)), k.bias);
+    const __m256i sum = _mm256_add_epi16(sides, _mm256_maddubs_epi16(cb, k.centre));
+    return kByteBias ? sum : _mm256_adds_epi16(sum, k.bias);
 }
 
 // 32 clamped output bytes; the left and right neighbours are 3 bytes away.
+template <bool kByteBias>
 KZ_AVX2 inline __m256i ca_convolve(const std::uint8_t* up, const std::uint8_t* mid,
                                    const std::uint8_t* down, const ca_Constants& k) {
-    const __m256i zero = _mm256_setzero_si256();
+    const __m256i beside = kByteBias ? k.ones : _mm256_setzero_si256();
     __m256i u = ca_load(up), d = ca_load(down);
     __m256i l = ca_load(mid - 3), c = ca_load(mid), r = ca_load(mid + 3);
     KZ_IN_REGISTER(u);
@@ -95,18 +106,19 @@ KZ_AVX2 inline __m256i ca_convolve(const std::uint8_t* up, const std::uint8_t* m
     KZ_IN_REGISTER(l);
     KZ_IN_REGISTER(c);
     KZ_IN_REGISTER(r);
-    const __m256i lo = ca_sum(_mm256_unpacklo_epi8(u, d), _mm256_unpacklo_epi8(l, r),
-                              _mm256_unpacklo_epi8(c, zero), k);
-    const __m256i hi = ca_sum(_mm256_unpackhi_epi8(u, d), _mm256_unpackhi_epi8(l, r),
-                              _mm256_unpackhi_epi8(c, zero), k);
+    const __m256i lo = ca_sum<kByteBias>(_mm256_unpacklo_epi8(u, d), _mm256_unpacklo_epi8(l, r),
+                                         _mm256_unpacklo_epi8(c, beside), k);
+    const __m256i hi = ca_sum<kByteBias>(_mm256_unpackhi_epi8(u, d), _mm256_unpackhi_epi8(l, r),
+                                         _mm256_unpackhi_epi8(c, beside), k);
     return _mm256_packus_epi16(lo, hi);
 }
 
+template <bool kByteBias>
 KZ_AVX2 void ca_plainBlocks(std::uint8_t* out, const std::uint8_t* up, const std::uint8_t* mid,
                             const std::uint8_t* down, std::size_t blocks, const PlusKernel& kernel) {
     const ca_Constants k = ca_constants(kernel);
     for (std::size_t j = 0; j < 32 * blocks; j += 32) {
-        ca_store(out + j, ca_convolve(up + j, mid + j, down + j, k));
+        ca_store(out + j, ca_convolve<kByteBias>(up + j, mid + j, down + j, k));
     }
 }
 
@@ -126,19 +138,20 @@ KZ_AVX2 inline __m256i ca_pixelSums(__m256i a, __m256i b, const ca_Mask (&pair)[
 }
 
 KZ_AVX2 inline __m256i ca_divideBy3(__m256i sum, const ca_Constants& k) {
-    return _mm256_srli_epi16(_mm256_mulhi_epu16(sum, k.third), 1);
+    return _mm256_mulhi_epu16(sum, k.third);
 }
 
 // Grey over 96 bytes, two groups of 16 pixels. The byte shuffle works within
 // 128-bit lanes, so the three vectors are first regrouped to hold the first
 // group in their low lanes and the second in their high lanes.
+template <bool kByteBias>
 KZ_AVX2 void ca_greyBlocks(std::uint8_t* out, const std::uint8_t* up, const std::uint8_t* mid,
                            const std::uint8_t* down, std::size_t blocks, const PlusKernel& kernel) {
     const ca_Constants k = ca_constants(kernel);
     for (std::size_t j = 0; j < 96 * blocks; j += 96) {
-        const __m256i a = ca_convolve(up + j, mid + j, down + j, k);
-        const __m256i b = ca_convolve(up + j + 32, mid + j + 32, down + j + 32, k);
-        const __m256i c = ca_convolve(up + j + 64, mid + j + 64, down + j + 64, k);
+        const __m256i a = ca_convolve<kByteBias>(up + j, mid + j, down + j, k);
+        const __m256i b = ca_convolve<kByteBias>(up + j + 32, mid + j + 32, down + j + 32, k);
+        const __m256i c = ca_convolve<kByteBias>(up + j + 64, mid + j + 64, down + j + 64, k);
         const __m256i v0 = _mm256_blend_epi32(a, b, 0xF0);        // bytes 0..15 | 48..63
         const __m256i v1 = _mm256_permute2x128_si256(a, c, 0x21); // 16..31 | 64..79
         const __m256i v2 = _mm256_blend_epi32(b, c, 0xF0);        // 32..47 | 80..95
@@ -159,9 +172,12 @@ KZ_AVX2 void ca_greyBlocks(std::uint8_t* out, const std::uint8_t* up, const std:
 void ConvolvePlusRowAvx2(std::uint8_t* out, const std::uint8_t* prevRow,
                          const std::uint8_t* curRow, const std::uint8_t* nextRow,
                          std::int32_t width, const PlusKernel& kernel, bool achromatic) {
+    const bool byteBias = ca_biasFitsByte(kernel);
     if (achromatic) {
-        crb::DriveRow(ca_greyBlocks, 96, out, prevRow, curRow, nextRow, width, kernel);
+        crb::DriveRow(byteBias ? ca_greyBlocks<true> : ca_greyBlocks<false>, 96, out, prevRow,
+                      curRow, nextRow, width, kernel);
     } else {
-        crb::DriveRow(ca_plainBlocks, 32, out, prevRow, curRow, nextRow, width, kernel);
+        crb::DriveRow(byteBias ? ca_plainBlocks<true> : ca_plainBlocks<false>, 32, out, prevRow,
+                      curRow, nextRow, width, kernel);
     }
 }

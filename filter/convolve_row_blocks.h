@@ -46,29 +46,46 @@ inline void BouncePixels(RowBlocks blocks, std::size_t blockBytes, std::uint8_t*
     std::memset(mid + 3 + bytes + 3, 0, span - bytes);
     // The neighbours left of the first and right of the last pixel, each
     // repeated from the row's end where the row ends there.
-    for (std::int64_t k = -1; k <= count; ++k) {
-        const std::int64_t source = std::min(std::max(first + k, std::int64_t{0}), width - 1);
-        std::memcpy(mid + 3 * (k + 1), curRow + 3 * source, 3);
-    }
+    const std::int64_t left = std::max(first - 1, std::int64_t{0});
+    const std::int64_t right = std::min(first + count, width - 1);
+    std::memcpy(mid, curRow + 3 * left, 3);
+    std::memcpy(mid + 3, curRow + 3 * first, bytes);
+    std::memcpy(mid + 3 + bytes, curRow + 3 * right, 3);
     blocks(result, up, mid + 3, down, blockCount, kernel);
     std::memcpy(out + 3 * first, result, bytes);
 }
 
-// The whole row: blocks from pixel 1 as far as their right neighbours stay
-// inside the row, pixel 0 and the rest through BouncePixels. With a block
-// size that is not a multiple of 3 the rest may start inside the last
-// block's last pixel; those bytes are written twice, with the same values.
+// Output offset, a whole number of pixels from 3 to 96 bytes, at which
+// `out` + offset lies on a 32-byte boundary: aligned stores are cheaper, and
+// a store split across cache lines is the costliest access of the loop.
+inline std::size_t AlignedBodyStart(const std::uint8_t* out) {
+    const auto misalignment = static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(out) % 32);
+    const std::size_t pixels = (32 - misalignment) % 32 * 11 % 32;  // 3 * 11 = 1 mod 32
+    return 3 * (pixels == 0 ? 32 : pixels);
+}
+
+// The whole row: blocks over the middle, pixel 0 and the rest through
+// BouncePixels. The middle starts at pixel 1 with as many blocks as reach the
+// aligned start, then runs aligned as far as the right neighbours stay inside
+// the row (a row too short for that starts at pixel 1 only). Where blocks
+// overlap, and where the rest starts inside the last block's last pixel (a
+// block size that is not a multiple of 3), bytes are written twice with the
+// same values.
 inline void DriveRow(RowBlocks blocks, std::size_t blockBytes, std::uint8_t* out,
                      const std::uint8_t* prevRow, const std::uint8_t* curRow,
                      const std::uint8_t* nextRow, std::int32_t width, const PlusKernel& kernel) {
     if (width <= 0) return;
     const std::size_t rowBytes = 3 * static_cast<std::size_t>(width);
-    const std::size_t bodyBlocks = rowBytes >= blockBytes + 6 ? (rowBytes - 6) / blockBytes : 0;
+    std::size_t start = AlignedBodyStart(out);
+    if (rowBytes < start + blockBytes + 3) start = 3;
     std::int64_t rest = 0;
-    if (bodyBlocks > 0) {
-        blocks(out + 3, prevRow + 3, curRow + 3, nextRow + 3, bodyBlocks, kernel);
+    if (rowBytes >= start + blockBytes + 3) {
+        const std::size_t headBlocks = (start - 3 + blockBytes - 1) / blockBytes;
+        if (headBlocks > 0) blocks(out + 3, prevRow + 3, curRow + 3, nextRow + 3, headBlocks, kernel);
+        const std::size_t bodyBlocks = (rowBytes - 3 - start) / blockBytes;
+        blocks(out + start, prevRow + start, curRow + start, nextRow + start, bodyBlocks, kernel);
         BouncePixels(blocks, blockBytes, out, prevRow, curRow, nextRow, width, 0, 1, kernel);
-        rest = static_cast<std::int64_t>((3 + bodyBlocks * blockBytes) / 3);
+        rest = static_cast<std::int64_t>((start + bodyBlocks * blockBytes) / 3);
     }
     for (std::int64_t first = rest; first < width; first += kBouncePixels) {
         BouncePixels(blocks, blockBytes, out, prevRow, curRow, nextRow, width, first,

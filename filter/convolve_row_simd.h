@@ -27,10 +27,11 @@ constexpr std::int64_t kMaxPlusWeight = 127;
 bool MakePlusKernel(const FilterParams& record, PlusKernel* kernel);
 
 // Exact truncating division by 3 for 0 <= sum <= 765 (three bytes), as the
-// grey step computes it in 16-bit lanes: a multiply-high and a shift.
-constexpr std::uint32_t kThirdMultiplier = 0xAAAB;
+// grey step computes it in 16-bit lanes: one multiply-high, no shift
+// (3 * 0x5556 = 2^16 + 2, an error that stays below a third for sums under 2^15).
+constexpr std::uint32_t kThirdMultiplier = 0x5556;
 constexpr std::uint32_t DivideSumBy3(std::uint32_t sum) {
-    return (sum * kThirdMultiplier) >> 17;
+    return (sum * kThirdMultiplier) >> 16;
 }
 
 // `width` pixels of `out` from the three source rows with `kernel`, made grey

@@ -78,7 +78,7 @@ inline __m128i cs_select(__m128i mask, __m128i ifSet, __m128i ifClear) {
 }
 
 inline __m128i cs_divideBy3(__m128i sum, const cs_Constants& k) {
-    return _mm_srli_epi16(_mm_mulhi_epu16(sum, k.third), 1);
+    return _mm_mulhi_epu16(sum, k.third);
 }
 
 inline __m128i cs_grey(__m128i o, __m128i plus1, __m128i plus2, __m128i minus1, __m128i minus2,

@@ -32,17 +32,20 @@ using PlusRowFn = void (*)(std::uint8_t*, const std::uint8_t*, const std::uint8_
 constexpr std::size_t kFence = 48;
 constexpr std::uint8_t kFenceByte = 0x5C;
 
-// `size` bytes between two fences of kFenceByte.
+// `size` bytes between two fences of kFenceByte; `lead` more fence bytes in
+// front move the row's alignment.
 struct Fenced {
-    explicit Fenced(std::size_t size) : size(size), storage(kFence + size + kFence, kFenceByte) {}
-    std::uint8_t* data() { return storage.data() + kFence; }
-    Bytes Contents() const { return {storage.begin() + kFence, storage.begin() + kFence + size}; }
+    explicit Fenced(std::size_t size, std::size_t lead = 0)
+        : size(size), front(kFence + lead), storage(front + size + kFence, kFenceByte) {}
+    std::uint8_t* data() { return storage.data() + front; }
+    Bytes Contents() const { return {storage.begin() + front, storage.begin() + front + size}; }
     bool Intact() const {
         auto isFence = [](std::uint8_t b) { return b == kFenceByte; };
-        return std::all_of(storage.begin(), storage.begin() + kFence, isFence) &&
+        return std::all_of(storage.begin(), storage.begin() + front, isFence) &&
                std::all_of(storage.end() - kFence, storage.end(), isFence);
     }
     std::size_t size;
+    std::size_t front;
     Bytes storage;
 };
 
@@ -107,13 +110,15 @@ protected:
         if (GetParam().needsAvx2 && !CpuHasAvx2()) GTEST_SKIP() << "this processor lacks AVX2";
     }
 
-    // Runs the path on exact-size copies of the rows; checks the fences.
+    // Runs the path on exact-size copies of the rows; checks the fences. The
+    // output starts `outLead` bytes past a heap block's alignment (the paths
+    // align their stores, so where a row starts changes how it is split up).
     Bytes Run(const Bytes& prev, const Bytes& cur, const Bytes& next, std::int32_t width,
-              const FilterParams& record, bool achromatic) {
+              const FilterParams& record, bool achromatic, std::size_t outLead = 0) {
         PlusKernel kernel{};
         EXPECT_TRUE(MakePlusKernel(record, &kernel));
         const Bytes prevCopy(prev), curCopy(cur), nextCopy(next);
-        Fenced out(cur.size());
+        Fenced out(cur.size(), outLead);
         GetParam().convolve(out.data(), prevCopy.data(), curCopy.data(), nextCopy.data(), width,
                             kernel, achromatic);
         EXPECT_TRUE(out.Intact()) << "wrote outside the output row, width " << width;
@@ -133,10 +138,11 @@ TEST_P(SimdPathTest, ContourKernelsEqualTheReferenceAtEveryWidthUpTo130) {
                 for (int trial = 0; trial < 3; ++trial) {
                     const Bytes prev = RandomRow(rng, width), cur = RandomRow(rng, width),
                                 next = RandomRow(rng, width);
-                    ASSERT_EQ(Run(prev, cur, next, width, record, achromatic),
+                    const std::size_t outLead = static_cast<std::size_t>(7 * width + 13 * trial) % 32;
+                    ASSERT_EQ(Run(prev, cur, next, width, record, achromatic, outLead),
                               Reference(prev, cur, next, width, record, achromatic))
                         << "direction " << direction << ", grey " << achromatic << ", width "
-                        << width << ", trial " << trial;
+                        << width << ", trial " << trial << ", output lead " << outLead;
                 }
             }
         }
@@ -153,6 +159,10 @@ TEST_P(SimdPathTest, OtherCoveredRecordsEqualTheReference) {
         {"identity", PlusRecord(0, 1, 0, 1)},
         {"contour with bias 100, no division", PlusRecord(2, -8, 100, 0)},
         {"contour divided by -1", PlusRecord(2, -8, 0, -1)},
+        {"bias 127, the largest within a signed byte", PlusRecord(2, -8, 127, 1)},
+        {"bias -128, the smallest within a signed byte", PlusRecord(-2, 8, -128, 1)},
+        {"bias 128", PlusRecord(2, -8, 128, 1)},
+        {"bias -129", PlusRecord(-2, 8, -129, 1)},
         {"largest side", PlusRecord(31, 3, -200, 1)},
         {"largest negative side", PlusRecord(-31, -3, 300, 1)},
         {"largest centre", PlusRecord(0, 127, -32000, 1)},
