@@ -1,6 +1,9 @@
 # kzhost.exe, the reference host, tested as a user runs it: one program that
 # starts kzhost with the real KZ_EDGE.dll (and with plug-ins that misbehave
 # on purpose) and reads back what it wrote.
+if(NOT TARGET kzhost)
+  return()
+endif()
 foreach(misbehaviour IN ITEMS "fails;1" "partial;2" "stray;3")
   list(GET misbehaviour 0 tag)
   list(GET misbehaviour 1 number)
