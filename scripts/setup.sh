@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev llvm
   googletest libbenchmark-dev libopencv-dev libstb-dev
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
-  wine64 xvfb xauth x11-utils fonts-ipafont-gothic
+  wine wine64 xvfb xauth x11-utils fonts-ipafont-gothic
   valgrind imagemagick
 )
 missing=()
@@ -18,5 +18,7 @@ if ((${#missing[@]})); then
   if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  # With recommends: wine64 alone leaves out the `wine` command and the X11
+  # libraries its display driver loads.
+  $SUDO apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
