@@ -14,7 +14,6 @@
 
 namespace {
 
-using GetTitleFn = std::int32_t (*)(void*, char*, std::int32_t*, std::int32_t*);
 
 const IMAGE_DATA_DIRECTORY& DataDirectory(HMODULE module, int entry) {
     auto* base = reinterpret_cast<const BYTE*>(module);
@@ -40,7 +39,7 @@ std::string Lower(std::string text) {
 TEST(Exports, TitleWritesExactlySevenBytesAndTheTwoIntegers) {
     UniqueModule plugin = LoadPlugin();
     ASSERT_TRUE(plugin);
-    auto getTitle = PluginExport<GetTitleFn>(plugin, "FilterGetTitle");
+    auto getTitle = PluginExport<FilterGetTitleFn>(plugin, "FilterGetTitle");
     ASSERT_NE(getTitle, nullptr);
     const unsigned char expected[7] = {0x97, 0xD6, 0x8A, 0x73, 0x90, 0xFC, 0x00};
     for (int call = 0; call < 2; ++call) {
@@ -110,7 +109,7 @@ TEST(Exports, ImportsOnlySystemDlls) {
 TEST(Exports, ThreadAttachAndDetachLeaveTheModuleWorking) {
     UniqueModule plugin = LoadPlugin();
     ASSERT_TRUE(plugin);
-    auto getTitle = PluginExport<GetTitleFn>(plugin, "FilterGetTitle");
+    auto getTitle = PluginExport<FilterGetTitleFn>(plugin, "FilterGetTitle");
     ASSERT_NE(getTitle, nullptr);
     std::int32_t threadResult = 0;
     std::thread worker([&] {

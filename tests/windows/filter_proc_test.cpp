@@ -19,7 +19,6 @@
 namespace {
 
 using contour_reference::Picture;
-using FilterProcFn = std::int32_t (*)(HWND, FilterImage*, RowProc*, RowProc*, const char*);
 
 // A fresh folder under the temp path, with its trailing backslash, removed
 // with its settings file at the end.

@@ -9,12 +9,10 @@
 #include <string>
 
 #include "native/recording_host.h"
+#include "windows/plugin_module.h"
 #include "windows/progress_window.h"
 
 namespace hostile {
-
-using FilterProcFn = std::int32_t (*)(HWND, FilterImage*, RowProc*, RowProc*, const char*);
-using FilterGetTitleFn = std::int32_t (*)(void*, char*, std::int32_t*, std::int32_t*);
 
 // The run's first buffer is the start of its scratch block (the previous
 // row leads it); every buffer of the run must then lie inside that global

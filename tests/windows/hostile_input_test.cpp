@@ -135,8 +135,8 @@ class HostileInput : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(plugin_);
-        filterProc_ = PluginExport<hostile::FilterProcFn>(plugin_, "FilterProc");
-        getTitle_ = PluginExport<hostile::FilterGetTitleFn>(plugin_, "FilterGetTitle");
+        filterProc_ = PluginExport<FilterProcFn>(plugin_, "FilterProc");
+        getTitle_ = PluginExport<FilterGetTitleFn>(plugin_, "FilterGetTitle");
         ASSERT_NE(filterProc_, nullptr);
         ASSERT_NE(getTitle_, nullptr);
         ASSERT_NE(window_.get(), nullptr);
@@ -169,8 +169,8 @@ protected:
     }
 
     UniqueModule plugin_ = LoadPlugin();
-    hostile::FilterProcFn filterProc_ = nullptr;
-    hostile::FilterGetTitleFn getTitle_ = nullptr;
+    FilterProcFn filterProc_ = nullptr;
+    FilterGetTitleFn getTitle_ = nullptr;
     ProgressWindow window_;
     TempTree tree_;
 };

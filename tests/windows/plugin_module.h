@@ -5,8 +5,14 @@
 #include <string>
 
 #include "host/win32_handles.h"
+#include "plugin/exports.h"
 
 using kzhost::UniqueModule;
+
+// The exports' types, from their declarations.
+using FilterGetTitleFn = decltype(&FilterGetTitle);
+using FilterProcFn = decltype(&FilterProc);
+using FilterOptionFn = decltype(&FilterOption);
 
 // The folder of the running test program, with its trailing separator.
 inline std::string ProgramFolder() {

@@ -17,7 +17,6 @@
 namespace {
 
 using contour_reference::Picture;
-using FilterProcFn = std::int32_t (*)(HWND, FilterImage*, RowProc*, RowProc*, const char*);
 
 // The pictures the callbacks serve and fill during one run.
 const Picture* sp_source = nullptr;

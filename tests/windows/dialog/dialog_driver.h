@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-using FilterOptionFn = std::int32_t (*)(HWND, const char*);
+#include "windows/plugin_module.h"
 
 // Owns a kernel handle for one scope.
 class UniqueHandle {

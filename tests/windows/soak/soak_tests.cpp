@@ -63,7 +63,7 @@ Picture SmallPicture(int width, int height, unsigned seed) {
 
 // One run of `picture` through a checking host; true when it kept every
 // rule and gave the formula's result.
-bool RunChecked(hostile::FilterProcFn filterProc, HWND window, const Picture& picture,
+bool RunChecked(FilterProcFn filterProc, HWND window, const Picture& picture,
                 const std::string& folder, int direction, bool achromatic) {
     RecordingHost host(picture);
     hostile::FenceBuffersToTheGlobalBlock(host);
@@ -75,7 +75,7 @@ bool RunChecked(hostile::FilterProcFn filterProc, HWND window, const Picture& pi
     return result == 1 && host.faults.empty() && same;
 }
 
-bool TitleIsRight(hostile::FilterGetTitleFn getTitle) {
+bool TitleIsRight(FilterGetTitleFn getTitle) {
     char title[8] = {1, 1, 1, 1, 1, 1, 1, 1};
     std::int32_t first = 0, second = 0;
     const unsigned char expected[8] = {0x97, 0xD6, 0x8A, 0x73, 0x90, 0xFC, 0x00, 0x01};
@@ -97,7 +97,7 @@ TEST_F(Soak, TenThousandSmallRuns) {
     ASSERT_TRUE(WriteSettingsFile(folder_.Path(), 0, 1));
     UniqueModule plugin = LoadPlugin();
     ASSERT_TRUE(plugin);
-    const auto filterProc = PluginExport<hostile::FilterProcFn>(plugin, "FilterProc");
+    const auto filterProc = PluginExport<FilterProcFn>(plugin, "FilterProc");
     ASSERT_NE(filterProc, nullptr);
     // Sizes 1..17 x 1..13, all combinations many times over.
     const auto runNumber = [&](int k) {
@@ -118,8 +118,8 @@ TEST_F(Soak, ThousandLoadAndUnloadCycles) {
     const auto cycle = [&]() {
         UniqueModule plugin = LoadPlugin();
         if (!plugin) return false;
-        const auto filterProc = PluginExport<hostile::FilterProcFn>(plugin, "FilterProc");
-        const auto getTitle = PluginExport<hostile::FilterGetTitleFn>(plugin, "FilterGetTitle");
+        const auto filterProc = PluginExport<FilterProcFn>(plugin, "FilterProc");
+        const auto getTitle = PluginExport<FilterGetTitleFn>(plugin, "FilterGetTitle");
         if (filterProc == nullptr || getTitle == nullptr) return false;
         return RunChecked(filterProc, window_.get(), picture, folder_.Path(), 1, false) && TitleIsRight(getTitle);
     };
@@ -219,7 +219,7 @@ TEST_F(Soak, LargeRunsUseMemoryThatDependsOnTheWidthOnly) {
     ASSERT_TRUE(WriteSettingsFile(folder_.Path(), 0, 0));
     UniqueModule plugin = LoadPlugin();
     ASSERT_TRUE(plugin);
-    const auto filterProc = PluginExport<hostile::FilterProcFn>(plugin, "FilterProc");
+    const auto filterProc = PluginExport<FilterProcFn>(plugin, "FilterProc");
     ASSERT_NE(filterProc, nullptr);
     // What the run held at its peak above what the process held before it:
     // committed pages (exact) and resident private memory (wine's view).
