@@ -1,100 +1,277 @@
 #include "host/command_line.h"
 
+#include <algorithm>
+#include <cwctype>
+
 #include "host/host_error.h"
-#include "host/image_io.h"
 
 namespace kzhost {
 namespace {
 
-constexpr const char kSettingsDirOption[] = "--settings-dir";
+enum cl_Option : unsigned {
+    kSettingsDir = 1u << 0,
+    kInPlace = 1u << 1,
+    kMaxPixels = 1u << 2,
+    kOutDir = 1u << 3,
+    kFormat = 1u << 4,
+    kDirection = 1u << 5,
+    kGrey = 1u << 6,
+};
+
+struct cl_OptionName {
+    const wchar_t* name;
+    cl_Option option;
+    bool takesValue;
+};
+
+constexpr cl_OptionName kOptionNames[] = {
+    {L"--settings-dir", kSettingsDir, true}, {L"--in-place", kInPlace, false}, {L"--max-pixels", kMaxPixels, true},
+    {L"--out-dir", kOutDir, true},           {L"--format", kFormat, true},      {L"--direction", kDirection, true},
+    {L"--grey", kGrey, true},
+};
 
 struct cl_CommandShape {
-    const char* name;
+    const wchar_t* name;
     Command command;
-    std::size_t positionals;  // after the command name
-    bool takesSettingsDir;
-    bool takesInPlace;
+    unsigned options;
 };
 
 constexpr cl_CommandShape kShapes[] = {
-    {"title", Command::Title, 1, false, false},
-    {"run", Command::Run, 3, true, true},
-    {"options", Command::Options, 1, true, false},
+    {L"title", Command::Title, 0},
+    {L"run", Command::Run, kSettingsDir | kInPlace | kMaxPixels | kOutDir | kFormat},
+    {L"options", Command::Options, kSettingsDir},
+    {L"settings", Command::Settings, kSettingsDir | kDirection | kGrey},
 };
+
+// Command-line text in messages: ASCII as it is, anything else as UTF-8.
+std::string cl_Text(const std::wstring& text) {
+    std::string out;
+    for (wchar_t c : text) {
+        const auto u = static_cast<std::uint32_t>(c);
+        if (u < 0x80) {
+            out += static_cast<char>(u);
+        } else if (u < 0x800) {
+            out += static_cast<char>(0xC0 | (u >> 6));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        } else {
+            // Surrogate halves are written one by one; a message needs no more.
+            out += static_cast<char>(0xE0 | (u >> 12));
+            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        }
+    }
+    return out;
+}
 
 std::string cl_Hint(const std::string& problem) { return problem + " (see kzhost --help)"; }
 
+const cl_OptionName* cl_FindOption(const std::wstring& name) {
+    for (const auto& option : kOptionNames) {
+        if (name == option.name) return &option;
+    }
+    return nullptr;
+}
+
+bool cl_EndsWith(const std::wstring& text, const wchar_t* suffix) {
+    const std::wstring tail(suffix);
+    if (text.size() < tail.size()) return false;
+    return std::equal(tail.begin(), tail.end(), text.end() - static_cast<std::ptrdiff_t>(tail.size()),
+                      [](wchar_t a, wchar_t b) { return a == std::towlower(b); });
+}
+
+std::int64_t cl_PixelCount(const std::wstring& value) {
+    std::int64_t count = 0;
+    const bool digits = !value.empty() && std::all_of(value.begin(), value.end(), [](wchar_t c) {
+        return c >= L'0' && c <= L'9';
+    });
+    if (digits && value.size() <= 18) count = std::stoll(value);
+    if (count <= 0) throw UsageError(cl_Hint("--max-pixels takes a whole number of pixels above 0, not '" + cl_Text(value) + "'"));
+    return count;
+}
+
+void cl_SetOption(CommandLine& line, cl_Option option, const std::wstring& value) {
+    switch (option) {
+    case kSettingsDir: line.settingsDir = value; break;
+    case kInPlace: line.inPlace = true; break;
+    case kMaxPixels: line.maxPixels = cl_PixelCount(value); break;
+    case kOutDir: line.outDir = value; break;
+    case kFormat:
+        if (value == L"png") {
+            line.outDirFormat = OutputKind::Png;
+        } else if (value == L"bmp") {
+            line.outDirFormat = OutputKind::Bmp;
+        } else {
+            throw UsageError(cl_Hint("--format takes png or bmp, not '" + cl_Text(value) + "'"));
+        }
+        break;
+    case kDirection:
+        if (value != L"0" && value != L"1") {
+            throw UsageError(cl_Hint("--direction takes 0 or 1, not '" + cl_Text(value) + "'"));
+        }
+        line.direction = value == L"0" ? 0 : 1;
+        break;
+    case kGrey:
+        if (value != L"on" && value != L"off") {
+            throw UsageError(cl_Hint("--grey takes on or off, not '" + cl_Text(value) + "'"));
+        }
+        line.grey = value == L"on";
+        break;
+    }
+}
+
+void cl_CheckPositionals(const CommandLine& line, const std::string& name, const std::vector<std::wstring>& positionals) {
+    const std::size_t n = positionals.size();
+    switch (line.command) {
+    case Command::Title:
+    case Command::Options:
+        if (n != 1) throw UsageError(cl_Hint("'" + name + "' takes 1 argument, not " + std::to_string(n)));
+        break;
+    case Command::Settings:
+        if (n > 1) throw UsageError(cl_Hint("'settings' takes at most 1 argument, the plug-in, not " + std::to_string(n)));
+        break;
+    case Command::Run:
+        if (line.outDir) {
+            if (n < 2) throw UsageError(cl_Hint("'run' with --out-dir takes the plug-in and at least one picture"));
+        } else if (n != 3) {
+            throw UsageError(cl_Hint("'run' takes 3 arguments, not " + std::to_string(n) +
+                                     (n > 3 ? ": PLUGIN IN OUT, or PLUGIN IN... --out-dir DIR for several pictures"
+                                            : ": PLUGIN IN OUT")));
+        }
+        break;
+    default: break;
+    }
+}
+
 }  // namespace
 
-CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+std::optional<OutputKind> OutputKindForPath(const std::wstring& path) {
+    if (cl_EndsWith(path, L".png")) return OutputKind::Png;
+    if (cl_EndsWith(path, L".bmp")) return OutputKind::Bmp;
+    return std::nullopt;
+}
+
+CommandLine ParseCommandLine(const std::vector<std::wstring>& arguments) {
     CommandLine line;
     if (arguments.empty()) throw UsageError(cl_Hint("no command given"));
-    const std::string& name = arguments[0];
-    if (name == "--help" || name == "-h" || name == "help" || name == "/?") return line;
-
+    const std::wstring& command = arguments[0];
+    if (command == L"--help" || command == L"-h" || command == L"help" || command == L"/?") return line;
+    if (command == L"--version") {
+        if (arguments.size() > 1) throw UsageError(cl_Hint("--version takes no arguments"));
+        line.command = Command::Version;
+        return line;
+    }
+    const std::string name = cl_Text(command);
     const cl_CommandShape* shape = nullptr;
     for (const auto& s : kShapes) {
-        if (name == s.name) shape = &s;
+        if (command == s.name) shape = &s;
     }
-    if (shape == nullptr) throw UsageError(cl_Hint("unknown command '" + name + "'"));
+    if (shape == nullptr) {
+        if (command.size() > 1 && command[0] == L'-') throw UsageError(cl_Hint("unknown option '" + name + "'"));
+        throw UsageError(cl_Hint("unknown command '" + name + "'"));
+    }
     line.command = shape->command;
 
-    std::vector<std::string> positionals;
+    std::vector<std::wstring> positionals;
+    bool formatGiven = false;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        const std::string settingsPrefix = std::string(kSettingsDirOption) + "=";
-        if (shape->takesSettingsDir && argument == kSettingsDirOption) {
-            if (i + 1 == arguments.size()) throw UsageError(cl_Hint("--settings-dir needs a directory"));
-            line.settingsDir = arguments[++i];
-        } else if (shape->takesSettingsDir && argument.compare(0, settingsPrefix.size(), settingsPrefix) == 0) {
-            line.settingsDir = argument.substr(settingsPrefix.size());
-        } else if (shape->takesInPlace && argument == "--in-place") {
-            line.inPlace = true;
-        } else if (argument.size() > 1 && argument[0] == '-' && argument[1] == '-') {
-            throw UsageError(cl_Hint("'" + name + "' has no option '" + argument + "'"));
-        } else {
+        const std::wstring& argument = arguments[i];
+        if (argument.size() < 2 || argument[0] != L'-') {
             positionals.push_back(argument);
+            continue;
         }
+        const std::size_t equals = argument.find(L'=');
+        const std::wstring optionName = argument.substr(0, equals);
+        const cl_OptionName* option = cl_FindOption(optionName);
+        if (option == nullptr) throw UsageError(cl_Hint("unknown option '" + cl_Text(optionName) + "'"));
+        if ((shape->options & option->option) == 0) {
+            throw UsageError(cl_Hint("'" + name + "' has no option '" + cl_Text(optionName) + "'"));
+        }
+        std::wstring value;
+        if (equals != std::wstring::npos) {
+            if (!option->takesValue) throw UsageError(cl_Hint(cl_Text(optionName) + " takes no value"));
+            value = argument.substr(equals + 1);
+        } else if (option->takesValue) {
+            if (i + 1 == arguments.size()) {
+                throw UsageError(cl_Hint(cl_Text(optionName) +
+                                         (option->option == kSettingsDir || option->option == kOutDir
+                                              ? " needs a directory"
+                                              : " needs a value")));
+            }
+            value = arguments[++i];
+        }
+        cl_SetOption(line, option->option, value);
+        formatGiven = formatGiven || option->option == kFormat;
     }
-    if (positionals.size() != shape->positionals) {
-        throw UsageError(cl_Hint("'" + name + "' takes " + std::to_string(shape->positionals) +
-                                 (shape->positionals == 1 ? " argument" : " arguments") + ", not " +
-                                 std::to_string(positionals.size())));
+    if (formatGiven && !line.outDir) {
+        throw UsageError(cl_Hint("--format goes with --out-dir; without it OUT's extension names the format"));
     }
-    line.pluginPath = positionals[0];
+    cl_CheckPositionals(line, name, positionals);
+    if (!positionals.empty()) line.pluginPath = positionals[0];
     if (line.command == Command::Run) {
-        line.inputPath = positionals[1];
-        line.outputPath = positionals[2];
-        if (!FormatForPath(line.outputPath)) {
-            throw UsageError(cl_Hint("OUT must end in .png or .bmp: '" + line.outputPath + "'"));
+        if (line.outDir) {
+            line.inputs.assign(positionals.begin() + 1, positionals.end());
+        } else {
+            line.inputs = {positionals[1]};
+            line.outputPath = positionals[2];
+            if (!OutputKindForPath(line.outputPath)) {
+                throw UsageError(cl_Hint("OUT must end in .png or .bmp: '" + cl_Text(line.outputPath) + "'"));
+            }
         }
     }
     return line;
 }
 
-const char* UsageText() {
+std::string UsageText() {
     return "usage: kzhost title PLUGIN.dll\n"
-           "       kzhost run PLUGIN.dll IN OUT [--settings-dir DIR] [--in-place]\n"
+           "       kzhost run PLUGIN.dll IN OUT [--settings-dir DIR] [--in-place] [--max-pixels N]\n"
+           "       kzhost run PLUGIN.dll IN... --out-dir DIR [--format png|bmp] [--settings-dir DIR]\n"
+           "                  [--in-place] [--max-pixels N]\n"
            "       kzhost options PLUGIN.dll [--settings-dir DIR]\n"
+           "       kzhost settings [PLUGIN.dll] [--settings-dir DIR] [--direction 0|1] [--grey on|off]\n"
+           "       kzhost --version | --help\n"
            "\n"
-           "A small host of the filter plug-in interface, to try a plug-in on a picture.\n"
+           "A small host of the filter plug-in interface, to try a plug-in on pictures.\n"
            "\n"
-           "  title    prints the plug-in's title, then the two integers it reports.\n"
-           "  run      filters the picture IN (PNG, BMP, JPEG, TGA, GIF, PSD, PNM ...) through\n"
-           "           the plug-in and writes OUT, a PNG or BMP by its extension. OUT appears\n"
-           "           only when the run succeeds; IN is never changed.\n"
-           "  options  opens the plug-in's settings dialog, to change the settings that\n"
-           "           later runs with the same settings directory use.\n"
+           "  title     prints the plug-in's title, then the two integers it reports.\n"
+           "  run       filters the picture IN through the plug-in and writes OUT, a PNG or\n"
+           "            BMP by its extension. OUT appears only when the run succeeded, and\n"
+           "            replaces an existing OUT only then; IN is never changed. With\n"
+           "            --out-dir every argument after the plug-in is a picture, each\n"
+           "            result goes to DIR\\<its name without extension>.<format> (PNG by\n"
+           "            default), the plug-in is loaded once, and a picture that fails is\n"
+           "            reported and skipped; the last line counts what succeeded and failed.\n"
+           "  options   opens the plug-in's settings dialog (needs a display).\n"
+           "  settings  prints the two settings of the KZ_EDGE plug-in that a run would use\n"
+           "            and, with --direction or --grey, stores them in its settings file\n"
+           "            kz_edge.dat as the dialog's OK does. Without PLUGIN.dll the folder\n"
+           "            defaults to kzhost's own.\n"
+           "\n"
+           "Pictures read: PNG (every kind; chunk checksums and the compressed data are\n"
+           "checked), BMP (uncompressed) and JPEG (baseline and progressive), told by their\n"
+           "content. A damaged, cut-off or inconsistent file is an error, never a result.\n"
+           "The plug-in filters the three colour bytes of each pixel; alpha passes through\n"
+           "unchanged, a greyscale picture is written greyscale while the result is grey,\n"
+           "16-bit samples are rounded to 8 bits, and a JPEG's orientation is applied.\n"
            "\n"
            "  --settings-dir DIR  where the plug-in keeps its settings file. The default\n"
            "                      is the plug-in's own folder. The plug-in puts its file\n"
            "                      name straight after the directory, so kzhost passes DIR\n"
            "                      with a trailing '\\', adding one when DIR lacks it; an\n"
            "                      empty DIR (\"\") is passed as is: the current directory.\n"
+           "                      DIR must be expressible in the system's code page.\n"
            "  --in-place          the plug-in writes its result rows into the picture it\n"
            "                      reads from (default: into a separate picture).\n"
+           "  --max-pixels N      refuse pictures of more than N pixels, told from the\n"
+           "                      file's header before any memory is taken (default\n"
+           "                      1000000000).\n"
+           "  --out-dir DIR       the batch form of run; DIR is created if missing.\n"
+           "  --format png|bmp    the batch's output format.\n"
+           "  --direction 0|1     settings: 0 upper left to lower right, 1 the reverse.\n"
+           "  --grey on|off       settings: grey (achromatic) output.\n"
            "\n"
-           "Exit status: 0 done, 1 failed, 2 bad usage. Errors are one line on stderr.\n";
+           "Exit status: 0 done, 1 failed, 2 bad usage, 130 interrupted (Ctrl-C,\n"
+           "Ctrl-Break, console closed). Errors are one line each on stderr; the progress\n"
+           "bar is drawn only on a console.\n";
 }
 
 }  // namespace kzhost

@@ -1,28 +1,41 @@
 #pragma once
 // kzhost's command line: which command, on which plug-in and files, with
-// which options. Plain C++; the strings are the process's ANSI bytes.
+// which options. Plain C++ on the UTF-16 arguments as the system passes them.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace kzhost {
 
-enum class Command { Help, Title, Run, Options };
+enum class Command { Help, Version, Title, Run, Options, Settings };
+enum class OutputKind { Png, Bmp };
+
+// The most pixels a picture may have unless --max-pixels says otherwise.
+constexpr std::int64_t kDefaultMaxPixels = 1'000'000'000;
 
 struct CommandLine {
     Command command = Command::Help;
-    std::string pluginPath;
-    std::string inputPath;   // run only
-    std::string outputPath;  // run only; ends in .png or .bmp
-    std::optional<std::string> settingsDir;  // as given; unset means the plug-in's folder
-    bool inPlace = false;    // run only
+    std::wstring pluginPath;               // "" for settings without one
+    std::vector<std::wstring> inputs;      // run: one, or any number with --out-dir
+    std::wstring outputPath;               // run without --out-dir; ends in .png or .bmp
+    std::optional<std::wstring> outDir;    // run: the batch form
+    OutputKind outDirFormat = OutputKind::Png;
+    std::optional<std::wstring> settingsDir;  // as given; unset means the plug-in's folder
+    bool inPlace = false;
+    std::int64_t maxPixels = kDefaultMaxPixels;
+    std::optional<std::int32_t> direction;  // settings: 0 or 1
+    std::optional<bool> grey;               // settings
 };
 
 // The arguments after the program name. Throws a usage HostError for
 // anything it does not understand.
-CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+CommandLine ParseCommandLine(const std::vector<std::wstring>& arguments);
 
-// The text of `kzhost --help`.
-const char* UsageText();
+// The output format named by the path's extension (case-insensitive).
+std::optional<OutputKind> OutputKindForPath(const std::wstring& path);
+
+// The text of `kzhost --help`, UTF-8.
+std::string UsageText();
 
 }  // namespace kzhost

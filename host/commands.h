@@ -1,6 +1,5 @@
 #pragma once
-// The three commands of kzhost. Each returns the exit code or throws a
-// HostError.
+// The commands of kzhost. Each returns the exit code or throws a HostError.
 #include "host/command_line.h"
 
 namespace kzhost {
@@ -8,5 +7,6 @@ namespace kzhost {
 int TitleCommand(const CommandLine& line);
 int RunCommand(const CommandLine& line);
 int OptionsCommand(const CommandLine& line);
+int SettingsCommand(const CommandLine& line);
 
 }  // namespace kzhost

@@ -8,13 +8,10 @@ namespace kzhost {
 enum class Stream { Out, Err };
 
 void WriteText(Stream stream, const std::wstring& text);
+// `utf8` is UTF-8, as kzhost's messages are.
+void WriteText(Stream stream, const std::string& utf8);
 // Whether the stream is a console (a terminal, under wine) rather than a
 // file or pipe.
 bool IsConsole(Stream stream);
-
-// Bytes in a code page (932 for Shift-JIS, CP_ACP for the process's ANSI
-// code page, which is how paths arrive) as UTF-16.
-std::wstring FromCodePage(unsigned codePage, const std::string& bytes);
-std::wstring FromAnsi(const std::string& bytes);
 
 }  // namespace kzhost

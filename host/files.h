@@ -1,36 +1,55 @@
 #pragma once
-// The host's file system work: paths, whole-file reads, and output files
-// that appear under their name only once complete.
+// The host's file system work, on UTF-16 names through the wide API only, so
+// that no name is ever mapped to another by a code page: kinds of paths,
+// absolute and long-path forms, whole-file reads, folders.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
-
-#include "host/win32_handles.h"
 
 namespace kzhost {
 
 enum class PathKind { Missing, File, Directory };
 
-PathKind KindOf(const std::string& path);
+PathKind KindOf(const std::wstring& path);
 // The absolute form of `path` (unchanged if it cannot be formed).
-std::string FullPath(const std::string& path);
+std::wstring FullPath(const std::wstring& path);
+// The form of `path` that the file functions take at any length: absolute,
+// with the \\?\ prefix (\\?\UNC\ for a share).
+std::wstring SystemPath(const std::wstring& path);
 // The folder part of a path, with its trailing separator ("" if none).
-std::string FolderOf(const std::string& path);
-// The system's one-line text for an error code.
+std::wstring FolderOf(const std::wstring& path);
+// The last component of a path.
+std::wstring NameOf(const std::wstring& path);
+// The system's one-line text for an error code, UTF-8.
 std::string SystemErrorText(unsigned long code);
+// The text for the calling thread's last error.
+std::string LastErrorText();
 
 // Throws a HostError that names the file and the reason.
-std::vector<std::uint8_t> ReadWholeFile(const std::string& path);
+std::vector<std::uint8_t> ReadWholeFile(const std::wstring& path);
 
 // True when both paths name one existing file.
-bool SameFile(const std::string& first, const std::string& second);
+bool SameFile(const std::wstring& first, const std::wstring& second);
 
-// An empty file in the folder of `finalPath`, to be written and then moved
-// over `finalPath`. Throws a HostError when that folder takes no new file.
-TemporaryFile CreateTemporaryBeside(const std::string& finalPath);
+// What tells one existing file from another on this machine.
+struct FileIdentity {
+    unsigned long volume = 0;
+    unsigned long indexHigh = 0;
+    unsigned long indexLow = 0;
+    bool operator==(const FileIdentity& other) const {
+        return volume == other.volume && indexHigh == other.indexHigh && indexLow == other.indexLow;
+    }
+};
+// Empty when nothing exists at `path`.
+std::optional<FileIdentity> IdentityOf(const std::wstring& path);
 
-// Writes `bytes` into `file` and renames it to `finalPath`, replacing what
-// was there; on failure throws, and the temporary file goes.
-void WriteAndCommit(TemporaryFile& file, const std::vector<std::uint8_t>& bytes, const std::string& finalPath);
+// Whether two absolute paths are the same name, as the file system compares
+// names (without regard to case).
+bool SameName(const std::wstring& first, const std::wstring& second);
+
+// Creates `folder` and any missing parents; throws a HostError when it
+// cannot.
+void CreateFolders(const std::wstring& folder);
 
 }  // namespace kzhost

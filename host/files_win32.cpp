@@ -3,107 +3,125 @@
 #include <windows.h>
 
 #include "host/host_error.h"
+#include "host/text.h"
+#include "host/win32_handles.h"
 
 namespace kzhost {
 namespace {
 
-std::string fs_LastError() { return SystemErrorText(GetLastError()); }
+bool fs_IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
 }  // namespace
 
-PathKind KindOf(const std::string& path) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::Missing;
-    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? PathKind::Directory : PathKind::File;
-}
-
-std::string FullPath(const std::string& path) {
-    const DWORD length = GetFullPathNameA(path.c_str(), 0, nullptr, nullptr);
+std::wstring FullPath(const std::wstring& path) {
+    if (path.empty()) return path;
+    const DWORD length = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
     if (length == 0) return path;
-    std::string full(length, '\0');
-    const DWORD written = GetFullPathNameA(path.c_str(), length, &full[0], nullptr);
+    std::wstring full(length, L'\0');
+    const DWORD written = GetFullPathNameW(path.c_str(), length, &full[0], nullptr);
     if (written == 0 || written >= length) return path;
     full.resize(written);
     return full;
 }
 
-std::string FolderOf(const std::string& path) {
-    const std::size_t separator = path.find_last_of("\\/");
-    return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
+std::wstring SystemPath(const std::wstring& path) {
+    const std::wstring full = FullPath(path);
+    if (full.compare(0, 4, L"\\\\?\\") == 0 || full.compare(0, 4, L"\\\\.\\") == 0) return full;
+    if (full.size() >= 2 && fs_IsSeparator(full[0]) && fs_IsSeparator(full[1])) {
+        return L"\\\\?\\UNC\\" + full.substr(2);
+    }
+    if (full.size() >= 3 && full[1] == L':' && fs_IsSeparator(full[2])) return L"\\\\?\\" + full;
+    return full;
+}
+
+PathKind KindOf(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(SystemPath(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::Missing;
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? PathKind::Directory : PathKind::File;
+}
+
+std::wstring FolderOf(const std::wstring& path) {
+    const std::size_t separator = path.find_last_of(L"\\/");
+    return separator == std::wstring::npos ? std::wstring() : path.substr(0, separator + 1);
+}
+
+std::wstring NameOf(const std::wstring& path) {
+    const std::size_t separator = path.find_last_of(L"\\/");
+    return separator == std::wstring::npos ? path : path.substr(separator + 1);
 }
 
 std::string SystemErrorText(unsigned long code) {
-    char* buffer = nullptr;
-    const DWORD length = FormatMessageA(
+    wchar_t* buffer = nullptr;
+    const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-        code, 0, reinterpret_cast<char*>(&buffer), 0, nullptr);
-    std::string text = length != 0 && buffer != nullptr ? std::string(buffer, length) : std::string();
+        code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::wstring text = length != 0 && buffer != nullptr ? std::wstring(buffer, length) : std::wstring();
     LocalFree(buffer);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == '.' || text.back() == ' ')) {
+    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L'.' || text.back() == L' ')) {
         text.pop_back();
     }
     // One line, whatever the system's text holds.
-    for (char& c : text) {
-        if (c == '\r' || c == '\n') c = ' ';
+    for (wchar_t& c : text) {
+        if (c == L'\r' || c == L'\n') c = L' ';
     }
-    return text.empty() ? "system error " + std::to_string(code) : text;
+    return text.empty() ? "system error " + std::to_string(code) : Utf8(text);
 }
 
-std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
-    if (KindOf(path) == PathKind::Directory) throw HostError("cannot read " + path + ": it is a folder");
-    UniqueFileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+std::string LastErrorText() { return SystemErrorText(GetLastError()); }
+
+std::vector<std::uint8_t> ReadWholeFile(const std::wstring& path) {
+    const std::string name = Utf8(path);
+    if (KindOf(path) == PathKind::Directory) throw HostError("cannot read " + name + ": it is a folder");
+    UniqueFileHandle file(CreateFileW(SystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) throw HostError("cannot read " + path + ": " + fs_LastError());
+    if (!file) throw HostError("cannot read " + name + ": " + LastErrorText());
     LARGE_INTEGER size = {};
-    if (!GetFileSizeEx(file.get(), &size)) throw HostError("cannot read " + path + ": " + fs_LastError());
-    if (size.QuadPart > 0x7FFFFFFF) throw HostError("cannot read " + path + ": the file is too large");
+    if (!GetFileSizeEx(file.get(), &size)) throw HostError("cannot read " + name + ": " + LastErrorText());
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size.QuadPart));
-    DWORD done = 0;
-    if (!bytes.empty() && (!ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr) ||
-                           done != bytes.size())) {
-        throw HostError("cannot read " + path + ": " + fs_LastError());
+    // ReadFile takes at most 4 GB a call.
+    constexpr std::size_t kChunk = 1u << 30;
+    for (std::size_t offset = 0; offset < bytes.size();) {
+        const DWORD want = static_cast<DWORD>(std::min(kChunk, bytes.size() - offset));
+        DWORD done = 0;
+        if (!ReadFile(file.get(), bytes.data() + offset, want, &done, nullptr)) {
+            throw HostError("cannot read " + name + ": " + LastErrorText());
+        }
+        if (done == 0) throw HostError("cannot read " + name + ": the file got shorter while it was read");
+        offset += done;
     }
     return bytes;
 }
 
-bool SameFile(const std::string& first, const std::string& second) {
-    auto identify = [](const std::string& path, BY_HANDLE_FILE_INFORMATION& info) {
-        UniqueFileHandle file(CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-        return file && GetFileInformationByHandle(file.get(), &info);
-    };
-    BY_HANDLE_FILE_INFORMATION a = {}, b = {};
-    if (!identify(first, a) || !identify(second, b)) return false;
-    return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
-           a.nFileIndexLow == b.nFileIndexLow;
+std::optional<FileIdentity> IdentityOf(const std::wstring& path) {
+    UniqueFileHandle file(CreateFileW(SystemPath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info = {};
+    if (!file || !GetFileInformationByHandle(file.get(), &info)) return std::nullopt;
+    return FileIdentity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
 }
 
-TemporaryFile CreateTemporaryBeside(const std::string& finalPath) {
-    const std::string full = FullPath(finalPath);
-    const std::string folder = FolderOf(full);
-    if (KindOf(full) == PathKind::Directory) throw HostError("cannot write " + finalPath + ": it is a folder");
-    if (KindOf(folder) != PathKind::Directory) {
-        throw HostError("cannot write " + finalPath + ": the folder " + folder + " does not exist");
-    }
-    char name[MAX_PATH] = {};
-    if (GetTempFileNameA(folder.c_str(), "kzh", 0, name) == 0) {
-        throw HostError("cannot write " + finalPath + ": " + fs_LastError());
-    }
-    return TemporaryFile(name);
+bool SameFile(const std::wstring& first, const std::wstring& second) {
+    const auto a = IdentityOf(first);
+    return a && a == IdentityOf(second);
 }
 
-void WriteAndCommit(TemporaryFile& file, const std::vector<std::uint8_t>& bytes, const std::string& finalPath) {
-    {
-        UniqueFileHandle handle(CreateFileA(file.path().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                            FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!handle) throw HostError("cannot write " + finalPath + ": " + fs_LastError());
-        DWORD done = 0;
-        if (!WriteFile(handle.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr) ||
-            done != bytes.size() || !FlushFileBuffers(handle.get())) {
-            throw HostError("cannot write " + finalPath + ": " + fs_LastError());
-        }
+bool SameName(const std::wstring& first, const std::wstring& second) {
+    return CompareStringOrdinal(first.c_str(), static_cast<int>(first.size()), second.c_str(),
+                                static_cast<int>(second.size()), TRUE) == CSTR_EQUAL;
+}
+
+void CreateFolders(const std::wstring& folder) {
+    std::wstring full = FullPath(folder);
+    while (!full.empty() && fs_IsSeparator(full.back())) full.pop_back();
+    if (full.empty() || KindOf(full) == PathKind::Directory) return;
+    const std::wstring parent = FolderOf(full);
+    if (!parent.empty() && parent != full + L"\\") CreateFolders(parent);
+    if (!CreateDirectoryW(SystemPath(full).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
+        throw HostError("cannot create the folder " + Utf8(full) + ": " + LastErrorText());
     }
-    if (!file.Commit(FullPath(finalPath))) throw HostError("cannot write " + finalPath + ": " + fs_LastError());
+    if (KindOf(full) != PathKind::Directory) {
+        throw HostError("cannot create the folder " + Utf8(full) + ": a file has that name");
+    }
 }
 
 }  // namespace kzhost

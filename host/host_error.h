@@ -1,6 +1,6 @@
 #pragma once
 // The one kind of failure kzhost reports: a one-line message for the user
-// and the process's exit code.
+// (UTF-8) and the process's exit code.
 #include <stdexcept>
 #include <string>
 
@@ -8,6 +8,7 @@ namespace kzhost {
 
 constexpr int kExitFailure = 1;  // the command could not be carried out
 constexpr int kExitUsage = 2;    // the command line was not understood
+constexpr int kExitInterrupted = 130;  // Ctrl-C, Ctrl-Break or the console closed, as shells report Ctrl-C
 
 class HostError : public std::runtime_error {
 public:

@@ -1,5 +1,6 @@
 // kzhost: command dispatch, and the one place where failures become a
-// one-line message and an exit code.
+// one-line message and an exit code. The command line arrives as UTF-16,
+// so every name reaches the file system as the user typed it.
 #include <windows.h>
 
 #include <new>
@@ -10,6 +11,8 @@
 #include "host/commands.h"
 #include "host/console_text.h"
 #include "host/host_error.h"
+#include "host/interrupt.h"
+#include "kz_version.h"
 
 namespace {
 
@@ -18,23 +21,27 @@ int km_Dispatch(const kzhost::CommandLine& line) {
     case kzhost::Command::Title: return kzhost::TitleCommand(line);
     case kzhost::Command::Run: return kzhost::RunCommand(line);
     case kzhost::Command::Options: return kzhost::OptionsCommand(line);
+    case kzhost::Command::Settings: return kzhost::SettingsCommand(line);
+    case kzhost::Command::Version:
+        kzhost::WriteText(kzhost::Stream::Out, std::string("kzhost " KZ_VERSION_STRING "\n"));
+        return 0;
     case kzhost::Command::Help: break;
     }
-    kzhost::WriteText(kzhost::Stream::Out, kzhost::FromAnsi(kzhost::UsageText()));
+    kzhost::WriteText(kzhost::Stream::Out, kzhost::UsageText());
     return 0;
 }
 
-void km_Fail(const std::string& message) {
-    kzhost::WriteText(kzhost::Stream::Err, L"kzhost: " + kzhost::FromAnsi(message) + L"\n");
-}
+void km_Fail(const std::string& message) { kzhost::WriteText(kzhost::Stream::Err, "kzhost: " + message + "\n"); }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int wmain(int argc, wchar_t** argv) {
     // No system dialog boxes for a plug-in that fails to load.
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    kzhost::InstallInterruptHandler();
     try {
-        return km_Dispatch(kzhost::ParseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc)));
+        return km_Dispatch(
+            kzhost::ParseCommandLine(std::vector<std::wstring>(argv + (argc > 0 ? 1 : 0), argv + argc)));
     } catch (const kzhost::HostError& error) {
         km_Fail(error.what());
         return error.exitCode();

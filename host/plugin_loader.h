@@ -20,11 +20,11 @@ struct PluginTitle {
 class Plugin {
 public:
     // Throws a HostError when the file is missing or no 64-bit DLL.
-    static Plugin Load(const std::string& path);
+    static Plugin Load(const std::wstring& path);
 
-    const std::string& path() const { return path_; }
+    const std::wstring& path() const { return path_; }
     // The plug-in's folder, absolute, with its trailing separator.
-    const std::string& folder() const { return folder_; }
+    const std::wstring& folder() const { return folder_; }
 
     // Each throws a HostError when the plug-in lacks the export.
     void RequireExport(const char* name) const;
@@ -34,12 +34,12 @@ public:
     std::int32_t ShowOptions(HWND parent, const char* settingsDir) const;
 
 private:
-    Plugin(std::string path, std::string folder, UniqueModule module);
+    Plugin(std::wstring path, std::wstring folder, UniqueModule module);
     template <typename Function>
     Function Export(const char* name) const;
 
-    std::string path_;
-    std::string folder_;
+    std::wstring path_;
+    std::wstring folder_;
     UniqueModule module_;
 };
 

@@ -4,6 +4,7 @@
 
 #include "host/files.h"
 #include "host/host_error.h"
+#include "host/text.h"
 
 namespace kzhost {
 namespace {
@@ -14,33 +15,35 @@ constexpr std::size_t kTitleBufferBytes = 256;
 
 }  // namespace
 
-Plugin::Plugin(std::string path, std::string folder, UniqueModule module)
+Plugin::Plugin(std::wstring path, std::wstring folder, UniqueModule module)
     : path_(std::move(path)), folder_(std::move(folder)), module_(std::move(module)) {}
 
-Plugin Plugin::Load(const std::string& path) {
+Plugin Plugin::Load(const std::wstring& widePath) {
     // An absolute path, so that the loader takes this very file and never
     // searches the system folders for a bare name.
-    const std::string full = FullPath(path);
+    const std::wstring full = FullPath(widePath);
+    const std::string path = Utf8(widePath);
     switch (KindOf(full)) {
     case PathKind::Missing: throw HostError("plug-in " + path + " does not exist");
     case PathKind::Directory: throw HostError("plug-in " + path + " is a folder, not a DLL");
     case PathKind::File: break;
     }
-    UniqueModule module(LoadLibraryExA(full.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+    UniqueModule module(LoadLibraryExW(
+        (full.size() < MAX_PATH ? full : SystemPath(full)).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
     if (!module) {
         const DWORD error = GetLastError();
         if (error == ERROR_BAD_EXE_FORMAT) throw HostError("plug-in " + path + " is not a 64-bit Windows DLL");
         if (error == ERROR_MOD_NOT_FOUND) throw HostError("plug-in " + path + " needs a DLL that cannot be found");
         throw HostError("cannot load plug-in " + path + ": " + SystemErrorText(error));
     }
-    return Plugin(path, FolderOf(full), std::move(module));
+    return Plugin(widePath, FolderOf(full), std::move(module));
 }
 
 template <typename Function>
 Function Plugin::Export(const char* name) const {
     FARPROC address = GetProcAddress(module_.get(), name);
     if (address == nullptr) {
-        throw HostError(path_ + " is not a filter plug-in: it does not export " + name);
+        throw HostError(Utf8(path_) + " is not a filter plug-in: it does not export " + name);
     }
     return reinterpret_cast<Function>(reinterpret_cast<void*>(address));
 }

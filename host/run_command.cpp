@@ -1,19 +1,32 @@
-// kzhost run: IN through the plug-in's FilterProc into OUT.
+// kzhost run: pictures through the plug-in's FilterProc, one IN into OUT or
+// many into a folder.
+#include <algorithm>
 #include <chrono>
+#include <optional>
+#include <set>
+#include <tuple>
 
 #include "host/commands.h"
 #include "host/console_text.h"
 #include "host/files.h"
 #include "host/host_error.h"
-#include "host/image_io.h"
+#include "host/pending_output.h"
+#include "host/picture_codec.h"
 #include "host/plugin_loader.h"
 #include "host/progress_bar.h"
 #include "host/progress_window.h"
 #include "host/row_server.h"
 #include "host/settings_location.h"
+#include "host/text.h"
 
 namespace kzhost {
 namespace {
+
+struct rc_Job {
+    std::wstring input;
+    std::wstring output;
+    OutputKind kind;
+};
 
 // Whatever the plug-in did wrong with the rows, as the reason the result is
 // not written.
@@ -32,46 +45,161 @@ void rc_CheckRun(std::int32_t result, const RowServer& server, const Picture& ta
     }
 }
 
+struct rc_Context {
+    const Plugin& plugin;
+    const SettingsFolder& settings;
+    const CommandLine& line;
+    ProgressBar& bar;
+    ProgressWindow& window;
+};
+
+// One picture, from the checks of its output to the committed result.
+// Throws a HostError naming the file that failed.
+void rc_FilterOne(const rc_Context& context, const rc_Job& job) {
+    const std::string inName = Utf8(job.input);
+    const std::string outName = Utf8(job.output);
+    // Every check of the output comes before the input is read.
+    PendingOutput pending(job.output);
+    if (SameFile(job.input, job.output)) throw HostError("OUT " + outName + " is IN itself; IN is never overwritten");
+
+    context.bar.StartStage(Stage::Reading);
+    const std::vector<std::uint8_t> bytes = ReadWholeFile(job.input);
+    DecodeLimits limits;
+    limits.maxPixels = context.line.maxPixels;
+    PictureFile picture;
+    try {
+        picture = DecodePictureFile(bytes.data(), bytes.size(), limits,
+                                    [&](double fraction) { context.bar.StageProgress(fraction); });
+    } catch (const PictureError& error) {
+        throw HostError(inName + " is not a picture that can be read (" + error.what() + ")");
+    }
+
+    context.bar.StartStage(Stage::Filtering);
+    Picture& source = picture.colour;
+    Picture separate = context.line.inPlace ? Picture() : Picture::Blank(source.width, source.height);
+    Picture& target = context.line.inPlace ? source : separate;
+    RowServer server(source, target);
+    FilterImage image = {source.width, source.height};
+    const auto start = std::chrono::steady_clock::now();
+    std::int32_t result = 0;
+    {
+        RowServer::ActiveRun active(server);
+        result = context.plugin.Run(context.window.handle(), &image, server.writerCell(), server.readerCell(),
+                                    context.settings.ansi.c_str());
+    }
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    try {
+        rc_CheckRun(result, server, target, context.line.inPlace);
+    } catch (const HostError& error) {
+        throw HostError(inName + ": " + error.what());
+    }
+
+    context.bar.StartStage(Stage::Writing);
+    PictureFile written;
+    written.colour = std::move(target);
+    written.alpha = std::move(picture.alpha);
+    written.grey = picture.grey;
+    if (!context.line.inPlace) picture = PictureFile();  // the source goes before the encoder needs memory
+    try {
+        EncodePictureFile(
+            written, job.kind == OutputKind::Png ? OutputFormat::Png : OutputFormat::Bmp,
+            [&](const std::uint8_t* data, std::size_t size) { pending.Write(data, size); },
+            [&](double fraction) { context.bar.StageProgress(fraction); });
+    } catch (const PictureError& error) {
+        throw HostError("cannot write " + outName + ": " + error.what());
+    }
+    pending.Commit();
+
+    context.bar.Clear();
+    const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
+    WriteText(Stream::Out, "filtered " + std::to_string(written.colour.width) + "\u00D7" +
+                               std::to_string(written.colour.height) + " in " + std::to_string(milliseconds) +
+                               " ms into " + outName + "\n");
+}
+
+std::wstring rc_StemOf(const std::wstring& path) {
+    const std::wstring name = NameOf(path);
+    const std::size_t dot = name.find_last_of(L'.');
+    return dot == std::wstring::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+// The batch's jobs, refused whole when two pictures would write one file or
+// a result would land on one of the pictures.
+std::vector<rc_Job> rc_BatchJobs(const CommandLine& line) {
+    std::wstring folder = *line.outDir;
+    if (folder.empty()) folder = L".";
+    if (folder.back() != L'\\' && folder.back() != L'/') folder += L'\\';
+    const wchar_t* extension = line.outDirFormat == OutputKind::Png ? L".png" : L".bmp";
+    std::vector<rc_Job> jobs;
+    for (const std::wstring& input : line.inputs) jobs.push_back({input, folder + rc_StemOf(input) + extension, line.outDirFormat});
+
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        for (std::size_t j = i + 1; j < jobs.size(); ++j) {
+            if (SameName(FullPath(jobs[i].output), FullPath(jobs[j].output))) {
+                throw HostError(Utf8(jobs[i].input) + " and " + Utf8(jobs[j].input) + " would both be written to " +
+                                Utf8(jobs[i].output) + "; nothing written");
+            }
+        }
+    }
+    std::vector<FileIdentity> inputs;
+    for (const rc_Job& job : jobs) {
+        if (auto identity = IdentityOf(job.input)) inputs.push_back(*identity);
+    }
+    for (const rc_Job& job : jobs) {
+        const auto identity = IdentityOf(job.output);
+        if (identity && std::find(inputs.begin(), inputs.end(), *identity) != inputs.end()) {
+            throw HostError("the result " + Utf8(job.output) + " would replace one of the pictures to filter; nothing written");
+        }
+    }
+    return jobs;
+}
+
 }  // namespace
 
 int RunCommand(const CommandLine& line) {
     const Plugin plugin = Plugin::Load(line.pluginPath);
     plugin.RequireExport("FilterProc");
-    const std::string settingsDir = CheckedSettingsDir(line, plugin);
-    const ImageFormat format = *FormatForPath(line.outputPath);
+    const SettingsFolder settings = CheckedSettingsDir(line, plugin.folder());
 
-    Picture source = DecodePicture(ReadWholeFile(line.inputPath), line.inputPath);
-    if (SameFile(line.inputPath, line.outputPath)) {
-        throw HostError("OUT " + line.outputPath + " is IN itself; IN is never overwritten");
-    }
-    // Taken before the run, so that an unwritable OUT costs no run.
-    TemporaryFile pending = CreateTemporaryBeside(line.outputPath);
-
-    Picture separate = line.inPlace ? Picture() : Picture::Blank(source.width, source.height);
-    Picture& target = line.inPlace ? source : separate;
-    RowServer server(source, target);
-    ProgressBar bar([](const std::string& text) { WriteText(Stream::Err, std::wstring(text.begin(), text.end())); },
-                    IsConsole(Stream::Err));
+    ProgressBar bar([](const std::string& text) { WriteText(Stream::Err, text); }, IsConsole(Stream::Err));
     ProgressWindow window(bar);
-    FilterImage image = {source.width, source.height};
+    const rc_Context context = {plugin, settings, line, bar, window};
 
-    const auto start = std::chrono::steady_clock::now();
-    std::int32_t result = 0;
-    {
-        RowServer::ActiveRun active(server);
-        result = plugin.Run(window.handle(), &image, server.writerCell(), server.readerCell(), settingsDir.c_str());
+    if (!line.outDir) {
+        bar.StartPicture(1, 1, Utf8(NameOf(line.inputs[0])));
+        try {
+            rc_FilterOne(context, {line.inputs[0], line.outputPath, *OutputKindForPath(line.outputPath)});
+        } catch (...) {
+            bar.Clear();
+            throw;
+        }
+        return 0;
     }
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    bar.Close();
 
-    rc_CheckRun(result, server, target, line.inPlace);
-    WriteAndCommit(pending, EncodePicture(target, format), line.outputPath);
-
-    const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
-    WriteText(Stream::Out, L"filtered " + std::to_wstring(target.width) + L"\u00D7" + std::to_wstring(target.height) +
-                               L" in " + std::to_wstring(milliseconds) + L" ms into " +
-                               FromAnsi(line.outputPath) + L"\n");
-    return 0;
+    const std::vector<rc_Job> jobs = rc_BatchJobs(line);
+    CreateFolders(*line.outDir);
+    int failed = 0;
+    const int count = static_cast<int>(jobs.size());
+    for (int i = 0; i < count; ++i) {
+        bar.StartPicture(i + 1, count, Utf8(NameOf(jobs[static_cast<std::size_t>(i)].input)));
+        try {
+            rc_FilterOne(context, jobs[static_cast<std::size_t>(i)]);
+        } catch (const HostError& error) {
+            bar.Clear();
+            WriteText(Stream::Err, "kzhost: " + std::string(error.what()) + "\n");
+            ++failed;
+        } catch (const std::bad_alloc&) {
+            bar.Clear();
+            WriteText(Stream::Err, "kzhost: " + Utf8(jobs[static_cast<std::size_t>(i)].input) +
+                                       ": out of memory; nothing written\n");
+            ++failed;
+        }
+    }
+    bar.Clear();
+    WriteText(Stream::Out, std::to_string(count - failed) + " of " + std::to_string(count) +
+                               (count == 1 ? " picture" : " pictures") + " filtered into " + Utf8(*line.outDir) +
+                               ", " + std::to_string(failed) + " failed\n");
+    return failed == 0 ? 0 : kExitFailure;
 }
 
 }  // namespace kzhost

@@ -1,7 +1,8 @@
 #pragma once
 // The settingsDir string kzhost hands to the plug-in. The plug-in appends
 // its file name to it directly, so a directory goes with a trailing
-// separator, as a host passes its plug-in folder. Plain C++.
+// separator, as a host passes its plug-in folder; and it takes the string
+// in the ANSI code page, the one name kzhost ever converts to it.
 #include <optional>
 #include <string>
 
@@ -11,9 +12,15 @@ namespace kzhost {
 // plug-in's 256-byte path.
 constexpr std::size_t kMaxSettingsDirBytes = 244;
 
+struct SettingsFolder {
+    std::wstring wide;  // for kzhost's own file work
+    std::string ansi;   // for the plug-in: the same characters, no best fit
+};
+
 // `given` as the user typed it (a '\' added when it lacks a trailing
-// separator; "" kept as ""), or else the plug-in's folder. Throws a
-// HostError when the result is too long for the plug-in.
-std::string SettingsDirArgument(const std::optional<std::string>& given, const std::string& pluginFolder);
+// separator; "" kept as ""), or else `defaultFolder`. Throws a HostError
+// naming the folder when the code page cannot express it exactly or when it
+// is too long for the plug-in.
+SettingsFolder SettingsDirArgument(const std::optional<std::wstring>& given, const std::wstring& defaultFolder);
 
 }  // namespace kzhost

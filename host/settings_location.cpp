@@ -2,16 +2,16 @@
 
 #include "host/files.h"
 #include "host/host_error.h"
-#include "host/settings_dir.h"
+#include "host/text.h"
 
 namespace kzhost {
 
-std::string CheckedSettingsDir(const CommandLine& line, const Plugin& plugin) {
-    const std::string directory = SettingsDirArgument(line.settingsDir, plugin.folder());
-    if (!directory.empty() && KindOf(directory) != PathKind::Directory) {
-        throw HostError("the settings directory " + directory + " does not exist");
+SettingsFolder CheckedSettingsDir(const CommandLine& line, const std::wstring& pluginFolder) {
+    SettingsFolder folder = SettingsDirArgument(line.settingsDir, pluginFolder);
+    if (!folder.wide.empty() && KindOf(folder.wide) != PathKind::Directory) {
+        throw HostError("the settings directory " + Utf8(folder.wide) + " does not exist");
     }
-    return directory;
+    return folder;
 }
 
 }  // namespace kzhost

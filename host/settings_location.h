@@ -3,12 +3,13 @@
 #include <string>
 
 #include "host/command_line.h"
-#include "host/plugin_loader.h"
+#include "host/settings_dir.h"
 
 namespace kzhost {
 
-// The settingsDir argument for `plugin`; throws a HostError when the
-// directory does not exist (a plug-in would quietly fall back to defaults).
-std::string CheckedSettingsDir(const CommandLine& line, const Plugin& plugin);
+// The settings folder for a plug-in in `pluginFolder`; throws a HostError
+// when the directory does not exist (a plug-in would quietly fall back to
+// defaults) or cannot be handed over.
+SettingsFolder CheckedSettingsDir(const CommandLine& line, const std::wstring& pluginFolder);
 
 }  // namespace kzhost

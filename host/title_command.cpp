@@ -3,6 +3,7 @@
 #include "host/commands.h"
 #include "host/console_text.h"
 #include "host/plugin_loader.h"
+#include "host/text.h"
 
 namespace kzhost {
 namespace {

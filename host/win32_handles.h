@@ -1,6 +1,6 @@
 #pragma once
-// Owners of the host's Win32 resources: a loaded module, a window, and a
-// temporary file that disappears unless it is committed under its final name.
+// Owners of the host's Win32 resources: a loaded module, a window, a file
+// handle.
 #include <windows.h>
 
 #include <string>
@@ -48,39 +48,6 @@ private:
     HWND window_;
 };
 
-// A file path that is deleted when it goes, unless Commit() has moved the
-// file to its final name.
-class TemporaryFile {
-public:
-    TemporaryFile() = default;
-    explicit TemporaryFile(std::string path) : path_(std::move(path)) {}
-    ~TemporaryFile() { if (!path_.empty()) DeleteFileA(path_.c_str()); }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-    TemporaryFile(TemporaryFile&& other) noexcept : path_(std::exchange(other.path_, {})) {}
-    TemporaryFile& operator=(TemporaryFile&& other) noexcept {
-        if (this != &other) {
-            if (!path_.empty()) DeleteFileA(path_.c_str());
-            path_ = std::exchange(other.path_, {});
-        }
-        return *this;
-    }
-    const std::string& path() const { return path_; }
-    // Replaces `finalPath` with the file in one step; false leaves the
-    // temporary file to be deleted.
-    bool Commit(const std::string& finalPath) {
-        if (!MoveFileExA(path_.c_str(), finalPath.c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-            return false;
-        }
-        path_.clear();
-        return true;
-    }
-
-private:
-    std::string path_;
-};
-
 // Owns a kernel handle from CreateFile (INVALID_HANDLE_VALUE when empty).
 class UniqueFileHandle {
 public:
@@ -88,6 +55,11 @@ public:
     ~UniqueFileHandle() { reset(); }
     UniqueFileHandle(const UniqueFileHandle&) = delete;
     UniqueFileHandle& operator=(const UniqueFileHandle&) = delete;
+    UniqueFileHandle(UniqueFileHandle&& other) noexcept : handle_(std::exchange(other.handle_, INVALID_HANDLE_VALUE)) {}
+    UniqueFileHandle& operator=(UniqueFileHandle&& other) noexcept {
+        if (this != &other) { reset(); handle_ = std::exchange(other.handle_, INVALID_HANDLE_VALUE); }
+        return *this;
+    }
     HANDLE get() const { return handle_; }
     explicit operator bool() const { return handle_ != INVALID_HANDLE_VALUE; }
     void reset() { if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_); handle_ = INVALID_HANDLE_VALUE; }

@@ -1,0 +1,80 @@
+// kzhost settings: KZ_EDGE's two settings without a display. Prints what a
+// run would use and, given --direction or --grey, stores them in the
+// plug-in's file as the dialog's OK does: the record as the plug-in loads
+// it, with the two fields changed, written whole.
+#include <windows.h>
+
+#include "host/commands.h"
+#include "host/console_text.h"
+#include "host/files.h"
+#include "host/host_error.h"
+#include "host/pending_output.h"
+#include "host/settings_location.h"
+#include "host/settings_record.h"
+#include "host/text.h"
+#include "host/win32_handles.h"
+
+namespace kzhost {
+namespace {
+
+// The file as the plug-in opens it: shared reading that denies writers.
+// Nothing when it cannot be opened, as the plug-in then takes its defaults.
+std::optional<std::vector<std::uint8_t>> sc_ReadLikeThePlugin(const std::wstring& path) {
+    UniqueFileHandle file(CreateFileW(SystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return std::nullopt;
+    std::vector<std::uint8_t> bytes(sizeof(FilterParams));
+    DWORD done = 0;
+    if (!ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr)) done = 0;
+    bytes.resize(done);
+    return bytes;
+}
+
+std::wstring sc_DefaultFolder(const CommandLine& line) {
+    if (!line.pluginPath.empty()) {
+        if (KindOf(line.pluginPath) != PathKind::File) {
+            throw HostError("plug-in " + Utf8(line.pluginPath) + " does not exist");
+        }
+        return FolderOf(FullPath(line.pluginPath));
+    }
+    // Without a plug-in: kzhost's own folder, where the package puts the DLL.
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    return FolderOf(path);
+}
+
+}  // namespace
+
+int SettingsCommand(const CommandLine& line) {
+    const SettingsFolder folder = CheckedSettingsDir(line, sc_DefaultFolder(line));
+    const std::wstring path = folder.wide + Widen(kSettingsFileName);
+    const std::string name = Utf8(FullPath(path));
+    LoadedSettings loaded = LoadLikeThePlugin(sc_ReadLikeThePlugin(path));
+
+    const bool change = line.direction || line.grey;
+    if (change) {
+        if (line.direction) loaded.record.direction = *line.direction;
+        if (line.grey) loaded.record.achromatic = *line.grey ? 1 : 0;
+        // Beside the file first and then over it: a folder that takes no
+        // file leaves the old one as it was.
+        PendingOutput pending(path);
+        const std::vector<std::uint8_t> image = RecordImage(loaded.record);
+        pending.Write(image.data(), image.size());
+        pending.Commit();
+    }
+    const std::string source = change            ? "stored in " + name
+                               : loaded.fromFile ? "from " + name
+                                                 : "the plug-in's defaults: " + name + " cannot be opened";
+    WriteText(Stream::Out, DescribeDirection(loaded.record.direction) + "\n" + DescribeGrey(loaded.record.achromatic) +
+                               "\n(" + source + ")\n");
+    return 0;
+}
+
+}  // namespace kzhost
