@@ -19,6 +19,9 @@ add_executable(kzhost_tests
   ${CMAKE_CURRENT_LIST_DIR}/kzhost/kzhost_errors_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/kzhost/kzhost_options_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/kzhost/kzhost_examples_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/kzhost/kzhost_safety_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/kzhost/kzhost_batch_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/kzhost/kzhost_settings_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/kzhost/kzhost_process.cpp
   ${CMAKE_CURRENT_LIST_DIR}/kzhost/test_files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/kzhost/test_pictures.cpp)
@@ -29,11 +32,14 @@ add_dependencies(kzhost_tests kzhost KZ_EDGE kz_make_sample
 
 # wine sees the source tree under drive Z:.
 set(KZ_EXAMPLES_WINE_DIR "Z:${CMAKE_SOURCE_DIR}/examples/")
+# Under code page 1252, where best-fit mapping of names would show; a UTF-8
+# locale that every Debian has, so that wine can store any name.
 foreach(group IN ITEMS "run;*KzhostRun*:KzhostTitle.*" "errors;*KzhostErrors*:KzhostUsage.*:KzhostQuoting.*"
-                       "options;KzhostOptions.*" "examples;KzhostExamples*")
+                       "options;KzhostOptions.*:KzhostSettingsDialog*" "examples;KzhostExamples*"
+                       "safety;*KzhostSafety*" "batch;*KzhostBatch*" "settings;*KzhostSettings.*:*KzhostSettingsErrors*")
   list(GET group 0 tag)
   list(GET group 1 filter)
   kz_add_wine_test(kzhost_${tag} COMMAND kzhost_tests --gtest_filter=${filter}
-    ENVIRONMENT KZ_EXAMPLES_DIR=${KZ_EXAMPLES_WINE_DIR})
+    ENVIRONMENT KZ_EXAMPLES_DIR=${KZ_EXAMPLES_WINE_DIR} LANG=C.UTF-8 LC_ALL=C.UTF-8)
   set_tests_properties(kzhost_${tag} PROPERTIES TIMEOUT 300)
 endforeach()

@@ -11,6 +11,7 @@
 #include "windows/kzhost/kzhost_process.h"
 #include "windows/kzhost/test_files.h"
 #include "windows/kzhost/test_pictures.h"
+#include "kz_version.h"
 #include "windows/plugin_module.h"
 
 namespace {
@@ -41,7 +42,9 @@ const ErrorCase kCases[] = {
     {"unknown command", {"filter", kPlugin}, 2, "unknown command 'filter'"},
     {"run without OUT", {"run", kPlugin, "@in.png"}, 2, "takes 3 arguments, not 2"},
     {"title with an extra argument", {"title", kPlugin, "@in.png"}, 2, "takes 1 argument, not 2"},
-    {"unknown option", {"run", kPlugin, "@in.png", "@out.png", "--fast"}, 2, "no option '--fast'"},
+    {"unknown option", {"run", kPlugin, "@in.png", "@out.png", "--fast"}, 2, "unknown option '--fast'"},
+    {"unknown short option", {"run", kPlugin, "@in.png", "@out.png", "-q"}, 2, "unknown option '-q'"},
+    {"unknown option for a command", {"-q"}, 2, "unknown option '-q'"},
     {"option of another command", {"title", kPlugin, "--in-place"}, 2, "no option '--in-place'"},
     {"settings dir without value", {"run", kPlugin, "@in.png", "@out.png", "--settings-dir"}, 2, "needs a directory"},
     {"OUT of an unknown format", {"run", kPlugin, "@in.png", "@out.jpg"}, 2, "must end in .png or .bmp"},
@@ -56,6 +59,7 @@ const ErrorCase kCases[] = {
     {"missing IN", {"run", kPlugin, "@nothing.png", "@out.png"}, 1, "cannot read"},
     {"IN that is a folder", {"run", kPlugin, "@sub", "@out.png"}, 1, "it is a folder"},
     {"IN that is no picture", {"run", kPlugin, "@text.png", "@out.png"}, 1, "is not a picture that can be read"},
+    {"IN in a format kzhost does not read", {"run", kPlugin, "@in.tga", "@out.png"}, 1, "is not a picture that can be read"},
     {"empty IN", {"run", kPlugin, "@empty.png", "@out.png"}, 1, "is not a picture that can be read"},
     {"OUT in a missing folder", {"run", kPlugin, "@in.png", "@nowhere\\out.png"}, 1, "does not exist"},
     {"OUT that is a folder", {"run", kPlugin, "@in.png", "@sub.png"}, 1, "it is a folder"},
@@ -78,6 +82,7 @@ TEST_P(KzhostErrors, FailWithOneLineAndLeaveTheFolderAsItWas) {
     const ErrorCase& c = GetParam();
     ScratchFolder folder;
     WriteBytes(folder / "in.png", EncodePicture(FixturePicture(), "png"));
+    WriteBytes(folder / "in.tga", EncodePicture(FixturePicture(), "tga"));
     WriteBytes(folder / "text.png", std::string("not a picture\n"));
     WriteBytes(folder / "text.dll", std::string("MZ but no more\n"));
     WriteBytes(folder / "empty.png", std::string());
@@ -91,9 +96,8 @@ TEST_P(KzhostErrors, FailWithOneLineAndLeaveTheFolderAsItWas) {
     const KzhostOutcome outcome = RunKzhost(arguments);
 
     EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.err;
-    // A double that sends the end message gets its finished bar first.
-    const std::string bar = "[" + std::string(40, '#') + "] 100%\n";
-    const std::string message = outcome.err.rfind(bar, 0) == 0 ? outcome.err.substr(bar.size()) : outcome.err;
+    // Nothing but the message: no progress bar goes to a file.
+    const std::string& message = outcome.err;
     EXPECT_EQ(message.rfind("kzhost: ", 0), 0u) << outcome.err;
     EXPECT_EQ(message.find('\n'), message.size() - 1) << "one line: " << outcome.err;
     EXPECT_NE(message.find(c.messagePart), std::string::npos) << outcome.err;
@@ -111,11 +115,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, KzhostErrors, ::testing::ValuesIn(kCases),
                              return name;
                          });
 
-TEST(KzhostUsage, HelpNamesTheThreeCommandsAndSucceeds) {
+TEST(KzhostUsage, VersionIsTheProjectsVersion) {
+    const KzhostOutcome outcome = RunKzhost({"--version"});
+    EXPECT_EQ(outcome.exitCode, 0u);
+    EXPECT_EQ(outcome.out, "kzhost " KZ_VERSION_STRING "\n");
+    EXPECT_EQ(outcome.err, "");
+}
+
+TEST(KzhostUsage, HelpNamesTheCommandsAndSucceeds) {
     for (const char* help : {"--help", "-h"}) {
         const KzhostOutcome outcome = RunKzhost({help});
         EXPECT_EQ(outcome.exitCode, 0u);
-        for (const char* command : {"kzhost title PLUGIN.dll", "kzhost run PLUGIN.dll IN OUT", "kzhost options"}) {
+        for (const char* command : {"kzhost title PLUGIN.dll", "kzhost run PLUGIN.dll IN OUT",
+                                    "kzhost run PLUGIN.dll IN... --out-dir DIR", "kzhost options",
+                                    "kzhost settings", "--max-pixels N"}) {
             EXPECT_NE(outcome.out.find(command), std::string::npos) << command;
         }
         EXPECT_EQ(outcome.err, "");

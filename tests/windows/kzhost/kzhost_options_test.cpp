@@ -84,4 +84,38 @@ TEST(KzhostOptions, DialogOwnedByTheHostSavesTheChoiceForTheNextRun) {
     EXPECT_EQ(DecodePictureFile(folder / "out.png"), ExpectedContour(source, 0, false));
 }
 
+// The dialog's OK and kzhost settings write the same 64 bytes, and each
+// reads what the other wrote.
+TEST(KzhostSettingsDialog, TheDialogsFileAndKzhostSettingsAgree) {
+    ScratchFolder dialogFolder;
+    ScratchFolder commandFolder;
+    const std::string plugin = ProgramFolder() + "KZ_EDGE.dll";
+    KzhostProcess options({"options", plugin, "--settings-dir", dialogFolder.Path()});
+    HWND dialog = WaitForDialog(options.processId());
+    ASSERT_NE(dialog, nullptr) << "no dialog appeared";
+    ASSERT_TRUE(Click(dialog, kDirectionZeroButton));
+    ASSERT_TRUE(Click(dialog, IDOK));
+    ASSERT_EQ(options.Wait(30000).exitCode, 0u);
+
+    const KzhostOutcome printed = RunKzhost({"settings", "--settings-dir", dialogFolder.Path()});
+    ASSERT_EQ(printed.exitCode, 0u) << printed.err;
+    EXPECT_EQ(printed.out.rfind("direction 0 ", 0), 0u) << printed.out;
+    EXPECT_NE(printed.out.find("\ngrey on\n"), std::string::npos) << printed.out;
+
+    const KzhostOutcome stored =
+        RunKzhost({"settings", "--settings-dir", commandFolder.Path(), "--direction", "0", "--grey", "on"});
+    ASSERT_EQ(stored.exitCode, 0u) << stored.err;
+    EXPECT_EQ(ReadBytes(commandFolder / "kz_edge.dat"), ReadBytes(dialogFolder / "kz_edge.dat"));
+
+    // And the dialog opens with what kzhost settings stored: Cancel keeps it.
+    ASSERT_EQ(RunKzhost({"settings", "--settings-dir", commandFolder.Path(), "--grey", "off"}).exitCode, 0u);
+    KzhostProcess again({"options", plugin, "--settings-dir", commandFolder.Path()});
+    dialog = WaitForDialog(again.processId());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(SendMessageA(GetDlgItem(dialog, kDirectionZeroButton), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(SendMessageA(GetDlgItem(dialog, kAchromaticBox), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    ASSERT_TRUE(Click(dialog, IDCANCEL));
+    ASSERT_EQ(again.Wait(30000).exitCode, 0u);
+}
+
 }  // namespace

@@ -45,18 +45,21 @@ KzhostProcess::KzhostProcess(const std::vector<std::string>& arguments, const st
     const std::string program = ProgramFolder() + programName;
     std::string commandLine = QuoteArgument(program);
     for (const std::string& argument : arguments) commandLine += " " + QuoteArgument(argument);
+    // The arguments are UTF-8: any name, whatever the code page.
+    std::wstring wideLine = Wide(commandLine);
+    const std::wstring wideFolder = Wide(workingFolder);
 
     HANDLE in = kp_InheritableFile("NUL", GENERIC_READ, OPEN_EXISTING);
     HANDLE out = kp_InheritableFile(outPath_, GENERIC_WRITE, CREATE_ALWAYS);
     HANDLE err = kp_InheritableFile(errPath_, GENERIC_WRITE, CREATE_ALWAYS);
-    STARTUPINFOA startup = {};
+    STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = in;
     startup.hStdOutput = out;
     startup.hStdError = err;
-    const BOOL started = CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr,
-                                        workingFolder.empty() ? nullptr : workingFolder.c_str(), &startup, &info_);
+    const BOOL started = CreateProcessW(Wide(program).c_str(), &wideLine[0], nullptr, nullptr, TRUE, 0, nullptr,
+                                        wideFolder.empty() ? nullptr : wideFolder.c_str(), &startup, &info_);
     for (HANDLE h : {in, out, err}) {
         if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
     }

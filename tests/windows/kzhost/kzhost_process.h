@@ -15,7 +15,7 @@ struct KzhostOutcome {
 class KzhostProcess {
 public:
     // Starts bin\kzhost.exe (or another program beside the test) with
-    // `arguments`, quoted for the C runtime's parser; `workingFolder` ""
+    // `arguments` (UTF-8), quoted for the C runtime's parser; `workingFolder` ""
     // keeps the test's own.
     explicit KzhostProcess(const std::vector<std::string>& arguments, const std::string& workingFolder = "",
                            const std::string& programName = "kzhost.exe");
@@ -24,6 +24,7 @@ public:
     KzhostProcess& operator=(const KzhostProcess&) = delete;
 
     DWORD processId() const { return info_.dwProcessId; }
+    HANDLE process() const { return info_.hProcess; }
     // Waits up to `timeoutMs`; a process still running then is terminated and
     // reported with exit code 0xDEAD.
     KzhostOutcome Wait(DWORD timeoutMs = 60000);

@@ -44,8 +44,8 @@ TEST_P(KzhostRunSettings, SeparateAndInPlaceRunsWriteTheContourOfTheUntouchedPic
         const KzhostOutcome outcome = RunKzhost(arguments);
         ASSERT_EQ(outcome.exitCode, 0u) << outcome.err;
         EXPECT_EQ(outcome.out.rfind("filtered 7\xC3\x97" "5 in ", 0), 0u) << outcome.out;
-        // Into a file, the bar is drawn once, when the end message arrives.
-        EXPECT_EQ(outcome.err, "[" + std::string(40, '#') + "] 100%\n");
+        // The bar is for a console only: nothing else reaches a file.
+        EXPECT_EQ(outcome.err, "");
         EXPECT_EQ(DecodePictureFile(out), expected);
     }
     EXPECT_EQ(DecodePictureFile(folder / "in-place.png"), DecodePictureFile(folder / "separate.png"));
@@ -59,17 +59,18 @@ INSTANTIATE_TEST_SUITE_P(Settings, KzhostRunSettings,
                                            SettingsCase{"direction1", 1, 0}, SettingsCase{"direction7_grey", 7, 1}),
                          [](const ::testing::TestParamInfo<SettingsCase>& info) { return info.param.name; });
 
-TEST(KzhostRun, ReadsPngBmpAndTgaAndWritesPngOrBmpByExtension) {
+TEST(KzhostRun, ReadsPngBmpAndJpegAndWritesPngOrBmpByExtension) {
     ScratchFolder folder;
-    const RgbPicture source = FixturePicture();
     WriteSettings(folder.Path(), 0, 0);
-    const RgbPicture expected = ExpectedContour(source, 0, false);
-    for (const char* in : {"png", "bmp", "tga"}) {
+    for (const char* in : {"png", "bmp", "jpg"}) {
+        // A JPEG's pixels are what its decoder makes of it.
+        const std::vector<std::uint8_t> file = EncodePicture(FixturePicture(), in);
+        const RgbPicture expected = ExpectedContour(DecodePictureBytes(file), 0, false);
         for (const char* out : {"png", "BMP"}) {
             SCOPED_TRACE(std::string(in) + " to " + out);
             const std::string inPath = folder / (std::string("in.") + in);
             const std::string outPath = folder / (std::string("out-") + in + "." + out);
-            WriteBytes(inPath, EncodePicture(source, in));
+            WriteBytes(inPath, file);
             const KzhostOutcome outcome = RunKzhost({"run", Plugin(), inPath, outPath, "--settings-dir", folder.Path()});
             ASSERT_EQ(outcome.exitCode, 0u) << outcome.err;
             const std::vector<std::uint8_t> written = ReadBytes(outPath);

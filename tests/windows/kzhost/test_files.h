@@ -1,9 +1,13 @@
 #pragma once
 // Files and folders for the kzhost tests: scratch folders that clean up
-// after themselves, whole-file reads and writes, settings files.
+// after themselves, whole-file reads and writes, settings files. Paths are
+// UTF-8 and reach the system through the wide API, at any length.
 #include <cstdint>
 #include <string>
 #include <vector>
+
+std::wstring Wide(const std::string& utf8);
+std::string Narrow(const std::wstring& text);
 
 // %TEMP%, with its trailing separator.
 std::string ScratchRoot();

@@ -3,6 +3,8 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
+
 #include "contour_reference.h"
 #include "windows/kzhost/test_files.h"
 
@@ -41,22 +43,38 @@ std::vector<std::uint8_t> EncodePicture(const RgbPicture& picture, const std::st
         stbi_write_bmp_to_func(tp_Append, &out, picture.width, picture.height, 3, picture.bytes.data());
     } else if (extension == "tga") {
         stbi_write_tga_to_func(tp_Append, &out, picture.width, picture.height, 3, picture.bytes.data());
+    } else if (extension == "jpg") {
+        stbi_write_jpg_to_func(tp_Append, &out, picture.width, picture.height, 3, picture.bytes.data(), 90);
     }
     return out;
 }
 
-RgbPicture DecodePictureFile(const std::string& path) {
-    const std::vector<std::uint8_t> file = ReadBytes(path);
+RgbPicture DecodePictureFile(const std::string& path) { return DecodePictureBytes(ReadBytes(path)); }
+
+RgbPicture DecodePictureBytes(const std::vector<std::uint8_t>& file) {
     RgbPicture picture;
-    if (file.empty()) return picture;
     int width = 0, height = 0, channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(file.data(), static_cast<int>(file.size()), &width, &height, &channels, 3);
+    stbi_uc* pixels = file.empty() ? nullptr
+                                   : stbi_load_from_memory(file.data(), static_cast<int>(file.size()), &width, &height,
+                                                           &channels, 3);
     if (pixels == nullptr) return picture;
     picture.width = width;
     picture.height = height;
     picture.bytes.assign(pixels, pixels + width * height * 3);
     stbi_image_free(pixels);
     return picture;
+}
+
+RgbPicture PatternPicture(int width, int height) {
+    RgbPicture p{width, height, {}};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            p.bytes.push_back(static_cast<std::uint8_t>(x * 255 / std::max(1, width - 1)));
+            p.bytes.push_back(static_cast<std::uint8_t>(y * 255 / std::max(1, height - 1)));
+            p.bytes.push_back(static_cast<std::uint8_t>(((x / 8 + y / 8) % 2) * 200 + (x * y) % 50));
+        }
+    }
+    return p;
 }
 
 RgbPicture ExpectedContour(const RgbPicture& source, int direction, bool achromatic) {

@@ -20,10 +20,14 @@ struct RgbPicture {
 // that drive the filter into both clamps.
 RgbPicture FixturePicture();
 
-// `extension` is "png", "bmp" or "tga".
+// A smooth picture with edges, of any size, for files larger than the fixture.
+RgbPicture PatternPicture(int width, int height);
+
+// `extension` is "png", "bmp", "tga" or "jpg".
 std::vector<std::uint8_t> EncodePicture(const RgbPicture& picture, const std::string& extension);
 // The file as 3 bytes per pixel; width 0 when it is no picture.
 RgbPicture DecodePictureFile(const std::string& path);
+RgbPicture DecodePictureBytes(const std::vector<std::uint8_t>& file);
 
 // direction 0: 2 x (the four direct neighbours) - 8 x the pixel, any other
 // direction the negation, per byte, neighbours outside the picture taken
