@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev llvm
-  googletest libbenchmark-dev libopencv-dev libstb-dev
+  googletest libbenchmark-dev libopencv-dev libstb-dev zlib1g-dev libz-mingw-w64-dev
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
   wine wine64 xvfb xauth x11-utils fonts-ipafont-gothic
   valgrind imagemagick

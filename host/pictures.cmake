@@ -1,0 +1,43 @@
+# kz_pictures: kzhost's picture files (PNG, BMP and JPEG read with every
+# check, PNG and BMP written), plain C++ on zlib and stb_image's JPEG code,
+# built natively for the tests and fuzzing and for Windows for kzhost.
+# Left out, with a message, where zlib or the stb headers are missing.
+set(KZ_PICTURE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/picture_codec.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/picture_size.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/png_reader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/png_writer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/png_row_filter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ordered_work.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/bmp_reader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/bmp_writer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/jpeg_reader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/exif_orientation.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/stb_jpeg.cpp
+)
+
+# For Windows the static zlib (libz.a), never the import library: kzhost
+# imports system DLLs only.
+if(WIN32)
+  set(ZLIB_USE_STATIC_LIBS ON)
+endif()
+find_package(ZLIB)
+find_package(Threads)
+if(NOT ZLIB_FOUND OR NOT Threads_FOUND OR NOT EXISTS ${KZ_STB_INCLUDE_DIR}/stb_image.h)
+  message(STATUS "zlib, threads or the stb headers not found: kz_pictures (and kzhost) are not built")
+  return()
+endif()
+
+# kz_add_pictures(name [options...]): the library under `name`, with extra
+# compile options (the fuzz build makes its own instrumented copy).
+function(kz_add_pictures name)
+  add_library(${name} STATIC ${KZ_PICTURE_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_include_directories(${name} SYSTEM PRIVATE ${KZ_STB_INCLUDE_DIR})
+  target_link_libraries(${name} PUBLIC ZLIB::ZLIB Threads::Threads)
+  if(ARGN)
+    target_compile_options(${name} PRIVATE ${ARGN})
+  endif()
+endfunction()
+
+kz_add_pictures(kz_pictures)
