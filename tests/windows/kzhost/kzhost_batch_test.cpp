@@ -79,7 +79,7 @@ TEST(KzhostBatch, CollidingOutputsAreAnErrorBeforeAnythingIsWritten) {
          "would both be written to"},
         {"names that differ in case only", {folder / "same.png", folder / "sub\\SAME.png", "--out-dir", folder / "out"},
          "would both be written to"},
-        {"a result over one of the pictures", {folder / "same.bmp", folder / "sub\\SAME.png", "--out-dir", folder / "sub"},
+        {"a result over one of the pictures", {folder / "same.bmp", "--out-dir", folder.Path(), "--format", "bmp"},
          "would replace one of the pictures"},
     };
     for (const auto& c : cases) {
