@@ -28,11 +28,10 @@ kzhost() { wine "$build/bin/kzhost.exe" "$@" </dev/null; }
 plugin=$(winpath "$build/bin/KZ_EDGE.dll")
 sample=$(winpath "$root/examples/sample.png")
 
-# A settings file: the 64-byte record, all zero but the direction (offset
-# 56) and the grey flag (offset 60), little-endian.
+# The plug-in's settings file, stored as its dialog's OK would.
 write_settings() {
     mkdir -p "$1"
-    { head -c 56 /dev/zero; printf "\\$(printf %03o "$2")\\0\\0\\0\\$(printf %03o "$3")\\0\\0\\0"; } >"$1/kz_edge.dat"
+    kzhost settings "$plugin" --settings-dir "$(winpath "$1")" --direction "$2" --grey "$([ "$3" = 1 ] && echo on || echo off)" >/dev/null
 }
 
 mkdir -p "$out/settings"
@@ -52,5 +51,7 @@ rel=${out#"$root"/}
 echo
 echo "result: $rel/sample-contour.png (settings from $rel/settings/)"
 echo "the four examples/ results, made again: $rel/sample-direction{0,1}{,-grey}.png"
-echo "to change the settings (needs a display):"
+echo "to change the settings:"
+echo "  WINEPREFIX=$prefix wine $build/bin/kzhost.exe settings $build/bin/KZ_EDGE.dll --settings-dir $out/settings --direction 0 --grey off"
+echo "or in the dialog (needs a display):"
 echo "  WINEPREFIX=$prefix wine $build/bin/kzhost.exe options $build/bin/KZ_EDGE.dll --settings-dir $out/settings"
