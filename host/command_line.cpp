@@ -16,6 +16,7 @@ enum cl_Option : unsigned {
     kFormat = 1u << 4,
     kDirection = 1u << 5,
     kGrey = 1u << 6,
+    kTimings = 1u << 7,
 };
 
 struct cl_OptionName {
@@ -27,7 +28,7 @@ struct cl_OptionName {
 constexpr cl_OptionName kOptionNames[] = {
     {L"--settings-dir", kSettingsDir, true}, {L"--in-place", kInPlace, false}, {L"--max-pixels", kMaxPixels, true},
     {L"--out-dir", kOutDir, true},           {L"--format", kFormat, true},      {L"--direction", kDirection, true},
-    {L"--grey", kGrey, true},
+    {L"--grey", kGrey, true},                {L"--timings", kTimings, false},
 };
 
 struct cl_CommandShape {
@@ -38,7 +39,7 @@ struct cl_CommandShape {
 
 constexpr cl_CommandShape kShapes[] = {
     {L"title", Command::Title, 0},
-    {L"run", Command::Run, kSettingsDir | kInPlace | kMaxPixels | kOutDir | kFormat},
+    {L"run", Command::Run, kSettingsDir | kInPlace | kMaxPixels | kOutDir | kFormat | kTimings},
     {L"options", Command::Options, kSettingsDir},
     {L"settings", Command::Settings, kSettingsDir | kDirection | kGrey},
 };
@@ -93,6 +94,7 @@ void cl_SetOption(CommandLine& line, cl_Option option, const std::wstring& value
     switch (option) {
     case kSettingsDir: line.settingsDir = value; break;
     case kInPlace: line.inPlace = true; break;
+    case kTimings: line.timings = true; break;
     case kMaxPixels: line.maxPixels = cl_PixelCount(value); break;
     case kOutDir: line.outDir = value; break;
     case kFormat:
@@ -224,8 +226,9 @@ CommandLine ParseCommandLine(const std::vector<std::wstring>& arguments) {
 std::string UsageText() {
     return "usage: kzhost title PLUGIN.dll\n"
            "       kzhost run PLUGIN.dll IN OUT [--settings-dir DIR] [--in-place] [--max-pixels N]\n"
+           "                  [--timings]\n"
            "       kzhost run PLUGIN.dll IN... --out-dir DIR [--format png|bmp] [--settings-dir DIR]\n"
-           "                  [--in-place] [--max-pixels N]\n"
+           "                  [--in-place] [--max-pixels N] [--timings]\n"
            "       kzhost options PLUGIN.dll [--settings-dir DIR]\n"
            "       kzhost settings [PLUGIN.dll] [--settings-dir DIR] [--direction 0|1] [--grey on|off]\n"
            "       kzhost --version | --help\n"
@@ -264,6 +267,8 @@ std::string UsageText() {
            "  --max-pixels N      refuse pictures of more than N pixels, told from the\n"
            "                      file's header before any memory is taken (default\n"
            "                      1000000000).\n"
+           "  --timings           after each picture, the time taken to read, decode,\n"
+           "                      filter, encode and write it.\n"
            "  --out-dir DIR       the batch form of run; DIR is created if missing.\n"
            "  --format png|bmp    the batch's output format.\n"
            "  --direction 0|1     settings: 0 upper left to lower right, 1 the reverse.\n"

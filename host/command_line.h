@@ -23,6 +23,7 @@ struct CommandLine {
     OutputKind outDirFormat = OutputKind::Png;
     std::optional<std::wstring> settingsDir;  // as given; unset means the plug-in's folder
     bool inPlace = false;
+    bool timings = false;                   // run: the time of each stage too
     std::int64_t maxPixels = kDefaultMaxPixels;
     std::optional<std::int32_t> direction;  // settings: 0 or 1
     std::optional<bool> grey;               // settings

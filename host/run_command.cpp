@@ -53,9 +53,26 @@ struct rc_Context {
     ProgressWindow& window;
 };
 
+// Milliseconds since the last call, for --timings.
+class rc_Stopwatch {
+public:
+    long long Lap() {
+        const auto now = std::chrono::steady_clock::now();
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - last_).count();
+        last_ = now;
+        return ms;
+    }
+
+private:
+    std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+};
+
 // One picture, from the checks of its output to the committed result.
 // Throws a HostError naming the file that failed.
 void rc_FilterOne(const rc_Context& context, const rc_Job& job) {
+    rc_Stopwatch stopwatch;
+    std::string timings;
+    auto lap = [&](const char* stage) { timings += std::string(timings.empty() ? "" : ", ") + stage + " " + std::to_string(stopwatch.Lap()) + " ms"; };
     const std::string inName = Utf8(job.input);
     const std::string outName = Utf8(job.output);
     // Every check of the output comes before the input is read.
@@ -64,6 +81,7 @@ void rc_FilterOne(const rc_Context& context, const rc_Job& job) {
 
     context.bar.StartStage(Stage::Reading);
     const std::vector<std::uint8_t> bytes = ReadWholeFile(job.input);
+    lap("read");
     DecodeLimits limits;
     limits.maxPixels = context.line.maxPixels;
     PictureFile picture;
@@ -74,6 +92,7 @@ void rc_FilterOne(const rc_Context& context, const rc_Job& job) {
         throw HostError(inName + " is not a picture that can be read (" + error.what() + ")");
     }
 
+    lap("decode");
     context.bar.StartStage(Stage::Filtering);
     Picture& source = picture.colour;
     Picture separate = context.line.inPlace ? Picture() : Picture::Blank(source.width, source.height);
@@ -88,6 +107,7 @@ void rc_FilterOne(const rc_Context& context, const rc_Job& job) {
                                     context.settings.ansi.c_str());
     }
     const auto elapsed = std::chrono::steady_clock::now() - start;
+    lap("filter");
     try {
         rc_CheckRun(result, server, target, context.line.inPlace);
     } catch (const HostError& error) {
@@ -108,13 +128,16 @@ void rc_FilterOne(const rc_Context& context, const rc_Job& job) {
     } catch (const PictureError& error) {
         throw HostError("cannot write " + outName + ": " + error.what());
     }
+    lap("encode and write");
     pending.Commit();
+    lap("commit");
 
     context.bar.Clear();
     const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
     WriteText(Stream::Out, "filtered " + std::to_string(written.colour.width) + "\u00D7" +
                                std::to_string(written.colour.height) + " in " + std::to_string(milliseconds) +
                                " ms into " + outName + "\n");
+    if (context.line.timings) WriteText(Stream::Out, "  " + timings + "\n");
 }
 
 std::wstring rc_StemOf(const std::wstring& path) {

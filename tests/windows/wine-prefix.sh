@@ -16,7 +16,8 @@ setup)
         wineserver -w </dev/null >/dev/null 2>&1
         touch "$WINEPREFIX/.kz-ready"
     fi
-    wineserver -p </dev/null >/dev/null 2>&1
+    # A server already running for this prefix answers with an error: fine.
+    wineserver -p </dev/null >/dev/null 2>&1 || true
     # The first wine process's stdio is inherited by wine's own services:
     # keep it away from the tests' output.
     wine cmd /c exit </dev/null >/dev/null 2>&1
