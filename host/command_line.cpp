@@ -54,9 +54,15 @@ std::string cl_Text(const std::wstring& text) {
         } else if (u < 0x800) {
             out += static_cast<char>(0xC0 | (u >> 6));
             out += static_cast<char>(0x80 | (u & 0x3F));
-        } else {
-            // Surrogate halves are written one by one; a message needs no more.
+        } else if (u < 0x10000) {
+            // UTF-16 surrogate halves are written one by one; a message
+            // needs no more.
             out += static_cast<char>(0xE0 | (u >> 12));
+            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (u >> 18));
+            out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
             out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
             out += static_cast<char>(0x80 | (u & 0x3F));
         }
@@ -77,7 +83,9 @@ bool cl_EndsWith(const std::wstring& text, const wchar_t* suffix) {
     const std::wstring tail(suffix);
     if (text.size() < tail.size()) return false;
     return std::equal(tail.begin(), tail.end(), text.end() - static_cast<std::ptrdiff_t>(tail.size()),
-                      [](wchar_t a, wchar_t b) { return a == std::towlower(b); });
+                      [](wchar_t a, wchar_t b) {
+                          return static_cast<std::wint_t>(a) == std::towlower(static_cast<std::wint_t>(b));
+                      });
 }
 
 std::int64_t cl_PixelCount(const std::wstring& value) {
