@@ -11,6 +11,9 @@
 #include "windows/kzhost/test_pictures.h"
 #include "windows/plugin_module.h"
 
+#include <stb_image.h>
+#include <stb_image_write.h>
+
 namespace {
 
 std::string Plugin() { return ProgramFolder() + "KZ_EDGE.dll"; }
@@ -136,6 +139,62 @@ TEST(KzhostRun, ReplacesAnExistingOutAndLeavesNoTemporaryFile) {
     ASSERT_EQ(outcome.exitCode, 0u) << outcome.err;
     EXPECT_EQ(DecodePictureFile(folder / "out.png"), ExpectedContour(source, 1, false));
     EXPECT_EQ(NamesIn(folder.Path()), (std::vector<std::string>{"in.png", "kz_edge.dat", "out.png"}));
+}
+
+// What the filter does not touch comes out as it went in: the alpha of an
+// RGBA picture, the greyness of a grey one.
+TEST(KzhostRun, AlphaPassesThroughAndAGreyPictureStaysGrey) {
+    ScratchFolder folder;
+    WriteSettings(folder.Path(), 1, 0);
+    const RgbPicture colour = FixturePicture();
+    std::vector<std::uint8_t> rgba;
+    for (std::size_t i = 0; i < colour.bytes.size(); i += 3) {
+        rgba.insert(rgba.end(), colour.bytes.begin() + static_cast<std::ptrdiff_t>(i),
+                    colour.bytes.begin() + static_cast<std::ptrdiff_t>(i) + 3);
+        rgba.push_back(static_cast<std::uint8_t>(i * 5));  // every alpha differs
+    }
+    std::vector<std::uint8_t> grey;
+    for (std::size_t i = 0; i < colour.bytes.size(); i += 3) grey.push_back(colour.bytes[i]);
+    auto append = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+        out->insert(out->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
+    };
+    std::vector<std::uint8_t> rgbaFile, greyFile;
+    stbi_write_png_to_func(append, &rgbaFile, colour.width, colour.height, 4, rgba.data(), colour.width * 4);
+    stbi_write_png_to_func(append, &greyFile, colour.width, colour.height, 1, grey.data(), colour.width);
+    WriteBytes(folder / "rgba.png", rgbaFile);
+    WriteBytes(folder / "grey.png", greyFile);
+
+    for (const char* out : {"rgba-out.png", "rgba-out.bmp"}) {
+        SCOPED_TRACE(out);
+        const KzhostOutcome outcome =
+            RunKzhost({"run", Plugin(), folder / "rgba.png", folder / out, "--settings-dir", folder.Path()});
+        ASSERT_EQ(outcome.exitCode, 0u) << outcome.err;
+        const std::vector<std::uint8_t> written = ReadBytes(folder / out);
+        int width = 0, height = 0, channels = 0;
+        stbi_uc* pixels = stbi_load_from_memory(written.data(), static_cast<int>(written.size()), &width, &height,
+                                                &channels, 4);
+        ASSERT_NE(pixels, nullptr);
+        EXPECT_EQ(channels, 4);
+        const std::vector<std::uint8_t> back(pixels, pixels + width * height * 4);
+        stbi_image_free(pixels);
+        const RgbPicture expected = ExpectedContour(colour, 1, false);
+        for (std::size_t p = 0; p < back.size() / 4; ++p) {
+            EXPECT_EQ(back[p * 4 + 3], rgba[p * 4 + 3]) << "alpha of pixel " << p;
+            for (int c = 0; c < 3; ++c) EXPECT_EQ(back[p * 4 + c], expected.bytes[p * 3 + c]) << "pixel " << p;
+        }
+    }
+
+    const KzhostOutcome outcome =
+        RunKzhost({"run", Plugin(), folder / "grey.png", folder / "grey-out.png", "--settings-dir", folder.Path()});
+    ASSERT_EQ(outcome.exitCode, 0u) << outcome.err;
+    const std::vector<std::uint8_t> written = ReadBytes(folder / "grey-out.png");
+    int width = 0, height = 0, channels = 0;
+    ASSERT_TRUE(stbi_info_from_memory(written.data(), static_cast<int>(written.size()), &width, &height, &channels));
+    EXPECT_EQ(channels, 1) << "a grey picture is written grey";
+    RgbPicture greyAsRgb{colour.width, colour.height, {}};
+    for (std::uint8_t v : grey) greyAsRgb.bytes.insert(greyAsRgb.bytes.end(), {v, v, v});
+    EXPECT_EQ(DecodePictureBytes(written), ExpectedContour(greyAsRgb, 1, false));
 }
 
 TEST(KzhostTitle, PrintsTheTitleAsUtf8AndTheTwoIntegers) {
