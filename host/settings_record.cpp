@@ -14,7 +14,7 @@ LoadedSettings LoadLikeThePlugin(const std::optional<std::vector<std::uint8_t>>&
     }
     // A short file replaces only the bytes it holds; the record is
     // little-endian, as this machine is.
-    std::memcpy(&loaded.record, file->data(), std::min(file->size(), sizeof(FilterParams)));
+    if (!file->empty()) std::memcpy(&loaded.record, file->data(), std::min(file->size(), sizeof(FilterParams)));
     loaded.fromFile = true;
     return loaded;
 }
