@@ -11,20 +11,25 @@
 
 namespace {
 
-constexpr WORD kLanguage = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);  // 1033
+constexpr WORD kJapanese = MAKELANGID(LANG_JAPANESE, SUBLANG_JAPANESE_JAPAN);  // 1041
+constexpr WORD kEnglishUS = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);    // 1033
 constexpr WORD kUtf16 = 1200;
 
+// Each file's texts, and the language they are in: the resource's tag, the
+// translation and the string table's name all say it.
 struct VersionedFile {
     const wchar_t* name;
     DWORD fileType;
     const wchar_t* description;
     const wchar_t* internalName;
+    WORD language;
+    const wchar_t* block;
 };
 
 const VersionedFile kFiles[] = {
-    {L"KZ_EDGE.dll", VFT_DLL, L"\u8F2A\u90ED\u7DDA", L"KZ_EDGE"},  // 輪郭線
+    {L"KZ_EDGE.dll", VFT_DLL, L"\u8F2A\u90ED\u7DDA", L"KZ_EDGE", kJapanese, L"041104B0"},  // 輪郭線
 #ifdef KZ_EXPECT_KZHOST
-    {L"kzhost.exe", VFT_APP, L"KZ_EDGE reference host", L"kzhost"},
+    {L"kzhost.exe", VFT_APP, L"KZ_EDGE reference host", L"kzhost", kEnglishUS, L"040904B0"},
 #endif
 };
 
@@ -101,7 +106,7 @@ TEST(VersionResource, StringsStandInTheOneTranslationListed) {
         ASSERT_TRUE(VerQueryValueW(info.data(), L"\\VarFileInfo\\Translation",
                                    reinterpret_cast<void**>(const_cast<WORD**>(&translation)), &length));
         ASSERT_EQ(length, 4u) << "exactly one language and code page pair";
-        EXPECT_EQ(translation[0], kLanguage);
+        EXPECT_EQ(translation[0], file.language);
         EXPECT_EQ(translation[1], kUtf16);
 
         const struct { const wchar_t* key; std::wstring value; } strings[] = {
@@ -115,12 +120,13 @@ TEST(VersionResource, StringsStandInTheOneTranslationListed) {
             {L"CompanyName", L"the KZ_EDGE authors"},
         };
         for (const auto& s : strings) {
-            EXPECT_EQ(StringValue(info, std::wstring(L"\\StringFileInfo\\040904B0\\") + s.key), s.value) << s.key;
+            const std::wstring key = std::wstring(L"\\StringFileInfo\\") + file.block + L"\\" + s.key;
+            EXPECT_EQ(StringValue(info, key), s.value) << s.key;
         }
     }
 }
 
-TEST(VersionResource, OneResourceNumberedOneTaggedEnglishUS) {
+TEST(VersionResource, OneResourceNumberedOneTaggedWithItsTextsLanguage) {
     for (const VersionedFile& file : kFiles) {
         SCOPED_TRACE(testing::Message() << file.name);
         HMODULE module = LoadLibraryExW(BesideProgram(file.name).c_str(), nullptr,
@@ -132,7 +138,7 @@ TEST(VersionResource, OneResourceNumberedOneTaggedEnglishUS) {
         std::vector<WORD> languages;
         EnumResourceLanguagesW(module, MAKEINTRESOURCEW(16), MAKEINTRESOURCEW(1), CollectLanguage,
                                reinterpret_cast<LONG_PTR>(&languages));
-        EXPECT_EQ(languages, std::vector<WORD>{kLanguage});
+        EXPECT_EQ(languages, std::vector<WORD>{file.language});
         FreeLibrary(module);
     }
 }
