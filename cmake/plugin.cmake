@@ -15,6 +15,7 @@ function(kz_add_plugin name)
   add_library(${name} SHARED
     ${KZ_CORE_SOURCES} ${KZ_CORE_PLATFORM_SOURCES} ${KZ_PLUGIN_WIN32_SOURCES}
     ${CMAKE_SOURCE_DIR}/resources/KZ_EDGE.rc
+    ${CMAKE_SOURCE_DIR}/resources/KZ_EDGE_version.rc
     ${KZ_DEF_FILE})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/resources)
   target_compile_definitions(${name} PRIVATE ${KZ_ENGINE_DEFINITIONS} ${PLUGIN_DEFINITIONS})
@@ -23,7 +24,8 @@ function(kz_add_plugin name)
   if(MINGW)
     # windres reads UTF-8 only when told; the script's pragma tells it, and
     # this keeps older windres right too.
-    set_property(SOURCE ${CMAKE_SOURCE_DIR}/resources/KZ_EDGE.rc APPEND PROPERTY COMPILE_OPTIONS -c 65001)
+    set_property(SOURCE ${CMAKE_SOURCE_DIR}/resources/KZ_EDGE.rc ${CMAKE_SOURCE_DIR}/resources/KZ_EDGE_version.rc
+                 APPEND PROPERTY COMPILE_OPTIONS -c 65001)
     # The module throws nothing. Built without exceptions it also carries no
     # C++ exception runtime, whose start-up pool (about 70 KB of the C
     # runtime's heap) is never freed when the module unloads: every load and

@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Tests a release ZIP as a user gets it:
+#   scripts/test-package.sh build/dist/KZ_EDGE-<version>-win64.zip
+# First the entries: the six names in their order, one date for all
+# (midnight UTC of the version's release date in the ZIP's own
+# CHANGELOG.txt), text files in UTF-8 with a BOM and CRLF line ends,
+# SHA256SUMS matching, and both programs importing only DLLs that every
+# Windows has. Then, under wine with a display, the Windows tests that a
+# host relies on, run beside the KZ_EDGE.dll and kzhost.exe taken out of the
+# ZIP: exports and title, resources and version resources, runs against the
+# contour formula, hostile input, the settings file, and the dialog under a
+# Japanese and an English code page. (SimdPaths is left out: it holds the DLL
+# against a test build with the baseline path forced, which is not shipped.)
+#   KZ_WINDOWS_BUILD  windows-preset tree that builds the test programs
+#                     (default build/windows; its wine prefix is used too)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+build=$(realpath -m "${KZ_WINDOWS_BUILD:-build/windows}")
+
+# Under the display: the test programs in FOLDER, beside the shipped files.
+if [ "${1:-}" = --under-display ]; then
+  folder=$2
+  export WINEPREFIX=$build/wineprefix WINEDEBUG=-all
+  sh "$root/tests/windows/wine-prefix.sh" setup "$WINEPREFIX"
+  trap 'sh "$root/tests/windows/wine-prefix.sh" teardown "$WINEPREFIX" >/dev/null 2>&1 || true' EXIT
+  cd "$folder"
+  status=0
+  echo "test-package: kz_windows_tests beside the shipped files"
+  wine ./kz_windows_tests.exe --gtest_brief=1 --gtest_filter=-SimdPaths.* </dev/null || status=1
+  for locale in ja_JP.UTF-8:932 en_US.UTF-8:1252; do
+    echo "test-package: kz_dialog_tests under ${locale%%:*} (code page ${locale##*:})"
+    LANG=${locale%%:*} LC_ALL=${locale%%:*} KZ_EXPECT_ACP=${locale##*:} \
+      wine ./kz_dialog_tests.exe --gtest_brief=1 </dev/null || status=1
+  done
+  exit $status
+fi
+
+[ $# -eq 1 ] && [ -f "$1" ] || { echo "usage: scripts/test-package.sh KZ_EDGE-<version>-win64.zip" >&2; exit 2; }
+zip=$(realpath "$1")
+name=$(basename "$zip")
+version=${name#KZ_EDGE-}
+version=${version%-win64.zip}
+failed=0
+problem() { echo "test-package: $*" >&2; failed=1; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/kz-test-package.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+shipped=$work/shipped
+mkdir -p "$shipped"
+unzip -q "$zip" -d "$shipped"
+
+members="KZ_EDGE.dll kzhost.exe LICENSE.txt guide-ja.txt CHANGELOG.txt SHA256SUMS"
+entries=$(unzip -Z1 "$zip" | tr '\n' ' ')
+[ "$entries" = "$members " ] || problem "entries are '$entries', not '$members'"
+
+date=$(sed -nE "s/^## \[${version//./\\.}\] - ([0-9]{4})-([0-9]{2})-([0-9]{2})\r?\$/\1\2\3/p" \
+         "$shipped/CHANGELOG.txt" | head -n 1)
+[ -n "$date" ] || problem "CHANGELOG.txt has no dated entry for $version"
+# zipinfo -T: an entry's mode first, its time (yyyymmdd.hhmmss) 7th.
+stamps=$(unzip -Z -T "$zip" | awk '$1 ~ /^-/ { print $1, $7 }' | sort -u | tr '\n' ' ')
+[ "$stamps" = "-rw-r--r-- $date.000000 " ] ||
+  problem "entry modes and times are '$stamps', not all '-rw-r--r-- $date.000000'"
+
+for text in LICENSE.txt guide-ja.txt CHANGELOG.txt; do
+  file=$shipped/$text
+  [ "$(head -c 3 "$file" | od -An -tx1 | tr -d ' ')" = efbbbf ] || problem "$text does not start with a UTF-8 BOM"
+  iconv -f UTF-8 -t UTF-8 "$file" >/dev/null 2>&1 || problem "$text is not UTF-8"
+  if LC_ALL=C grep -qv $'\r$' "$file"; then problem "$text has a line without CRLF"; fi
+  [ "$(tail -c 1 "$file" | od -An -tx1 | tr -d ' ')" = 0a ] || problem "$text does not end with a line end"
+done
+(cd "$shipped" && sha256sum --strict --quiet -c SHA256SUMS) || problem "SHA256SUMS does not match"
+listed=$(cut -d' ' -f3 "$shipped/SHA256SUMS" | tr -d '\r' | tr '\n' ' ')
+[ "$listed" = "${members% SHA256SUMS} " ] || problem "SHA256SUMS lists '$listed'"
+
+# DLLs that every 64-bit Windows has; anything else would have to be installed.
+system_dlls=" kernel32.dll user32.dll gdi32.dll msvcrt.dll advapi32.dll shell32.dll comctl32.dll comdlg32.dll ole32.dll oleaut32.dll shlwapi.dll version.dll "
+for program in KZ_EDGE.dll kzhost.exe; do
+  while read -r dll; do
+    case $system_dlls in
+      *" ${dll,,} "*) ;;
+      *) problem "$program imports $dll, which Windows does not have" ;;
+    esac
+  done < <(x86_64-w64-mingw32-objdump -p "$shipped/$program" | sed -n 's/^\s*DLL Name: //p')
+done
+
+cmake --preset windows -B "$build" >/dev/null
+cmake --build "$build" --target kz_windows_tests kz_dialog_tests
+cp "$build/bin/kz_windows_tests.exe" "$build/bin/kz_dialog_tests.exe" "$shipped/"
+xvfb-run -a -s "-screen 0 1024x768x24" bash "$root/scripts/test-package.sh" --under-display "$shipped" ||
+  problem "the Windows tests failed against the shipped files"
+
+if ((failed)); then
+  echo "test-package: $name FAILED" >&2
+  exit 1
+fi
+echo "test-package: $name passed"
