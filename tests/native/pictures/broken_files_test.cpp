@@ -83,6 +83,20 @@ Bytes JpegWithMarker(std::uint8_t frameMarker) {
     return jpeg;
 }
 
+// The JPEG without its Huffman tables (FFC4 segments).
+Bytes JpegWithoutHuffmanTables() {
+    const Bytes jpeg = Jpeg();
+    Bytes out(jpeg.begin(), jpeg.begin() + 2);
+    std::size_t at = 2;
+    while (at + 4 <= jpeg.size() && jpeg[at + 1] != 0xDA) {
+        const std::size_t length = static_cast<std::size_t>(jpeg[at + 2]) << 8 | jpeg[at + 3];
+        if (jpeg[at + 1] != 0xC4) out.insert(out.end(), jpeg.begin() + static_cast<std::ptrdiff_t>(at), jpeg.begin() + static_cast<std::ptrdiff_t>(at + 2 + length));
+        at += 2 + length;
+    }
+    out.insert(out.end(), jpeg.begin() + static_cast<std::ptrdiff_t>(at), jpeg.end());
+    return out;
+}
+
 struct Case {
     const char* name;
     Bytes file;
@@ -137,6 +151,8 @@ TEST(BrokenFiles, EachIsRefusedInPlainWords) {
         {"JPEG arithmetic-coded", JpegWithMarker(0xC9), "the JPEG file is arithmetic-coded, which kzhost does not read"},
         {"JPEG lossless", JpegWithMarker(0xC3), "the JPEG file is lossless-coded, which kzhost does not read"},
         {"JPEG cut in the header", Cut(jpeg, 10), "the JPEG data ends inside the segment FFE0"},
+        {"JPEG without Huffman tables", JpegWithoutHuffmanTables(),
+         "the JPEG scan uses a Huffman table that the file does not define"},
     };
     for (const Case& c : cases) EXPECT_EQ(fixtures::DecodeError(c.file), c.message) << c.name;
 
