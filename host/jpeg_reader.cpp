@@ -72,6 +72,39 @@ jr_Frame jr_ParseFrame(int marker, const std::uint8_t* p, std::size_t length) {
     return f;
 }
 
+// Each table's class and slot in range and at most 256 codes: the decoder
+// trusts that (more codes overrun its tables).
+void jr_CheckHuffmanTables(const std::uint8_t* p, std::size_t length, bool (&defined)[2][4]) {
+    std::size_t at = 0;
+    while (at < length) {
+        if (length - at < 17) throw PictureError("the JPEG Huffman table (FFC4) is damaged");
+        if ((p[at] >> 4) > 1 || (p[at] & 15) > 3) throw PictureError("the JPEG Huffman table (FFC4) is damaged");
+        defined[p[at] >> 4][p[at] & 15] = true;
+        std::size_t codes = 0;
+        for (int i = 1; i <= 16; ++i) codes += p[at + static_cast<std::size_t>(i)];
+        if (codes > 256 || length - at - 17 < codes) throw PictureError("the JPEG Huffman table (FFC4) is damaged");
+        at += 17 + codes;
+    }
+}
+
+// A scan may use only the Huffman tables defined before it (the decoder
+// would read tables it never filled).
+void jr_CheckScanTables(const std::uint8_t* p, std::size_t length, bool progressive, const bool (&defined)[2][4]) {
+    if (length < 1 || length != 4 + static_cast<std::size_t>(p[0]) * 2 || p[0] < 1 || p[0] > 4) {
+        throw PictureError("the JPEG scan header (FFDA) is damaged");
+    }
+    const std::size_t n = p[0];
+    const int start = p[1 + n * 2], high = p[3 + n * 2] >> 4;
+    const bool needsDc = !progressive || (start == 0 && high == 0);
+    const bool needsAc = !progressive || start > 0;
+    for (std::size_t c = 0; c < n; ++c) {
+        const int dc = p[2 + c * 2] >> 4, ac = p[2 + c * 2] & 15;
+        if ((needsDc && (dc > 3 || !defined[0][dc])) || (needsAc && (ac > 3 || !defined[1][ac]))) {
+            throw PictureError("the JPEG scan uses a Huffman table that the file does not define");
+        }
+    }
+}
+
 // Walks the markers from SOI. With `headerOnly`, stops at the frame header;
 // else goes through every scan to EOI.
 jr_Layout jr_Walk(const std::uint8_t* data, std::size_t size, bool headerOnly) {
@@ -79,6 +112,7 @@ jr_Layout jr_Walk(const std::uint8_t* data, std::size_t size, bool headerOnly) {
     jr_Layout layout;
     std::size_t at = 2;
     bool exifSeen = false;
+    bool huffman[2][4] = {};
     for (;;) {
         if (at >= size) throw PictureError("the JPEG data ends before the picture is complete");
         if (data[at] != 0xFF) throw PictureError("the JPEG data is damaged (a marker is missing)");
@@ -99,6 +133,8 @@ jr_Layout jr_Walk(const std::uint8_t* data, std::size_t size, bool headerOnly) {
             if (layout.frame.found) throw PictureError("the JPEG file has a second frame header");
             layout.frame = jr_ParseFrame(marker, payload, payloadSize);
             if (headerOnly) return layout;
+        } else if (marker == 0xC4) {
+            jr_CheckHuffmanTables(payload, payloadSize, huffman);
         } else if (marker == 0xCC) {
             throw PictureError("the JPEG file is arithmetic-coded, which kzhost does not read");
         } else if (marker == 0xE1 && !exifSeen && !layout.frame.found && payloadSize >= 6) {
@@ -110,6 +146,7 @@ jr_Layout jr_Walk(const std::uint8_t* data, std::size_t size, bool headerOnly) {
             }
         } else if (marker == 0xDA) {
             if (!layout.frame.found) throw PictureError("the JPEG file has a scan before its frame header");
+            jr_CheckScanTables(payload, payloadSize, layout.frame.marker == 0xC2, huffman);
             layout.scan = true;
             // Entropy-coded data up to the next marker other than a stuffed
             // zero or a restart.

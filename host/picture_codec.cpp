@@ -2,6 +2,8 @@
 // before any format's decoder takes pixel memory.
 #include "host/picture_codec.h"
 
+#include <cstring>
+
 #include "host/bmp_reader.h"
 #include "host/bmp_writer.h"
 #include "host/jpeg_reader.h"
@@ -23,6 +25,9 @@ const char* FormatName(InputFormat format) {
 PictureInfo ReadPictureInfo(const std::uint8_t* data, std::size_t size) {
     if (size == 0) throw PictureError("the file is empty");
     if (LooksLikePng(data, size)) return ReadPngInfo(data, size);
+    if (size < 8 && std::memcmp(data, kPngSignature, size) == 0) {
+        throw PictureError("the file ends inside the PNG signature");
+    }
     if (LooksLikeJpeg(data, size)) return ReadJpegInfo(data, size);
     if (LooksLikeBmp(data, size)) return ReadBmpInfo(data, size);
     throw PictureError("the file is not a PNG, BMP or JPEG picture");

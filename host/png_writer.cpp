@@ -18,7 +18,7 @@ namespace {
 
 constexpr std::size_t kIdatBytes = 1 << 20;
 constexpr std::size_t kDictionary = 32768;
-constexpr int kThreadCap = 8;
+constexpr int kThreadCap = 16;
 
 // The rows as the file stores them: grey, grey and alpha, RGB or RGBA.
 class pw_Rows {

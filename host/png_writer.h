@@ -12,7 +12,7 @@ enum class PngRowFilter { None, Sub, Up, Average, Paeth, Adaptive };
 // How the rows are compressed. The strips depend on the picture alone, so
 // the file is the same whatever the number of threads.
 struct PngWriteOptions {
-    int level = 2;
+    int level = 3;
     int strategy = 0;  // Z_DEFAULT_STRATEGY
     PngRowFilter filter = PngRowFilter::Adaptive;
     std::uint64_t stripBytes = 1 << 20;  // filtered bytes per strip, rounded to whole rows

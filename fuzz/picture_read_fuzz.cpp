@@ -1,0 +1,50 @@
+// kzhost's picture reading on arbitrary bytes, with a 4-megapixel limit as
+// kzhost's --max-pixels would set it: a PictureError or a picture that
+// agrees with its header, keeps the invariants, and encodes to a PNG that
+// decodes back to the same pixels.
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "host/picture_codec.h"
+
+namespace {
+
+void prf_Require(bool condition) {
+    if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    kzhost::DecodeLimits limits;
+    limits.maxPixels = 4'000'000;
+    kzhost::PictureFile picture;
+    kzhost::PictureInfo info{};
+    try {
+        info = kzhost::ReadPictureInfo(data, size);
+        picture = kzhost::DecodePictureFile(data, size, limits);
+    } catch (const kzhost::PictureError&) {
+        return 0;
+    }
+    const std::size_t pixels = static_cast<std::size_t>(picture.colour.width) * picture.colour.height;
+    prf_Require(picture.colour.width == info.width && picture.colour.height == info.height);
+    prf_Require(picture.colour.pixels.size() == pixels * 3);
+    prf_Require(picture.alpha.empty() || picture.alpha.size() == pixels);
+    if (picture.grey) {
+        for (std::size_t i = 0; i < pixels; ++i) {
+            const std::uint8_t* p = &picture.colour.pixels[i * 3];
+            prf_Require(p[0] == p[1] && p[1] == p[2]);
+        }
+    }
+    for (kzhost::OutputFormat format : {kzhost::OutputFormat::Png, kzhost::OutputFormat::Bmp}) {
+        std::vector<std::uint8_t> file;
+        kzhost::EncodePictureFile(picture, format,
+                                  [&](const std::uint8_t* d, std::size_t n) { file.insert(file.end(), d, d + n); });
+        const kzhost::PictureFile back = kzhost::DecodePictureFile(file.data(), file.size(), limits);
+        prf_Require(back.colour.pixels == picture.colour.pixels);
+        prf_Require(back.alpha == picture.alpha);
+        if (format == kzhost::OutputFormat::Png) prf_Require(back.grey == picture.grey);
+    }
+    return 0;
+}
