@@ -14,10 +14,12 @@
 
 // Computes `blocks` blocks of `blockBytes` output bytes from `up`, `mid` and
 // `down` at the same byte offsets. Reads up and down over the blocks' bytes
-// and mid from 3 bytes before them to 3 bytes after them.
+// and mid from 3 bytes before them to 3 bytes after them. When `keep` is not
+// null, the blocks' bytes of mid are also stored there, each vector of them
+// only after up's bytes at the same offsets are read: keep may be up itself.
 using RowBlocks = void (*)(std::uint8_t* out, const std::uint8_t* up,
                            const std::uint8_t* mid, const std::uint8_t* down,
-                           std::size_t blocks, const PlusKernel& kernel);
+                           std::size_t blocks, const PlusKernel& kernel, std::uint8_t* keep);
 
 namespace crb {
 
@@ -51,7 +53,7 @@ inline void BouncePixels(RowBlocks blocks, std::size_t blockBytes, std::uint8_t*
     std::memcpy(mid, curRow + 3 * left, 3);
     std::memcpy(mid + 3, curRow + 3 * first, bytes);
     std::memcpy(mid + 3 + bytes, curRow + 3 * right, 3);
-    blocks(result, up, mid + 3, down, blockCount, kernel);
+    blocks(result, up, mid + 3, down, blockCount, kernel, nullptr);
     std::memcpy(out + 3 * first, result, bytes);
 }
 
@@ -70,26 +72,41 @@ inline std::size_t AlignedBodyStart(const std::uint8_t* out) {
 // the row (a row too short for that starts at pixel 1 only). Where blocks
 // overlap, and where the rest starts inside the last block's last pixel (a
 // block size that is not a multiple of 3), bytes are written twice with the
-// same values.
+// same values. With `keep` (null, or prevRow itself, or a row of its own) the
+// current row's bytes are copied there too: the aligned blocks store them as
+// they go, after everything else that reads prevRow has run, and the bytes
+// before and after those blocks are copied last.
 inline void DriveRow(RowBlocks blocks, std::size_t blockBytes, std::uint8_t* out,
                      const std::uint8_t* prevRow, const std::uint8_t* curRow,
-                     const std::uint8_t* nextRow, std::int32_t width, const PlusKernel& kernel) {
+                     const std::uint8_t* nextRow, std::int32_t width, const PlusKernel& kernel,
+                     std::uint8_t* keep) {
     if (width <= 0) return;
     const std::size_t rowBytes = 3 * static_cast<std::size_t>(width);
     std::size_t start = AlignedBodyStart(out);
     if (rowBytes < start + blockBytes + 3) start = 3;
+    std::size_t bodyBlocks = 0;
     std::int64_t rest = 0;
     if (rowBytes >= start + blockBytes + 3) {
         const std::size_t headBlocks = (start - 3 + blockBytes - 1) / blockBytes;
-        if (headBlocks > 0) blocks(out + 3, prevRow + 3, curRow + 3, nextRow + 3, headBlocks, kernel);
-        const std::size_t bodyBlocks = (rowBytes - 3 - start) / blockBytes;
-        blocks(out + start, prevRow + start, curRow + start, nextRow + start, bodyBlocks, kernel);
+        if (headBlocks > 0) {
+            blocks(out + 3, prevRow + 3, curRow + 3, nextRow + 3, headBlocks, kernel, nullptr);
+        }
+        bodyBlocks = (rowBytes - 3 - start) / blockBytes;
         BouncePixels(blocks, blockBytes, out, prevRow, curRow, nextRow, width, 0, 1, kernel);
         rest = static_cast<std::int64_t>((start + bodyBlocks * blockBytes) / 3);
     }
     for (std::int64_t first = rest; first < width; first += kBouncePixels) {
         BouncePixels(blocks, blockBytes, out, prevRow, curRow, nextRow, width, first,
                      std::min(kBouncePixels, width - first), kernel);
+    }
+    const std::size_t bodyEnd = bodyBlocks > 0 ? start + bodyBlocks * blockBytes : 0;
+    if (bodyBlocks > 0) {
+        blocks(out + start, prevRow + start, curRow + start, nextRow + start, bodyBlocks, kernel,
+               keep == nullptr ? nullptr : keep + start);
+    }
+    if (keep != nullptr) {
+        std::memcpy(keep, curRow, bodyBlocks > 0 ? start : rowBytes);
+        if (bodyBlocks > 0) std::memcpy(keep + bodyEnd, curRow + bodyEnd, rowBytes - bodyEnd);
     }
 }
 
