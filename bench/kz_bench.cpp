@@ -83,7 +83,8 @@ void ScalarRows(benchmark::State& state, std::int32_t direction, bool grey) {
 }
 
 using PlusRowFn = void (*)(std::uint8_t*, const std::uint8_t*, const std::uint8_t*,
-                           const std::uint8_t*, std::int32_t, const PlusKernel&, bool);
+                           const std::uint8_t*, std::int32_t, const PlusKernel&, bool,
+                           std::uint8_t*);
 
 void VectorRows(benchmark::State& state, PlusRowFn path, bool needsAvx2, std::int32_t direction,
                 bool grey) {
@@ -99,7 +100,7 @@ void VectorRows(benchmark::State& state, PlusRowFn path, bool needsAvx2, std::in
     for (auto _ : state) {
         ConvolvePicture([&](std::uint8_t* out, const std::uint8_t* prev, const std::uint8_t* cur,
                             const std::uint8_t* next) {
-            path(out, prev, cur, next, kWidth, kernel, grey);
+            path(out, prev, cur, next, kWidth, kernel, grey, nullptr);
         });
         benchmark::ClobberMemory();
     }

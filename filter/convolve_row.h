@@ -28,6 +28,16 @@ void ConvolveRowAchromatic(std::uint8_t* out, const std::uint8_t* prevRow,
                            std::uint8_t* paddedNext, std::int32_t width,
                            const FilterParams* params);
 
+// The run's step over one row: ConvolveRow, or ConvolveRowAchromatic when
+// `achromatic`, then the 3 * width bytes of curRow copied into prevRow, which
+// thus holds the previous row of the next step. Where a vector path covers
+// the record, the copy is made in the same pass: each byte of prevRow is
+// overwritten only after the row's last read of it.
+void ConvolveRowAndAdvance(std::uint8_t* out, std::uint8_t* prevRow, const std::uint8_t* curRow,
+                           const std::uint8_t* nextRow, std::uint8_t* paddedPrev,
+                           std::uint8_t* paddedCur, std::uint8_t* paddedNext, std::int32_t width,
+                           const FilterParams* params, bool achromatic);
+
 // The scalar reference, which every faster path must equal byte for byte.
 void ConvolveRowScalar(std::uint8_t* out, const std::uint8_t* prevRow,
                        const std::uint8_t* curRow, const std::uint8_t* nextRow,

@@ -95,9 +95,11 @@ KZ_AVX2 inline __m256i ca_sum(__m256i ud, __m256i lr, __m256i cb, const ca_Const
 }
 
 // 32 clamped output bytes; the left and right neighbours are 3 bytes away.
-template <bool kByteBias>
+// With kKeep the pixel bytes go to `keep` too, after up is read.
+template <bool kByteBias, bool kKeep>
 KZ_AVX2 inline __m256i ca_convolve(const std::uint8_t* up, const std::uint8_t* mid,
-                                   const std::uint8_t* down, const ca_Constants& k) {
+                                   const std::uint8_t* down, std::uint8_t* keep,
+                                   const ca_Constants& k) {
     const __m256i beside = kByteBias ? k.ones : _mm256_setzero_si256();
     __m256i u = ca_load(up), d = ca_load(down);
     __m256i l = ca_load(mid - 3), c = ca_load(mid), r = ca_load(mid + 3);
@@ -106,6 +108,7 @@ KZ_AVX2 inline __m256i ca_convolve(const std::uint8_t* up, const std::uint8_t* m
     KZ_IN_REGISTER(l);
     KZ_IN_REGISTER(c);
     KZ_IN_REGISTER(r);
+    if (kKeep) ca_store(keep, c);
     const __m256i lo = ca_sum<kByteBias>(_mm256_unpacklo_epi8(u, d), _mm256_unpacklo_epi8(l, r),
                                          _mm256_unpacklo_epi8(c, beside), k);
     const __m256i hi = ca_sum<kByteBias>(_mm256_unpackhi_epi8(u, d), _mm256_unpackhi_epi8(l, r),
@@ -113,12 +116,20 @@ KZ_AVX2 inline __m256i ca_convolve(const std::uint8_t* up, const std::uint8_t* m
     return _mm256_packus_epi16(lo, hi);
 }
 
-template <bool kByteBias>
+// Where the kept bytes at offset j go; no pointer arithmetic on a null keep.
+template <bool kKeep>
+inline std::uint8_t* ca_kept(std::uint8_t* keep, std::size_t j) {
+    return kKeep ? keep + j : nullptr;
+}
+
+template <bool kByteBias, bool kKeep>
 KZ_AVX2 void ca_plainBlocks(std::uint8_t* out, const std::uint8_t* up, const std::uint8_t* mid,
-                            const std::uint8_t* down, std::size_t blocks, const PlusKernel& kernel) {
+                            const std::uint8_t* down, std::size_t blocks, const PlusKernel& kernel,
+                            std::uint8_t* keep) {
     const ca_Constants k = ca_constants(kernel);
     for (std::size_t j = 0; j < 32 * blocks; j += 32) {
-        ca_store(out + j, ca_convolve<kByteBias>(up + j, mid + j, down + j, k));
+        ca_store(out + j, ca_convolve<kByteBias, kKeep>(up + j, mid + j, down + j,
+                                                        ca_kept<kKeep>(keep, j), k));
     }
 }
 
@@ -144,14 +155,18 @@ KZ_AVX2 inline __m256i ca_divideBy3(__m256i sum, const ca_Constants& k) {
 // Grey over 96 bytes, two groups of 16 pixels. The byte shuffle works within
 // 128-bit lanes, so the three vectors are first regrouped to hold the first
 // group in their low lanes and the second in their high lanes.
-template <bool kByteBias>
+template <bool kByteBias, bool kKeep>
 KZ_AVX2 void ca_greyBlocks(std::uint8_t* out, const std::uint8_t* up, const std::uint8_t* mid,
-                           const std::uint8_t* down, std::size_t blocks, const PlusKernel& kernel) {
+                           const std::uint8_t* down, std::size_t blocks, const PlusKernel& kernel,
+                           std::uint8_t* keep) {
     const ca_Constants k = ca_constants(kernel);
     for (std::size_t j = 0; j < 96 * blocks; j += 96) {
-        const __m256i a = ca_convolve<kByteBias>(up + j, mid + j, down + j, k);
-        const __m256i b = ca_convolve<kByteBias>(up + j + 32, mid + j + 32, down + j + 32, k);
-        const __m256i c = ca_convolve<kByteBias>(up + j + 64, mid + j + 64, down + j + 64, k);
+        const __m256i a = ca_convolve<kByteBias, kKeep>(up + j, mid + j, down + j,
+                                                        ca_kept<kKeep>(keep, j), k);
+        const __m256i b = ca_convolve<kByteBias, kKeep>(up + j + 32, mid + j + 32, down + j + 32,
+                                                        ca_kept<kKeep>(keep, j + 32), k);
+        const __m256i c = ca_convolve<kByteBias, kKeep>(up + j + 64, mid + j + 64, down + j + 64,
+                                                        ca_kept<kKeep>(keep, j + 64), k);
         const __m256i v0 = _mm256_blend_epi32(a, b, 0xF0);        // bytes 0..15 | 48..63
         const __m256i v1 = _mm256_permute2x128_si256(a, c, 0x21); // 16..31 | 64..79
         const __m256i v2 = _mm256_blend_epi32(b, c, 0xF0);        // 32..47 | 80..95
@@ -171,13 +186,16 @@ KZ_AVX2 void ca_greyBlocks(std::uint8_t* out, const std::uint8_t* up, const std:
 
 void ConvolvePlusRowAvx2(std::uint8_t* out, const std::uint8_t* prevRow,
                          const std::uint8_t* curRow, const std::uint8_t* nextRow,
-                         std::int32_t width, const PlusKernel& kernel, bool achromatic) {
+                         std::int32_t width, const PlusKernel& kernel, bool achromatic,
+                         std::uint8_t* keep) {
     const bool byteBias = ca_biasFitsByte(kernel);
     if (achromatic) {
-        crb::DriveRow(byteBias ? ca_greyBlocks<true> : ca_greyBlocks<false>, 96, out, prevRow,
-                      curRow, nextRow, width, kernel);
+        crb::DriveRow(byteBias ? ca_greyBlocks<true, false> : ca_greyBlocks<false, false>,
+                      byteBias ? ca_greyBlocks<true, true> : ca_greyBlocks<false, true>, 96, out,
+                      prevRow, curRow, nextRow, width, kernel, keep);
     } else {
-        crb::DriveRow(byteBias ? ca_plainBlocks<true> : ca_plainBlocks<false>, 32, out, prevRow,
-                      curRow, nextRow, width, kernel);
+        crb::DriveRow(byteBias ? ca_plainBlocks<true, false> : ca_plainBlocks<false, false>,
+                      byteBias ? ca_plainBlocks<true, true> : ca_plainBlocks<false, true>, 32, out,
+                      prevRow, curRow, nextRow, width, kernel, keep);
     }
 }

@@ -14,10 +14,13 @@
 
 // Computes `blocks` blocks of `blockBytes` output bytes from `up`, `mid` and
 // `down` at the same byte offsets. Reads up and down over the blocks' bytes
-// and mid from 3 bytes before them to 3 bytes after them.
+// and mid from 3 bytes before them to 3 bytes after them. Blocks that keep
+// (DriveRow's keepingBlocks) also store the blocks' bytes of mid at `keep`,
+// each vector of them only after up's bytes at the same offsets are read, so
+// keep may be up itself; the others are given a null keep and ignore it.
 using RowBlocks = void (*)(std::uint8_t* out, const std::uint8_t* up,
                            const std::uint8_t* mid, const std::uint8_t* down,
-                           std::size_t blocks, const PlusKernel& kernel);
+                           std::size_t blocks, const PlusKernel& kernel, std::uint8_t* keep);
 
 namespace crb {
 
@@ -51,7 +54,7 @@ inline void BouncePixels(RowBlocks blocks, std::size_t blockBytes, std::uint8_t*
     std::memcpy(mid, curRow + 3 * left, 3);
     std::memcpy(mid + 3, curRow + 3 * first, bytes);
     std::memcpy(mid + 3 + bytes, curRow + 3 * right, 3);
-    blocks(result, up, mid + 3, down, blockCount, kernel);
+    blocks(result, up, mid + 3, down, blockCount, kernel, nullptr);
     std::memcpy(out + 3 * first, result, bytes);
 }
 
@@ -70,26 +73,47 @@ inline std::size_t AlignedBodyStart(const std::uint8_t* out) {
 // the row (a row too short for that starts at pixel 1 only). Where blocks
 // overlap, and where the rest starts inside the last block's last pixel (a
 // block size that is not a multiple of 3), bytes are written twice with the
-// same values.
-inline void DriveRow(RowBlocks blocks, std::size_t blockBytes, std::uint8_t* out,
-                     const std::uint8_t* prevRow, const std::uint8_t* curRow,
-                     const std::uint8_t* nextRow, std::int32_t width, const PlusKernel& kernel) {
+// same values. With `keep` (prevRow itself, or a row of its own) the current
+// row's bytes are copied there too: `keepingBlocks`, the same blocks that
+// also store them, run over the aligned middle but its last block, whose
+// bytes the rest may still read from prevRow; the bytes before and after
+// them are copied last.
+inline void DriveRow(RowBlocks blocks, RowBlocks keepingBlocks, std::size_t blockBytes,
+                     std::uint8_t* out, const std::uint8_t* prevRow, const std::uint8_t* curRow,
+                     const std::uint8_t* nextRow, std::int32_t width, const PlusKernel& kernel,
+                     std::uint8_t* keep) {
     if (width <= 0) return;
     const std::size_t rowBytes = 3 * static_cast<std::size_t>(width);
     std::size_t start = AlignedBodyStart(out);
     if (rowBytes < start + blockBytes + 3) start = 3;
+    std::size_t keptFrom = 0, keptTo = 0;  // what keepingBlocks copied
     std::int64_t rest = 0;
     if (rowBytes >= start + blockBytes + 3) {
         const std::size_t headBlocks = (start - 3 + blockBytes - 1) / blockBytes;
-        if (headBlocks > 0) blocks(out + 3, prevRow + 3, curRow + 3, nextRow + 3, headBlocks, kernel);
+        if (headBlocks > 0) {
+            blocks(out + 3, prevRow + 3, curRow + 3, nextRow + 3, headBlocks, kernel, nullptr);
+        }
         const std::size_t bodyBlocks = (rowBytes - 3 - start) / blockBytes;
-        blocks(out + start, prevRow + start, curRow + start, nextRow + start, bodyBlocks, kernel);
+        const std::size_t keptBlocks = keep == nullptr ? 0 : bodyBlocks - 1;
+        if (keptBlocks > 0) {
+            keepingBlocks(out + start, prevRow + start, curRow + start, nextRow + start,
+                          keptBlocks, kernel, keep + start);
+            keptFrom = start;
+            keptTo = start + keptBlocks * blockBytes;
+        }
+        const std::size_t last = start + keptBlocks * blockBytes;
+        blocks(out + last, prevRow + last, curRow + last, nextRow + last, bodyBlocks - keptBlocks,
+               kernel, nullptr);
         BouncePixels(blocks, blockBytes, out, prevRow, curRow, nextRow, width, 0, 1, kernel);
         rest = static_cast<std::int64_t>((start + bodyBlocks * blockBytes) / 3);
     }
     for (std::int64_t first = rest; first < width; first += kBouncePixels) {
         BouncePixels(blocks, blockBytes, out, prevRow, curRow, nextRow, width, first,
                      std::min(kBouncePixels, width - first), kernel);
+    }
+    if (keep != nullptr) {
+        std::memcpy(keep, curRow, keptFrom);
+        std::memcpy(keep + keptTo, curRow + keptTo, rowBytes - keptTo);
     }
 }
 

@@ -2,6 +2,8 @@
 // decided once, on first use; each row then takes the vector path when the
 // record is one it computes exactly, and the scalar reference otherwise.
 // KZ_FORCE_SSE2 pins the baseline (a test build of the plug-in uses it).
+#include <cstring>
+
 #include "filter/convolve_row.h"
 #include "filter/convolve_row_simd.h"
 #include "filter/cpu_features.h"
@@ -10,7 +12,8 @@
 namespace {
 
 using PlusRowPath = void (*)(std::uint8_t*, const std::uint8_t*, const std::uint8_t*,
-                             const std::uint8_t*, std::int32_t, const PlusKernel&, bool);
+                             const std::uint8_t*, std::int32_t, const PlusKernel&, bool,
+                             std::uint8_t*);
 
 PlusRowPath cd_choosePath() {
 #if defined(KZ_FORCE_SSE2)
@@ -27,20 +30,22 @@ const PlusRowPath cd_chosenPath = cd_choosePath();
 
 PlusRowPath cd_path() { return cd_chosenPath; }
 
-// Both entries: the vector path fuses the grey step into its pass; the
-// scalar reference greys the finished row.
+// Every entry: the vector path fuses the grey step and the copy of the
+// current row into its pass; the scalar reference greys the finished row and
+// the row is copied after it.
 void cd_convolve(std::uint8_t* out, const std::uint8_t* prevRow, const std::uint8_t* curRow,
                  const std::uint8_t* nextRow, std::uint8_t* paddedPrev, std::uint8_t* paddedCur,
                  std::uint8_t* paddedNext, std::int32_t width, const FilterParams* params,
-                 bool achromatic) {
+                 bool achromatic, std::uint8_t* keep) {
     PlusKernel kernel;
     if (MakePlusKernel(*params, &kernel)) {
-        cd_path()(out, prevRow, curRow, nextRow, width, kernel, achromatic);
+        cd_path()(out, prevRow, curRow, nextRow, width, kernel, achromatic, keep);
         return;
     }
     ConvolveRowScalar(out, prevRow, curRow, nextRow, paddedPrev, paddedCur,
                       paddedNext, width, params);
     if (achromatic) MakeRowAchromatic(out, width);
+    if (keep != nullptr && width > 0) std::memcpy(keep, curRow, 3 * static_cast<std::size_t>(width));
 }
 
 }  // namespace
@@ -51,7 +56,7 @@ void ConvolveRow(std::uint8_t* out, const std::uint8_t* prevRow,
                  std::uint8_t* paddedNext, std::int32_t width,
                  const FilterParams* params) {
     cd_convolve(out, prevRow, curRow, nextRow, paddedPrev, paddedCur, paddedNext, width,
-                params, false);
+                params, false, nullptr);
 }
 
 void ConvolveRowAchromatic(std::uint8_t* out, const std::uint8_t* prevRow,
@@ -60,5 +65,13 @@ void ConvolveRowAchromatic(std::uint8_t* out, const std::uint8_t* prevRow,
                            std::uint8_t* paddedNext, std::int32_t width,
                            const FilterParams* params) {
     cd_convolve(out, prevRow, curRow, nextRow, paddedPrev, paddedCur, paddedNext, width,
-                params, true);
+                params, true, nullptr);
+}
+
+void ConvolveRowAndAdvance(std::uint8_t* out, std::uint8_t* prevRow, const std::uint8_t* curRow,
+                           const std::uint8_t* nextRow, std::uint8_t* paddedPrev,
+                           std::uint8_t* paddedCur, std::uint8_t* paddedNext, std::int32_t width,
+                           const FilterParams* params, bool achromatic) {
+    cd_convolve(out, prevRow, curRow, nextRow, paddedPrev, paddedCur, paddedNext, width,
+                params, achromatic, prevRow);
 }

@@ -38,11 +38,17 @@ constexpr std::uint32_t DivideSumBy3(std::uint32_t sum) {
 // when `achromatic`; the result equals ConvolveRowScalar (then
 // MakeRowAchromatic) for the record the kernel came from. Reads only the
 // 3 * width bytes of each source row and writes only the 3 * width bytes of
-// `out`; builds no padded rows. width <= 0 does nothing.
+// `out`; builds no padded rows. width <= 0 does nothing. When `keep` is not
+// null, the 3 * width bytes of curRow are copied into it in the same pass
+// (the run's copy of the current row into the previous one): keep may be
+// prevRow itself, which is then read before it is overwritten, or a row of
+// its own, but no other of the rows.
 void ConvolvePlusRowSse2(std::uint8_t* out, const std::uint8_t* prevRow,
                          const std::uint8_t* curRow, const std::uint8_t* nextRow,
-                         std::int32_t width, const PlusKernel& kernel, bool achromatic);
+                         std::int32_t width, const PlusKernel& kernel, bool achromatic,
+                         std::uint8_t* keep);
 // The same with AVX2; only where CpuHasAvx2().
 void ConvolvePlusRowAvx2(std::uint8_t* out, const std::uint8_t* prevRow,
                          const std::uint8_t* curRow, const std::uint8_t* nextRow,
-                         std::int32_t width, const PlusKernel& kernel, bool achromatic);
+                         std::int32_t width, const PlusKernel& kernel, bool achromatic,
+                         std::uint8_t* keep);

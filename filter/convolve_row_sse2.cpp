@@ -34,11 +34,14 @@ inline __m128i cs_sum(__m128i u, __m128i d, __m128i l, __m128i r, __m128i c,
 }
 
 // 16 clamped output bytes; the left and right neighbours are 3 bytes away.
+// With kKeep the pixel bytes go to `keep` too, after up is read.
+template <bool kKeep>
 inline __m128i cs_convolve(const std::uint8_t* up, const std::uint8_t* mid,
-                           const std::uint8_t* down, const cs_Constants& k) {
+                           const std::uint8_t* down, std::uint8_t* keep, const cs_Constants& k) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i u = cs_load(up), d = cs_load(down);
     const __m128i l = cs_load(mid - 3), c = cs_load(mid), r = cs_load(mid + 3);
+    if (kKeep) cs_store(keep, c);
     const __m128i lo = cs_sum(_mm_unpacklo_epi8(u, zero), _mm_unpacklo_epi8(d, zero),
                               _mm_unpacklo_epi8(l, zero), _mm_unpacklo_epi8(r, zero),
                               _mm_unpacklo_epi8(c, zero), k);
@@ -48,11 +51,20 @@ inline __m128i cs_convolve(const std::uint8_t* up, const std::uint8_t* mid,
     return _mm_packus_epi16(lo, hi);
 }
 
+// Where the kept bytes at offset j go; no pointer arithmetic on a null keep.
+template <bool kKeep>
+inline std::uint8_t* cs_kept(std::uint8_t* keep, std::size_t j) {
+    return kKeep ? keep + j : nullptr;
+}
+
+template <bool kKeep>
 void cs_plainBlocks(std::uint8_t* out, const std::uint8_t* up, const std::uint8_t* mid,
-                    const std::uint8_t* down, std::size_t blocks, const PlusKernel& kernel) {
+                    const std::uint8_t* down, std::size_t blocks, const PlusKernel& kernel,
+                    std::uint8_t* keep) {
     const cs_Constants k = cs_constants(kernel);
     for (std::size_t j = 0; j < 16 * blocks; j += 16) {
-        cs_store(out + j, cs_convolve(up + j, mid + j, down + j, k));
+        cs_store(out + j,
+                 cs_convolve<kKeep>(up + j, mid + j, down + j, cs_kept<kKeep>(keep, j), k));
     }
 }
 
@@ -93,13 +105,18 @@ inline __m128i cs_grey(__m128i o, __m128i plus1, __m128i plus2, __m128i minus1, 
     return _mm_packus_epi16(cs_divideBy3(lo, k), cs_divideBy3(hi, k));
 }
 
+template <bool kKeep>
 void cs_greyBlocks(std::uint8_t* out, const std::uint8_t* up, const std::uint8_t* mid,
-                   const std::uint8_t* down, std::size_t blocks, const PlusKernel& kernel) {
+                   const std::uint8_t* down, std::size_t blocks, const PlusKernel& kernel,
+                   std::uint8_t* keep) {
     const cs_Constants k = cs_constants(kernel);
     for (std::size_t j = 0; j < 48 * blocks; j += 48) {
-        const __m128i o0 = cs_convolve(up + j, mid + j, down + j, k);
-        const __m128i o1 = cs_convolve(up + j + 16, mid + j + 16, down + j + 16, k);
-        const __m128i o2 = cs_convolve(up + j + 32, mid + j + 32, down + j + 32, k);
+        const __m128i o0 =
+            cs_convolve<kKeep>(up + j, mid + j, down + j, cs_kept<kKeep>(keep, j), k);
+        const __m128i o1 = cs_convolve<kKeep>(up + j + 16, mid + j + 16, down + j + 16,
+                                              cs_kept<kKeep>(keep, j + 16), k);
+        const __m128i o2 = cs_convolve<kKeep>(up + j + 32, mid + j + 32, down + j + 32,
+                                              cs_kept<kKeep>(keep, j + 32), k);
         // Shifted across the group; what comes in from beyond it is never selected.
         const __m128i g0 = cs_grey(o0,
                                    _mm_or_si128(_mm_srli_si128(o0, 1), _mm_slli_si128(o1, 15)),
@@ -123,10 +140,13 @@ void cs_greyBlocks(std::uint8_t* out, const std::uint8_t* up, const std::uint8_t
 
 void ConvolvePlusRowSse2(std::uint8_t* out, const std::uint8_t* prevRow,
                          const std::uint8_t* curRow, const std::uint8_t* nextRow,
-                         std::int32_t width, const PlusKernel& kernel, bool achromatic) {
+                         std::int32_t width, const PlusKernel& kernel, bool achromatic,
+                         std::uint8_t* keep) {
     if (achromatic) {
-        crb::DriveRow(cs_greyBlocks, 48, out, prevRow, curRow, nextRow, width, kernel);
+        crb::DriveRow(cs_greyBlocks<false>, cs_greyBlocks<true>, 48, out, prevRow, curRow,
+                      nextRow, width, kernel, keep);
     } else {
-        crb::DriveRow(cs_plainBlocks, 16, out, prevRow, curRow, nextRow, width, kernel);
+        crb::DriveRow(cs_plainBlocks<false>, cs_plainBlocks<true>, 16, out, prevRow, curRow,
+                      nextRow, width, kernel, keep);
     }
 }

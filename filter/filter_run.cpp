@@ -1,7 +1,5 @@
 #include "filter/filter_run.h"
 
-#include <cstring>
-
 #include "filter/convolve_row.h"
 #include "settings/settings_file.h"
 
@@ -69,7 +67,6 @@ std::int32_t RunFilter(const FilterImage* image, RowProc* writeRow, RowProc* rea
     std::uint8_t* const current = rows[1];
     std::uint8_t* const next = rows[2];
     std::uint8_t* const output = rows[6];
-    const std::size_t rowBytes = 3 * static_cast<std::size_t>(width);
 
     fr_transfer(readRow, fr_clampRow(-1, height), width, previous);
     for (std::int32_t i = 0; i < height; ++i) {
@@ -79,15 +76,11 @@ std::int32_t RunFilter(const FilterImage* image, RowProc* writeRow, RowProc* rea
         }
         fr_transfer(readRow, fr_clampRow(i, height), width, current);
         fr_transfer(readRow, fr_clampRow(static_cast<std::int64_t>(i) + 1, height), width, next);
-        // Grey is fused with the convolution where a vector path allows.
-        if (params.achromatic != 0) {
-            ConvolveRowAchromatic(output, previous, current, next, rows[3], rows[4], rows[5],
-                                  width, &params);
-        } else {
-            ConvolveRow(output, previous, current, next, rows[3], rows[4], rows[5], width, &params);
-        }
-        // This row is the previous row of the next step: never read again.
-        std::memcpy(previous, current, rowBytes);
+        // Grey, and the copy that makes this row the previous row of the
+        // next step (never read again from the host), are fused with the
+        // convolution where a vector path allows.
+        ConvolveRowAndAdvance(output, previous, current, next, rows[3], rows[4], rows[5], width,
+                              &params, params.achromatic != 0);
         fr_transfer(writeRow, i, width, output);
     }
 

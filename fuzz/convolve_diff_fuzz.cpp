@@ -1,6 +1,7 @@
-// Differential target: one row through the dispatching entries and through
-// each vector path the record allows, against the scalar reference. Any
-// difference aborts. Rows are heap blocks of exactly their size, so the
+// Differential target: one row through the dispatching entries (the run's
+// step among them, which also leaves the current row in the previous one)
+// and through each vector path the record allows, with and without that
+// copy, against the scalar reference. Any difference aborts. Rows are heap blocks of exactly their size, so the
 // sanitizer sees any access beyond them.
 //
 // Input: byte 0 picks the record (bits 0-1: 0 and 1 the two contour kernels,
@@ -111,16 +112,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         paddedCur.data(), paddedNext.data(), width, &record);
     cd_require(dispatched, expected, achromatic ? "ConvolveRowAchromatic" : "ConvolveRow", width);
 
+    Bytes stepped(rowBytes), previous(prev);
+    ConvolveRowAndAdvance(stepped.data(), previous.data(), cur.data(), next.data(),
+                          paddedPrev.data(), paddedCur.data(), paddedNext.data(), width, &record,
+                          achromatic);
+    cd_require(stepped, expected, "ConvolveRowAndAdvance", width);
+    cd_require(previous, cur, "ConvolveRowAndAdvance's kept row", width);
+
     PlusKernel kernel{};
     if (MakePlusKernel(record, &kernel)) {
-        Bytes sse2(rowBytes);
-        ConvolvePlusRowSse2(sse2.data(), prev.data(), cur.data(), next.data(), width, kernel, achromatic);
-        cd_require(sse2, expected, "the SSE2 path", width);
-        if (CpuHasAvx2()) {
-            Bytes avx2(rowBytes);
-            ConvolvePlusRowAvx2(avx2.data(), prev.data(), cur.data(), next.data(), width, kernel,
-                                achromatic);
-            cd_require(avx2, expected, "the AVX2 path", width);
+        using PlusRowFn = void (*)(std::uint8_t*, const std::uint8_t*, const std::uint8_t*,
+                                   const std::uint8_t*, std::int32_t, const PlusKernel&, bool,
+                                   std::uint8_t*);
+        const struct {
+            const char* name;
+            const char* keptName;
+            PlusRowFn convolve;
+        } paths[] = {{"the SSE2 path", "the SSE2 path's kept row", ConvolvePlusRowSse2},
+                     {"the AVX2 path", "the AVX2 path's kept row", ConvolvePlusRowAvx2}};
+        for (const auto& path : paths) {
+            if (path.convolve == ConvolvePlusRowAvx2 && !CpuHasAvx2()) continue;
+            Bytes out(rowBytes);
+            path.convolve(out.data(), prev.data(), cur.data(), next.data(), width, kernel,
+                          achromatic, nullptr);
+            cd_require(out, expected, path.name, width);
+            // Kept in the previous row itself, as the run keeps it.
+            Bytes keptOut(rowBytes), kept(prev);
+            path.convolve(keptOut.data(), kept.data(), cur.data(), next.data(), width, kernel,
+                          achromatic, kept.data());
+            cd_require(keptOut, expected, path.name, width);
+            cd_require(kept, cur, path.keptName, width);
         }
     }
     return 0;

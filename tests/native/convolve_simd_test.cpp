@@ -27,7 +27,8 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 using PlusRowFn = void (*)(std::uint8_t*, const std::uint8_t*, const std::uint8_t*,
-                           const std::uint8_t*, std::int32_t, const PlusKernel&, bool);
+                           const std::uint8_t*, std::int32_t, const PlusKernel&, bool,
+                           std::uint8_t*);
 
 constexpr std::size_t kFence = 48;
 constexpr std::uint8_t kFenceByte = 0x5C;
@@ -120,9 +121,34 @@ protected:
         const Bytes prevCopy(prev), curCopy(cur), nextCopy(next);
         Fenced out(cur.size(), outLead);
         GetParam().convolve(out.data(), prevCopy.data(), curCopy.data(), nextCopy.data(), width,
-                            kernel, achromatic);
+                            kernel, achromatic, nullptr);
         EXPECT_TRUE(out.Intact()) << "wrote outside the output row, width " << width;
         EXPECT_EQ(prevCopy, prev);
+        EXPECT_EQ(curCopy, cur);
+        EXPECT_EQ(nextCopy, next);
+        return out.Contents();
+    }
+
+    // The same with the current row kept: in the previous row itself, as the
+    // run keeps it, or in a fenced row of its own. Expects the kept row to
+    // equal cur and the other rows to be untouched.
+    Bytes RunKeeping(const Bytes& prev, const Bytes& cur, const Bytes& next, std::int32_t width,
+                     const FilterParams& record, bool achromatic, bool inPrevious,
+                     std::size_t outLead) {
+        PlusKernel kernel{};
+        EXPECT_TRUE(MakePlusKernel(record, &kernel));
+        Fenced prevCopy(prev.size()), kept(cur.size(), outLead / 2);
+        std::copy(prev.begin(), prev.end(), prevCopy.data());
+        const Bytes curCopy(cur), nextCopy(next);
+        Fenced out(cur.size(), outLead);
+        GetParam().convolve(out.data(), prevCopy.data(), curCopy.data(), nextCopy.data(), width,
+                            kernel, achromatic, inPrevious ? prevCopy.data() : kept.data());
+        EXPECT_TRUE(out.Intact() && prevCopy.Intact() && kept.Intact())
+            << "wrote outside a row, width " << width;
+        EXPECT_EQ(inPrevious ? prevCopy.Contents() : kept.Contents(), cur) << "width " << width;
+        if (!inPrevious) {
+            EXPECT_EQ(prevCopy.Contents(), prev) << "width " << width;
+        }
         EXPECT_EQ(curCopy, cur);
         EXPECT_EQ(nextCopy, next);
         return out.Contents();
@@ -143,6 +169,31 @@ TEST_P(SimdPathTest, ContourKernelsEqualTheReferenceAtEveryWidthUpTo130) {
                               Reference(prev, cur, next, width, record, achromatic))
                         << "direction " << direction << ", grey " << achromatic << ", width "
                         << width << ", trial " << trial << ", output lead " << outLead;
+                }
+            }
+        }
+    }
+}
+
+// The run's step keeps the current row in the previous one within the same
+// pass; every byte of the previous row must still be read before it is
+// overwritten, whatever the row's length and alignment.
+TEST_P(SimdPathTest, KeepingTheCurrentRowLeavesTheResultAsTheReference) {
+    const FilterParams records[] = {ContourRecord(0), ContourRecord(1), PlusRecord(3, -5, 300, 1)};
+    std::mt19937 rng(4321);
+    for (const FilterParams& record : records) {
+        for (const bool achromatic : {false, true}) {
+            for (const bool inPrevious : {true, false}) {
+                for (std::int32_t width = 1; width <= 200; ++width) {
+                    const Bytes prev = RandomRow(rng, width), cur = RandomRow(rng, width),
+                                next = RandomRow(rng, width);
+                    const std::size_t outLead = static_cast<std::size_t>(5 * width) % 32;
+                    ASSERT_EQ(RunKeeping(prev, cur, next, width, record, achromatic, inPrevious,
+                                         outLead),
+                              Reference(prev, cur, next, width, record, achromatic))
+                        << "side " << record.weights[1] << ", grey " << achromatic
+                        << ", kept in the previous row " << inPrevious << ", width " << width
+                        << ", output lead " << outLead;
                 }
             }
         }
@@ -259,7 +310,7 @@ TEST(PlusKernel, CoversExactlyTheRecordsTheVectorPathsCompute) {
 }
 
 // The dispatching entries, covered records or not, with padded rows of the
-// contract's exact size.
+// contract's exact size; the run's step among them.
 TEST(ConvolveRowDispatch, EqualsTheReferenceWithAndWithoutGrey) {
     FilterParams corner = ContourRecord(0);
     corner.weights[0] = 1;
@@ -290,6 +341,18 @@ TEST(ConvolveRowDispatch, EqualsTheReferenceWithAndWithoutGrey) {
                     << c.name << ", grey " << achromatic << ", width " << width;
                 ASSERT_TRUE(out.Intact() && paddedPrev.Intact() && paddedCur.Intact() &&
                             paddedNext.Intact())
+                    << c.name << ", width " << width;
+
+                // The run's step: the same row, and the current row left in the previous.
+                Fenced stepOut(cur.size()), previous(prev.size());
+                std::copy(prev.begin(), prev.end(), previous.data());
+                ConvolveRowAndAdvance(stepOut.data(), previous.data(), cur.data(), next.data(),
+                                      paddedPrev.data(), paddedCur.data(), paddedNext.data(), width,
+                                      &c.record, achromatic);
+                ASSERT_EQ(stepOut.Contents(), out.Contents()) << c.name << ", width " << width;
+                ASSERT_EQ(previous.Contents(), cur) << c.name << ", width " << width;
+                ASSERT_TRUE(stepOut.Intact() && previous.Intact() && paddedPrev.Intact() &&
+                            paddedCur.Intact() && paddedNext.Intact())
                     << c.name << ", width " << width;
             }
         }
