@@ -28,7 +28,7 @@ winpath() { winepath -w "$1" 2>/dev/null; }
 kzhost() { wine "$build/bin/kzhost.exe" "$@" </dev/null; }
 plugin=$(winpath "$build/bin/KZ_EDGE.dll")
 # Seconds of wall time for one command, to the millisecond.
-seconds() { local start end; start=$(date +%s.%N); "$@" >/dev/null; end=$(date +%s.%N); echo "$end - $start" | bc; }
+seconds() { local start end; start=$(date +%s.%N); "$@" >/dev/null; end=$(date +%s.%N); printf '%.3f\n' "$(echo "$end - $start" | bc)"; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 picture=$work/plasma.png
