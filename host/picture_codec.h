@@ -19,6 +19,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A picture that may be sound but is larger than the limit or the plug-in
+// interface allows.
+class PictureTooLarge : public PictureError {
+public:
+    using PictureError::PictureError;
+};
+
 enum class InputFormat { Png, Bmp, Jpeg };
 enum class OutputFormat { Png, Bmp };
 

@@ -31,15 +31,15 @@ void CheckPictureSize(std::int64_t width, std::int64_t height, const DecodeLimit
                            " pixels, which holds no pixel");
     }
     if (width > kMaxPictureWidth) {
-        throw PictureError("the picture is " + std::to_string(width) + " pixels wide, above the " +
+        throw PictureTooLarge("the picture is " + std::to_string(width) + " pixels wide, above the " +
                            std::to_string(kMaxPictureWidth) + " that the plug-in interface takes");
     }
     if (height > kMaxPictureHeight) {
-        throw PictureError("the picture is " + std::to_string(height) + " pixels high, above the " +
+        throw PictureTooLarge("the picture is " + std::to_string(height) + " pixels high, above the " +
                            std::to_string(kMaxPictureHeight) + " that the plug-in interface takes");
     }
     if (width * height > limits.maxPixels) {
-        throw PictureError("the picture is " + DescribePictureSize(width, height) + ", above the limit of " +
+        throw PictureTooLarge("the picture is " + DescribePictureSize(width, height) + ", above the limit of " +
                            ps_Megapixels(limits.maxPixels) + " (--max-pixels)");
     }
 }

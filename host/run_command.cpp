@@ -88,6 +88,8 @@ void rc_FilterOne(const rc_Context& context, const rc_Job& job) {
     try {
         picture = DecodePictureFile(bytes.data(), bytes.size(), limits,
                                     [&](double fraction) { context.bar.StageProgress(fraction); });
+    } catch (const PictureTooLarge& error) {
+        throw HostError(inName + " is too large to filter (" + error.what() + ")");
     } catch (const PictureError& error) {
         throw HostError(inName + " is not a picture that can be read (" + error.what() + ")");
     }

@@ -117,11 +117,15 @@ Bytes JpegClaiming(std::uint16_t width, std::uint16_t height) {
     throw std::runtime_error("no SOF");
 }
 
+constexpr const char* kUnreadable = " is not a picture that can be read (";
+constexpr const char* kTooLarge = " is too large to filter (";
+
 struct BrokenCase {
     const char* name;
     std::function<Bytes()> make;
     std::vector<std::string> extraOptions;
     const char* reasonPart;  // a phrase of the reason, after the file's name
+    const char* verdict = kUnreadable;
 };
 
 const BrokenCase kBroken[] = {
@@ -133,8 +137,11 @@ const BrokenCase kBroken[] = {
     {"PNG with a bad chunk CRC", PngWithBadCrc, {}, "CRC"},
     {"PNG with a bit flipped inside IDAT", PngWithFlippedIdatBit, {}, ""},
     {"PNG header that claims 20000 x 20000", [] { return PngClaiming(20000, 20000); }, {}, ""},
-    {"PNG size bomb", [] { return PngClaiming(100000, 100000); }, {}, "limit"},
-    {"PNG above --max-pixels", [] { return PngOf(FixturePicture()); }, {"--max-pixels", "34"}, "limit"},
+    {"PNG size bomb", [] { return PngClaiming(100000, 100000); }, {}, "100000 \xC3\x97 100000 pixels", kTooLarge},
+    {"PNG above --max-pixels", [] { return PngOf(FixturePicture()); }, {"--max-pixels", "34"},
+     "7 \xC3\x97 5 pixels", kTooLarge},
+    {"PNG wider than the plug-in interface takes", [] { return PngClaiming(76695820, 1); }, {}, "76695820 pixels wide",
+     kTooLarge},
     {"BMP header of 54 bytes that claims 20000 x 20000",
      [] { return BmpClaiming(20000, 20000, BmpHeaderOnly()); }, {}, ""},
     {"BMP that claims 30000 rows and holds 46",
@@ -168,7 +175,7 @@ TEST_P(KzhostSafetyBroken, IsAnErrorNamingTheFileAndLeavesAnExistingOutputAsItWa
     const KzhostOutcome outcome = RunKzhost(arguments);
 
     EXPECT_EQ(outcome.exitCode, 1u) << outcome.err;
-    const std::string expected = "kzhost: " + (folder / "in.png") + " is not a picture that can be read (";
+    const std::string expected = "kzhost: " + (folder / "in.png") + c.verdict;
     EXPECT_EQ(outcome.err.rfind(expected, 0), 0u) << outcome.err;
     EXPECT_NE(outcome.err.find(c.reasonPart), std::string::npos) << outcome.err;
     EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << "one line: " << outcome.err;
