@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <optional>
-#include <set>
-#include <tuple>
+#include <system_error>
 
 #include "host/commands.h"
 #include "host/console_text.h"
@@ -72,7 +71,9 @@ private:
 void rc_FilterOne(const rc_Context& context, const rc_Job& job) {
     rc_Stopwatch stopwatch;
     std::string timings;
-    auto lap = [&](const char* stage) { timings += std::string(timings.empty() ? "" : ", ") + stage + " " + std::to_string(stopwatch.Lap()) + " ms"; };
+    auto lap = [&](const char* stage) {
+        timings += std::string(timings.empty() ? "" : ", ") + stage + " " + std::to_string(stopwatch.Lap()) + " ms";
+    };
     const std::string inName = Utf8(job.input);
     const std::string outName = Utf8(job.output);
     // Every check of the output comes before the input is read.
@@ -80,20 +81,22 @@ void rc_FilterOne(const rc_Context& context, const rc_Job& job) {
     if (SameFile(job.input, job.output)) throw HostError("OUT " + outName + " is IN itself; IN is never overwritten");
 
     context.bar.StartStage(Stage::Reading);
-    const std::vector<std::uint8_t> bytes = ReadWholeFile(job.input);
-    lap("read");
-    DecodeLimits limits;
-    limits.maxPixels = context.line.maxPixels;
     PictureFile picture;
-    try {
-        picture = DecodePictureFile(bytes.data(), bytes.size(), limits,
-                                    [&](double fraction) { context.bar.StageProgress(fraction); });
-    } catch (const PictureTooLarge& error) {
-        throw HostError(inName + " is too large to filter (" + error.what() + ")");
-    } catch (const PictureError& error) {
-        throw HostError(inName + " is not a picture that can be read (" + error.what() + ")");
+    {
+        // The file's bytes go once they are decoded.
+        const std::vector<std::uint8_t> bytes = ReadWholeFile(job.input);
+        lap("read");
+        DecodeLimits limits;
+        limits.maxPixels = context.line.maxPixels;
+        try {
+            picture = DecodePictureFile(bytes.data(), bytes.size(), limits,
+                                        [&](double fraction) { context.bar.StageProgress(fraction); });
+        } catch (const PictureTooLarge& error) {
+            throw HostError(inName + " is too large to filter (" + error.what() + ")");
+        } catch (const PictureError& error) {
+            throw HostError(inName + " is not a picture that can be read (" + error.what() + ")");
+        }
     }
-
     lap("decode");
     context.bar.StartStage(Stage::Filtering);
     Picture& source = picture.colour;
@@ -128,6 +131,9 @@ void rc_FilterOne(const rc_Context& context, const rc_Job& job) {
             [&](const std::uint8_t* data, std::size_t size) { pending.Write(data, size); },
             [&](double fraction) { context.bar.StageProgress(fraction); });
     } catch (const PictureError& error) {
+        throw HostError("cannot write " + outName + ": " + error.what());
+    } catch (const std::system_error& error) {
+        // The encoder's threads could not be started.
         throw HostError("cannot write " + outName + ": " + error.what());
     }
     lap("encode and write");
