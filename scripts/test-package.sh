@@ -8,8 +8,8 @@
 # Windows has. Then, under wine with a display, the Windows tests that a
 # host relies on, run beside the KZ_EDGE.dll and kzhost.exe taken out of the
 # ZIP: exports and title, resources and version resources, runs against the
-# contour formula, hostile input, the settings file, and the dialog under a
-# Japanese and an English code page. (SimdPaths is left out: it holds the DLL
+# contour formula, hostile input, the settings file, the dialog under a
+# Japanese and an English code page, and kzhost's own tests. (SimdPaths is left out: it holds the DLL
 # against a test build with the baseline path forced, which is not shipped.)
 #   KZ_WINDOWS_BUILD  windows-preset tree that builds the test programs
 #                     (default build/windows; its wine prefix is used too)
@@ -33,6 +33,11 @@ if [ "${1:-}" = --under-display ]; then
     LANG=${locale%%:*} LC_ALL=${locale%%:*} KZ_EXPECT_ACP=${locale##*:} \
       wine ./kz_dialog_tests.exe --gtest_brief=1 </dev/null || status=1
   done
+  # The shipped kzhost.exe with the shipped DLL (its examples test needs the
+  # source tree's pictures, and the dialog case a window: both left out).
+  echo "test-package: kzhost_tests against the shipped kzhost.exe"
+  LANG=C.UTF-8 LC_ALL=C.UTF-8 wine ./kzhost_tests.exe --gtest_brief=1 \
+    --gtest_filter='-KzhostExamples*:KzhostOptions.*:KzhostSettingsDialog.*' </dev/null || status=1
   exit $status
 fi
 
@@ -85,8 +90,10 @@ for program in KZ_EDGE.dll kzhost.exe; do
 done
 
 cmake --preset windows -B "$build" >/dev/null
-cmake --build "$build" --target kz_windows_tests kz_dialog_tests
-cp "$build/bin/kz_windows_tests.exe" "$build/bin/kz_dialog_tests.exe" "$shipped/"
+cmake --build "$build" --target kz_windows_tests kz_dialog_tests kzhost_tests kzhost_double_fails \
+  kzhost_double_partial kzhost_double_stray
+cp "$build/bin/kz_windows_tests.exe" "$build/bin/kz_dialog_tests.exe" "$build/bin/kzhost_tests.exe" \
+  "$build"/bin/kzhost_double_*.dll "$shipped/"
 xvfb-run -a -s "-screen 0 1024x768x24" bash "$root/scripts/test-package.sh" --under-display "$shipped" ||
   problem "the Windows tests failed against the shipped files"
 
