@@ -54,6 +54,8 @@ const ErrorCase kCases[] = {
     {"DLL without FilterProc", {"run", SystemDll("version.dll"), "@in.png", "@out.png"}, 1,
      "is not a filter plug-in: it does not export FilterProc"},
     {"DLL without FilterGetTitle", {"title", SystemDll("version.dll")}, 1, "does not export FilterGetTitle"},
+    {"options whose choice could not be saved", {"options", kPlugin, "--settings-dir", "@taken"}, 1,
+     "kz_edge.dat: it is a folder"},
     {"DLL without FilterOption", {"options", kDouble + "fails.dll", "--settings-dir", "@"}, 1,
      "does not export FilterOption"},
     {"missing IN", {"run", kPlugin, "@nothing.png", "@out.png"}, 1, "cannot read"},
@@ -88,6 +90,8 @@ TEST_P(KzhostErrors, FailWithOneLineAndLeaveTheFolderAsItWas) {
     WriteBytes(folder / "empty.png", std::string());
     MakeFolder(folder / "sub");
     MakeFolder(folder / "sub.png");
+    MakeFolder(folder / "taken");
+    MakeFolder(folder / "taken\\kz_edge.dat");
     const std::vector<std::string> namesBefore = NamesIn(folder.Path());
     const std::vector<std::uint8_t> inBefore = ReadBytes(folder / "in.png");
 
