@@ -294,7 +294,7 @@ TEST(KzhostSafetyOrder, TheOutputIsCheckedBeforeTheInputIsRead) {
 // the system removes it, not because kzhost cleans up.
 TEST(KzhostSafetyKill, AKilledRunLeavesNoTemporaryFileAndTheOldOutput) {
     ScratchFolder folder;
-    WriteBytes(folder / "in.bmp", EncodePicture(PatternPicture(3000, 2000), "bmp"));
+    WriteBytes(folder / "in.bmp", EncodePicture(PatternPicture(4000, 3000), "bmp"));
     WriteBytes(folder / "out.png", std::string("an older result"));
     const std::vector<std::string> namesBefore = NamesIn(folder.Path());
     KzhostProcess run({"run", kPlugin, folder / "in.bmp", folder / "out.png", "--settings-dir", folder.Path()});
