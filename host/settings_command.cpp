@@ -71,7 +71,9 @@ int SettingsCommand(const CommandLine& line) {
     }
     const std::string source = change            ? "stored in " + name
                                : loaded.fromFile ? "from " + name
-                                                 : "the plug-in's defaults: " + name + " cannot be opened";
+                               : KindOf(path) == PathKind::Missing
+                                   ? "the plug-in's defaults: there is no " + name + " yet"
+                                   : "the plug-in's defaults: " + name + " cannot be opened";
     WriteText(Stream::Out, DescribeDirection(loaded.record.direction) + "\n" + DescribeGrey(loaded.record.achromatic) +
                                "\n(" + source + ")\n");
     return 0;

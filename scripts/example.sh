@@ -52,6 +52,6 @@ echo
 echo "result: $rel/sample-contour.png (settings from $rel/settings/)"
 echo "the four examples/ results, made again: $rel/sample-direction{0,1}{,-grey}.png"
 echo "to change the settings:"
-echo "  WINEPREFIX=$prefix wine $build/bin/kzhost.exe settings $build/bin/KZ_EDGE.dll --settings-dir $out/settings --direction 0 --grey off"
+echo "  WINEPREFIX=$prefix WINEDEBUG=-all wine $build/bin/kzhost.exe settings $build/bin/KZ_EDGE.dll --settings-dir $out/settings --direction 0 --grey off"
 echo "or in the dialog (needs a display):"
-echo "  WINEPREFIX=$prefix wine $build/bin/kzhost.exe options $build/bin/KZ_EDGE.dll --settings-dir $out/settings"
+echo "  WINEPREFIX=$prefix WINEDEBUG=-all wine $build/bin/kzhost.exe options $build/bin/KZ_EDGE.dll --settings-dir $out/settings"
