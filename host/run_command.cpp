@@ -164,9 +164,11 @@ std::vector<rc_Job> rc_BatchJobs(const CommandLine& line) {
     std::vector<rc_Job> jobs;
     for (const std::wstring& input : line.inputs) jobs.push_back({input, folder + rc_StemOf(input) + extension, line.outDirFormat});
 
+    std::vector<std::wstring> outputs;
+    for (const rc_Job& job : jobs) outputs.push_back(FullPath(job.output));
     for (std::size_t i = 0; i < jobs.size(); ++i) {
         for (std::size_t j = i + 1; j < jobs.size(); ++j) {
-            if (SameName(FullPath(jobs[i].output), FullPath(jobs[j].output))) {
+            if (SameName(outputs[i], outputs[j])) {
                 throw HostError(Utf8(jobs[i].input) + " and " + Utf8(jobs[j].input) + " would both be written to " +
                                 Utf8(jobs[i].output) + "; nothing written");
             }
