@@ -114,8 +114,9 @@ void CreateFolders(const std::wstring& folder) {
     std::wstring full = FullPath(folder);
     while (!full.empty() && fs_IsSeparator(full.back())) full.pop_back();
     if (full.empty() || KindOf(full) == PathKind::Directory) return;
+    // The parent is a strict prefix, so this ends at a drive or share root.
     const std::wstring parent = FolderOf(full);
-    if (!parent.empty() && parent != full + L"\\") CreateFolders(parent);
+    if (!parent.empty()) CreateFolders(parent);
     if (!CreateDirectoryW(SystemPath(full).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
         throw HostError("cannot create the folder " + Utf8(full) + ": " + LastErrorText());
     }
