@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "host/picture_codec.h"
+#include "host/pictures/picture_codec.h"
 
 namespace {
 

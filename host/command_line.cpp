@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cwctype>
 
-#include "host/host_error.h"
+#include "host/system/host_error.h"
 
 namespace kzhost {
 namespace {

@@ -9,9 +9,9 @@
 
 #include "host/command_line.h"
 #include "host/commands.h"
-#include "host/console_text.h"
-#include "host/host_error.h"
-#include "host/interrupt.h"
+#include "host/system/console_text.h"
+#include "host/system/host_error.h"
+#include "host/system/interrupt.h"
 #include "kz_version.h"
 
 namespace {

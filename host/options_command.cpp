@@ -1,12 +1,12 @@
 // kzhost options: the plug-in's settings dialog, owned by a hidden window
 // of the host.
 #include "host/commands.h"
-#include "host/console_text.h"
-#include "host/owner_window.h"
-#include "host/pending_output.h"
-#include "host/plugin_loader.h"
+#include "host/system/console_text.h"
+#include "host/session/owner_window.h"
+#include "host/system/pending_output.h"
+#include "host/session/plugin_loader.h"
 #include "host/settings_location.h"
-#include "host/text.h"
+#include "host/system/text.h"
 
 namespace kzhost {
 

@@ -6,17 +6,17 @@
 #include <system_error>
 
 #include "host/commands.h"
-#include "host/console_text.h"
-#include "host/files.h"
-#include "host/host_error.h"
-#include "host/pending_output.h"
-#include "host/picture_codec.h"
-#include "host/plugin_loader.h"
-#include "host/progress_bar.h"
-#include "host/progress_window.h"
-#include "host/row_server.h"
+#include "host/system/console_text.h"
+#include "host/system/files.h"
+#include "host/system/host_error.h"
+#include "host/system/pending_output.h"
+#include "host/pictures/picture_codec.h"
+#include "host/session/plugin_loader.h"
+#include "host/session/progress_bar.h"
+#include "host/session/progress_window.h"
+#include "host/session/row_server.h"
 #include "host/settings_location.h"
-#include "host/text.h"
+#include "host/system/text.h"
 
 namespace kzhost {
 namespace {

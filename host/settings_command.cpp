@@ -5,14 +5,14 @@
 #include <windows.h>
 
 #include "host/commands.h"
-#include "host/console_text.h"
-#include "host/files.h"
-#include "host/host_error.h"
-#include "host/pending_output.h"
+#include "host/system/console_text.h"
+#include "host/system/files.h"
+#include "host/system/host_error.h"
+#include "host/system/pending_output.h"
 #include "host/settings_location.h"
-#include "host/settings_record.h"
-#include "host/text.h"
-#include "host/win32_handles.h"
+#include "host/session/settings_record.h"
+#include "host/system/text.h"
+#include "host/system/win32_handles.h"
 
 namespace kzhost {
 namespace {

@@ -1,8 +1,8 @@
 #include "host/settings_location.h"
 
-#include "host/files.h"
-#include "host/host_error.h"
-#include "host/text.h"
+#include "host/system/files.h"
+#include "host/system/host_error.h"
+#include "host/system/text.h"
 
 namespace kzhost {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "host/command_line.h"
-#include "host/settings_dir.h"
+#include "host/session/settings_dir.h"
 
 namespace kzhost {
 

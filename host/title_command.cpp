@@ -1,9 +1,9 @@
 // kzhost title: the plug-in's Shift-JIS title for the console, and the two
 // integers it reports beside it.
 #include "host/commands.h"
-#include "host/console_text.h"
-#include "host/plugin_loader.h"
-#include "host/text.h"
+#include "host/system/console_text.h"
+#include "host/session/plugin_loader.h"
+#include "host/system/text.h"
 
 namespace kzhost {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "host/win32_handles.h"
+#include "host/system/win32_handles.h"
 #include "plugin/exports.h"
 
 using kzhost::UniqueModule;

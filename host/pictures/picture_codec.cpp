@@ -1,0 +1,57 @@
+// Which format a file is, told by its first bytes, and the size checks
+// before any format's decoder takes pixel memory.
+#include "host/pictures/picture_codec.h"
+
+#include <cstring>
+
+#include "host/pictures/bmp_reader.h"
+#include "host/pictures/bmp_writer.h"
+#include "host/pictures/jpeg_reader.h"
+#include "host/pictures/picture_size.h"
+#include "host/pictures/png_reader.h"
+#include "host/pictures/png_writer.h"
+
+namespace kzhost {
+
+const char* FormatName(InputFormat format) {
+    switch (format) {
+        case InputFormat::Png: return "PNG";
+        case InputFormat::Bmp: return "BMP";
+        case InputFormat::Jpeg: return "JPEG";
+    }
+    return "?";
+}
+
+PictureInfo ReadPictureInfo(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) throw PictureError("the file is empty");
+    if (LooksLikePng(data, size)) return ReadPngInfo(data, size);
+    if (size < 8 && std::memcmp(data, kPngSignature, size) == 0) {
+        throw PictureError("the file ends inside the PNG signature");
+    }
+    if (LooksLikeJpeg(data, size)) return ReadJpegInfo(data, size);
+    if (LooksLikeBmp(data, size)) return ReadBmpInfo(data, size);
+    throw PictureError("the file is not a PNG, BMP or JPEG picture");
+}
+
+PictureFile DecodePictureFile(const std::uint8_t* data, std::size_t size, const DecodeLimits& limits,
+                              const ProgressFn& progress) {
+    const PictureInfo info = ReadPictureInfo(data, size);
+    CheckPictureSize(info.width, info.height, limits);
+    switch (info.format) {
+        case InputFormat::Png: return DecodePng(data, size, progress);
+        case InputFormat::Bmp: return DecodeBmp(data, size, progress);
+        case InputFormat::Jpeg: return DecodeJpeg(data, size, progress);
+    }
+    throw PictureError("the file is not a PNG, BMP or JPEG picture");
+}
+
+void EncodePictureFile(const PictureFile& picture, OutputFormat format, const ByteSink& sink,
+                       const ProgressFn& progress) {
+    if (format == OutputFormat::Bmp) {
+        EncodeBmp(picture, sink, progress);
+    } else {
+        EncodePng(picture, sink, progress);
+    }
+}
+
+}  // namespace kzhost

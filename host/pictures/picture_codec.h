@@ -1,0 +1,33 @@
+#pragma once
+// Picture files in memory: which format a file is, its size from the header
+// alone, the whole decode with every check a broken file needs, and the
+// encoders of the results. Plain C++; the files themselves are read and
+// written elsewhere, and the caller puts the file's name to a PictureError.
+#include <cstddef>
+#include <cstdint>
+
+#include "host/pictures/picture_file.h"
+#include "host/pictures/picture_types.h"
+
+namespace kzhost {
+
+// The format, told by the content (never by the name), and the size, from
+// the header alone. Throws a PictureError for a file of no accepted format
+// or a broken header.
+PictureInfo ReadPictureInfo(const std::uint8_t* data, std::size_t size);
+
+// The whole picture. The size is checked against `limits` and against what
+// the plug-in interface takes before pixel memory is allocated; a broken,
+// truncated or inconsistent file throws a PictureError, never a picture
+// with made-up pixels.
+PictureFile DecodePictureFile(const std::uint8_t* data, std::size_t size, const DecodeLimits& limits,
+                              const ProgressFn& progress = {});
+
+// `picture` as a file of `format`, into `sink`: greyscale when
+// `picture.grey` and every colour pixel is grey, with alpha when
+// `picture.alpha` is not empty. Throws a PictureError when the format cannot
+// hold the picture.
+void EncodePictureFile(const PictureFile& picture, OutputFormat format, const ByteSink& sink,
+                       const ProgressFn& progress = {});
+
+}  // namespace kzhost

@@ -1,0 +1,21 @@
+#pragma once
+// A picture file's content as kzhost keeps it: the three colour bytes per
+// pixel that the plug-in filters, and what the filter does not touch. Plain
+// C++.
+#include <cstdint>
+#include <vector>
+
+#include "host/pictures/picture.h"
+
+namespace kzhost {
+
+struct PictureFile {
+    // R, G, B per pixel, row 0 the top row as the picture is displayed.
+    Picture colour;
+    // One byte per pixel (255 opaque), or empty when the file has no alpha.
+    std::vector<std::uint8_t> alpha;
+    // The file stores greyscale: every colour pixel has R = G = B.
+    bool grey = false;
+};
+
+}  // namespace kzhost

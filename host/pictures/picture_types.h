@@ -1,0 +1,46 @@
+#pragma once
+// What every picture format and the codec above them share: the errors, the
+// formats, the limits and the callback types. Plain C++.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+
+namespace kzhost {
+
+// What is wrong with a picture file, in plain words and without the file's
+// name ("the file ends inside the PNG chunk IDAT").
+class PictureError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A picture that may be sound but is larger than the limit or the plug-in
+// interface allows.
+class PictureTooLarge : public PictureError {
+public:
+    using PictureError::PictureError;
+};
+
+enum class InputFormat { Png, Bmp, Jpeg };
+enum class OutputFormat { Png, Bmp };
+
+const char* FormatName(InputFormat format);  // "PNG", "BMP", "JPEG"
+
+struct PictureInfo {
+    InputFormat format;
+    std::int64_t width;
+    std::int64_t height;
+};
+
+struct DecodeLimits {
+    // Pictures with more pixels are refused before any pixel memory is taken.
+    std::int64_t maxPixels = 1'000'000'000;
+};
+
+// Fraction done, 0..1, of a long decode or encode; may be empty.
+using ProgressFn = std::function<void(double fraction)>;
+// Takes the encoded bytes in order; throws to abandon the encode.
+using ByteSink = std::function<void(const std::uint8_t* data, std::size_t size)>;
+
+}  // namespace kzhost

@@ -1,0 +1,74 @@
+#include "host/session/plugin_loader.h"
+
+#include <cstring>
+
+#include "host/system/files.h"
+#include "host/system/host_error.h"
+#include "host/system/text.h"
+
+namespace kzhost {
+namespace {
+
+// Room beyond the plug-in's 7 title bytes, in case another plug-in's title
+// is longer; the last byte always stays NUL.
+constexpr std::size_t kTitleBufferBytes = 256;
+
+}  // namespace
+
+Plugin::Plugin(std::wstring path, std::wstring folder, UniqueModule module)
+    : path_(std::move(path)), folder_(std::move(folder)), module_(std::move(module)) {}
+
+Plugin Plugin::Load(const std::wstring& widePath) {
+    // An absolute path, so that the loader takes this very file and never
+    // searches the system folders for a bare name.
+    const std::wstring full = FullPath(widePath);
+    const std::string path = Utf8(widePath);
+    switch (KindOf(full)) {
+    case PathKind::Missing: throw HostError("plug-in " + path + " does not exist");
+    case PathKind::Directory: throw HostError("plug-in " + path + " is a folder, not a DLL");
+    case PathKind::File: break;
+    }
+    UniqueModule module(LoadLibraryExW(
+        (full.size() < MAX_PATH ? full : SystemPath(full)).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+    if (!module) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_BAD_EXE_FORMAT) throw HostError("plug-in " + path + " is not a 64-bit Windows DLL");
+        if (error == ERROR_MOD_NOT_FOUND) throw HostError("plug-in " + path + " needs a DLL that cannot be found");
+        throw HostError("cannot load plug-in " + path + ": " + SystemErrorText(error));
+    }
+    return Plugin(widePath, FolderOf(full), std::move(module));
+}
+
+template <typename Function>
+Function Plugin::Export(const char* name) const {
+    FARPROC address = GetProcAddress(module_.get(), name);
+    if (address == nullptr) {
+        throw HostError(Utf8(path_) + " is not a filter plug-in: it does not export " + name);
+    }
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(address));
+}
+
+void Plugin::RequireExport(const char* name) const { Export<FARPROC>(name); }
+
+PluginTitle Plugin::GetTitle() const {
+    auto getTitle = Export<decltype(&::FilterGetTitle)>("FilterGetTitle");
+    char buffer[kTitleBufferBytes] = {};
+    PluginTitle result;
+    getTitle(nullptr, buffer, &result.first, &result.second);
+    buffer[kTitleBufferBytes - 1] = '\0';
+    result.title = buffer;
+    return result;
+}
+
+std::int32_t Plugin::Run(HWND window, FilterImage* image, RowProc* writeRow, RowProc* readRow,
+                         const char* settingsDir) const {
+    auto filterProc = Export<decltype(&::FilterProc)>("FilterProc");
+    return filterProc(window, image, writeRow, readRow, settingsDir);
+}
+
+std::int32_t Plugin::ShowOptions(HWND parent, const char* settingsDir) const {
+    auto filterOption = Export<decltype(&::FilterOption)>("FilterOption");
+    return filterOption(parent, settingsDir);
+}
+
+}  // namespace kzhost

@@ -1,0 +1,67 @@
+#pragma once
+// The host's row callbacks: the reader serves rows of the source picture,
+// the writer stores result rows into the target picture (the same picture
+// for an in-place run). Plain C++.
+//
+// RowProc carries no context argument, so the two callbacks find the run
+// they serve through a thread-local "current run" pointer, set by
+// ActiveRun for the length of one FilterProc call. A plug-in calls back on
+// the thread that called it, and one thread runs one filter at a time.
+#include <cstdint>
+#include <vector>
+
+#include "host/pictures/picture.h"
+#include "plugin/host_contract.h"
+
+namespace kzhost {
+
+class RowServer {
+public:
+    // `target` may be `source` itself.
+    RowServer(const Picture& source, Picture& target);
+    RowServer(const RowServer&) = delete;
+    RowServer& operator=(const RowServer&) = delete;
+
+    // The cells, holding the callbacks' addresses, that FilterProc takes.
+    RowProc* readerCell() { return &readerCell_; }
+    RowProc* writerCell() { return &writerCell_; }
+
+    // After the run: how many distinct rows were written, how many calls
+    // were refused for asking outside the picture, and how many rows were
+    // read after they had been written (harmful to an in-place run only).
+    std::int32_t rowsWritten() const { return rowsWritten_; }
+    std::int64_t refusedCalls() const { return refusedCalls_; }
+    std::int64_t readsAfterWrite() const { return readsAfterWrite_; }
+
+    // Makes `server` the current run of this thread for one scope.
+    class ActiveRun {
+    public:
+        explicit ActiveRun(RowServer& server);
+        ~ActiveRun();
+        ActiveRun(const ActiveRun&) = delete;
+        ActiveRun& operator=(const ActiveRun&) = delete;
+
+    private:
+        RowServer* previous_;
+    };
+
+private:
+    static std::int32_t ReadRow(std::int32_t row, std::int32_t firstColumn, std::int32_t lastColumn,
+                                void* pixels, std::int32_t reserved) noexcept;
+    static std::int32_t WriteRow(std::int32_t row, std::int32_t firstColumn, std::int32_t lastColumn,
+                                 void* pixels, std::int32_t reserved) noexcept;
+    // Whether the call names columns and a row inside `picture`.
+    bool Accept(const Picture& picture, std::int32_t row, std::int32_t firstColumn,
+                std::int32_t lastColumn, const void* pixels);
+
+    const Picture& source_;
+    Picture& target_;
+    RowProc readerCell_;
+    RowProc writerCell_;
+    std::vector<bool> written_;
+    std::int32_t rowsWritten_ = 0;
+    std::int64_t refusedCalls_ = 0;
+    std::int64_t readsAfterWrite_ = 0;
+};
+
+}  // namespace kzhost

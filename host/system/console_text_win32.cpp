@@ -1,0 +1,33 @@
+#include "host/system/console_text.h"
+
+#include <windows.h>
+
+#include "host/system/text.h"
+
+namespace kzhost {
+namespace {
+
+HANDLE ct_Handle(Stream stream) { return GetStdHandle(stream == Stream::Out ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE); }
+
+}  // namespace
+
+bool IsConsole(Stream stream) {
+    DWORD mode = 0;
+    return GetConsoleMode(ct_Handle(stream), &mode) != 0;
+}
+
+void WriteText(Stream stream, const std::wstring& text) {
+    const HANDLE handle = ct_Handle(stream);
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE || text.empty()) return;
+    DWORD mode = 0, done = 0;
+    if (GetConsoleMode(handle, &mode)) {
+        WriteConsoleW(handle, text.data(), static_cast<DWORD>(text.size()), &done, nullptr);
+        return;
+    }
+    const std::string utf8 = Utf8(text);
+    WriteFile(handle, utf8.data(), static_cast<DWORD>(utf8.size()), &done, nullptr);
+}
+
+void WriteText(Stream stream, const std::string& utf8) { WriteText(stream, Widen(utf8)); }
+
+}  // namespace kzhost

@@ -1,0 +1,128 @@
+#include "host/system/files.h"
+
+#include <windows.h>
+
+#include "host/system/host_error.h"
+#include "host/system/text.h"
+#include "host/system/win32_handles.h"
+
+namespace kzhost {
+namespace {
+
+bool fs_IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+
+}  // namespace
+
+std::wstring FullPath(const std::wstring& path) {
+    if (path.empty()) return path;
+    const DWORD length = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (length == 0) return path;
+    std::wstring full(length, L'\0');
+    const DWORD written = GetFullPathNameW(path.c_str(), length, &full[0], nullptr);
+    if (written == 0 || written >= length) return path;
+    full.resize(written);
+    return full;
+}
+
+std::wstring SystemPath(const std::wstring& path) {
+    const std::wstring full = FullPath(path);
+    if (full.compare(0, 4, L"\\\\?\\") == 0 || full.compare(0, 4, L"\\\\.\\") == 0) return full;
+    if (full.size() >= 2 && fs_IsSeparator(full[0]) && fs_IsSeparator(full[1])) {
+        return L"\\\\?\\UNC\\" + full.substr(2);
+    }
+    if (full.size() >= 3 && full[1] == L':' && fs_IsSeparator(full[2])) return L"\\\\?\\" + full;
+    return full;
+}
+
+PathKind KindOf(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(SystemPath(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::Missing;
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? PathKind::Directory : PathKind::File;
+}
+
+std::wstring FolderOf(const std::wstring& path) {
+    const std::size_t separator = path.find_last_of(L"\\/");
+    return separator == std::wstring::npos ? std::wstring() : path.substr(0, separator + 1);
+}
+
+std::wstring NameOf(const std::wstring& path) {
+    const std::size_t separator = path.find_last_of(L"\\/");
+    return separator == std::wstring::npos ? path : path.substr(separator + 1);
+}
+
+std::string SystemErrorText(unsigned long code) {
+    wchar_t* buffer = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::wstring text = length != 0 && buffer != nullptr ? std::wstring(buffer, length) : std::wstring();
+    LocalFree(buffer);
+    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L'.' || text.back() == L' ')) {
+        text.pop_back();
+    }
+    // One line, whatever the system's text holds.
+    for (wchar_t& c : text) {
+        if (c == L'\r' || c == L'\n') c = L' ';
+    }
+    return text.empty() ? "system error " + std::to_string(code) : Utf8(text);
+}
+
+std::string LastErrorText() { return SystemErrorText(GetLastError()); }
+
+std::vector<std::uint8_t> ReadWholeFile(const std::wstring& path) {
+    const std::string name = Utf8(path);
+    if (KindOf(path) == PathKind::Directory) throw HostError("cannot read " + name + ": it is a folder");
+    UniqueFileHandle file(CreateFileW(SystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) throw HostError("cannot read " + name + ": " + LastErrorText());
+    LARGE_INTEGER size = {};
+    if (!GetFileSizeEx(file.get(), &size)) throw HostError("cannot read " + name + ": " + LastErrorText());
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size.QuadPart));
+    // ReadFile takes at most 4 GB a call.
+    constexpr std::size_t kChunk = 1u << 30;
+    for (std::size_t offset = 0; offset < bytes.size();) {
+        const DWORD want = static_cast<DWORD>(std::min(kChunk, bytes.size() - offset));
+        DWORD done = 0;
+        if (!ReadFile(file.get(), bytes.data() + offset, want, &done, nullptr)) {
+            throw HostError("cannot read " + name + ": " + LastErrorText());
+        }
+        if (done == 0) throw HostError("cannot read " + name + ": the file got shorter while it was read");
+        offset += done;
+    }
+    return bytes;
+}
+
+std::optional<FileIdentity> IdentityOf(const std::wstring& path) {
+    UniqueFileHandle file(CreateFileW(SystemPath(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info = {};
+    if (!file || !GetFileInformationByHandle(file.get(), &info)) return std::nullopt;
+    return FileIdentity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+}
+
+bool SameFile(const std::wstring& first, const std::wstring& second) {
+    const auto a = IdentityOf(first);
+    return a && a == IdentityOf(second);
+}
+
+bool SameName(const std::wstring& first, const std::wstring& second) {
+    return CompareStringOrdinal(first.c_str(), static_cast<int>(first.size()), second.c_str(),
+                                static_cast<int>(second.size()), TRUE) == CSTR_EQUAL;
+}
+
+void CreateFolders(const std::wstring& folder) {
+    std::wstring full = FullPath(folder);
+    while (!full.empty() && fs_IsSeparator(full.back())) full.pop_back();
+    if (full.empty() || KindOf(full) == PathKind::Directory) return;
+    // The parent is a strict prefix, so this ends at a drive or share root.
+    const std::wstring parent = FolderOf(full);
+    if (!parent.empty()) CreateFolders(parent);
+    if (!CreateDirectoryW(SystemPath(full).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
+        throw HostError("cannot create the folder " + Utf8(full) + ": " + LastErrorText());
+    }
+    if (KindOf(full) != PathKind::Directory) {
+        throw HostError("cannot create the folder " + Utf8(full) + ": a file has that name");
+    }
+}
+
+}  // namespace kzhost

@@ -1,0 +1,37 @@
+#pragma once
+// An output file that appears under its name only once it is complete.
+// Until then it is a file beside the output, under a name kzhost makes, that
+// carries a delete disposition on its open handle: however the process ends
+// before the commit (an error, Ctrl-C, a hard kill), the system removes it.
+// Committing clears the disposition and renames the file over the output in
+// one step.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "host/system/win32_handles.h"
+
+namespace kzhost {
+
+class PendingOutput {
+public:
+    // Checks what the output may be (not a folder, in a folder that exists
+    // and takes a new file) by creating the file beside it. Throws a
+    // HostError naming `finalPath` otherwise.
+    explicit PendingOutput(const std::wstring& finalPath);
+    PendingOutput(PendingOutput&&) = default;
+    PendingOutput& operator=(PendingOutput&&) = default;
+
+    const std::wstring& finalPath() const { return finalPath_; }
+    void Write(const std::uint8_t* data, std::size_t size);
+    // Replaces `finalPath` with what was written; throws a HostError (and the
+    // file still goes) when it cannot.
+    void Commit();
+
+private:
+    std::wstring finalPath_;
+    std::wstring systemFinalPath_;
+    UniqueFileHandle file_;
+};
+
+}  // namespace kzhost

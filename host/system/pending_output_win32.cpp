@@ -1,0 +1,93 @@
+#include "host/system/pending_output.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "host/system/files.h"
+#include "host/system/host_error.h"
+#include "host/system/interrupt.h"
+#include "host/system/text.h"
+
+namespace kzhost {
+namespace {
+
+bool po_SetDeleteDisposition(HANDLE file, bool remove) {
+    FILE_DISPOSITION_INFO disposition = {};
+    disposition.DeleteFile = remove ? TRUE : FALSE;
+    return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition) != 0;
+}
+
+bool po_RenameOver(HANDLE file, const std::wstring& target) {
+    const std::size_t nameBytes = target.size() * sizeof(wchar_t);
+    std::vector<std::uint8_t> buffer(sizeof(FILE_RENAME_INFO) + nameBytes, 0);
+    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    rename->ReplaceIfExists = TRUE;
+    rename->RootDirectory = nullptr;
+    rename->FileNameLength = static_cast<DWORD>(nameBytes);
+    std::copy(target.begin(), target.end(), rename->FileName);
+    return SetFileInformationByHandle(file, FileRenameInfo, rename, static_cast<DWORD>(buffer.size())) != 0;
+}
+
+// A name in the output's folder that no other kzhost picks: the process
+// and a counter. A leading "~" keeps it apart from pictures in listings.
+std::wstring po_TemporaryName(const std::wstring& folder) {
+    static LONG counter = 0;
+    return folder + L"~kzhost-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+           std::to_wstring(InterlockedIncrement(&counter)) + L".tmp";
+}
+
+}  // namespace
+
+PendingOutput::PendingOutput(const std::wstring& finalPath) : finalPath_(finalPath) {
+    const std::string name = Utf8(finalPath);
+    const std::wstring full = FullPath(finalPath);
+    const std::wstring folder = FolderOf(full);
+    if (KindOf(full) == PathKind::Directory) throw HostError("cannot write " + name + ": it is a folder");
+    if (KindOf(folder) != PathKind::Directory) {
+        throw HostError("cannot write " + name + ": the folder " + Utf8(folder) + " does not exist");
+    }
+    systemFinalPath_ = SystemPath(full);
+    for (int attempt = 0; attempt < 100 && !file_; ++attempt) {
+        file_ = UniqueFileHandle(CreateFileW(SystemPath(po_TemporaryName(folder)).c_str(), GENERIC_WRITE | DELETE, 0,
+                                             nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file_ && GetLastError() != ERROR_FILE_EXISTS) break;
+    }
+    if (!file_) throw HostError("cannot write " + name + ": " + LastErrorText());
+    if (!po_SetDeleteDisposition(file_.get(), true)) {
+        const std::string reason = LastErrorText();
+        file_.reset();
+        throw HostError("cannot write " + name + ": the temporary file cannot be marked for removal (" + reason + ")");
+    }
+}
+
+void PendingOutput::Write(const std::uint8_t* data, std::size_t size) {
+    constexpr std::size_t kChunk = 1u << 30;
+    while (size > 0) {
+        const DWORD want = static_cast<DWORD>(std::min(kChunk, size));
+        DWORD done = 0;
+        if (!WriteFile(file_.get(), data, want, &done, nullptr) || done == 0) {
+            throw HostError("cannot write " + Utf8(finalPath_) + ": " + LastErrorText());
+        }
+        data += done;
+        size -= done;
+    }
+}
+
+void PendingOutput::Commit() {
+    const std::string name = Utf8(finalPath_);
+    if (!FlushFileBuffers(file_.get())) throw HostError("cannot write " + name + ": " + LastErrorText());
+    // An interruption waits for the two steps below: the output is either
+    // replaced whole or left as it was.
+    CommitSection section;
+    if (!po_SetDeleteDisposition(file_.get(), false)) throw HostError("cannot write " + name + ": " + LastErrorText());
+    if (!po_RenameOver(file_.get(), systemFinalPath_)) {
+        const std::string reason = LastErrorText();
+        po_SetDeleteDisposition(file_.get(), true);
+        throw HostError("cannot write " + name + ": " + reason);
+    }
+    file_.reset();
+}
+
+}  // namespace kzhost

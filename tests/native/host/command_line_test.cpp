@@ -1,0 +1,94 @@
+// kzhost's command line: every form of run, the options each command takes,
+// and the words for each mistake.
+#include <gtest/gtest.h>
+
+#include "host/command_line.h"
+#include "host/system/host_error.h"
+
+namespace kzhost {
+namespace {
+
+TEST(KzhostCommandLine, RunFormsAndOptions) {
+    const CommandLine one = ParseCommandLine({L"run", L"p.dll", L"in.jpg", L"OUT.BMP", L"--in-place", L"--max-pixels=12",
+                                              L"--settings-dir", L""});
+    EXPECT_EQ(one.command, Command::Run);
+    EXPECT_EQ(one.pluginPath, L"p.dll");
+    EXPECT_EQ(one.inputs, std::vector<std::wstring>{L"in.jpg"});
+    EXPECT_EQ(one.outputPath, L"OUT.BMP");
+    EXPECT_FALSE(one.outDir);
+    EXPECT_TRUE(one.inPlace);
+    EXPECT_EQ(one.maxPixels, 12);
+    ASSERT_TRUE(one.settingsDir);
+    EXPECT_EQ(*one.settingsDir, L"");
+
+    const CommandLine batch =
+        ParseCommandLine({L"run", L"p.dll", L"a.png", L"--out-dir", L"o", L"b.bmp", L"c", L"--format", L"bmp"});
+    EXPECT_EQ(batch.inputs, (std::vector<std::wstring>{L"a.png", L"b.bmp", L"c"}));
+    ASSERT_TRUE(batch.outDir);
+    EXPECT_EQ(*batch.outDir, L"o");
+    EXPECT_EQ(batch.outDirFormat, OutputKind::Bmp);
+    EXPECT_EQ(batch.maxPixels, kDefaultMaxPixels);
+    EXPECT_FALSE(batch.settingsDir);
+}
+
+TEST(KzhostCommandLine, SettingsAndVersion) {
+    const CommandLine bare = ParseCommandLine({L"settings"});
+    EXPECT_EQ(bare.command, Command::Settings);
+    EXPECT_EQ(bare.pluginPath, L"");
+    EXPECT_FALSE(bare.direction);
+    EXPECT_FALSE(bare.grey);
+    const CommandLine set = ParseCommandLine({L"settings", L"p.dll", L"--direction", L"0", L"--grey=off"});
+    EXPECT_EQ(set.pluginPath, L"p.dll");
+    EXPECT_EQ(set.direction, 0);
+    EXPECT_EQ(set.grey, false);
+    EXPECT_EQ(ParseCommandLine({L"--version"}).command, Command::Version);
+    EXPECT_EQ(ParseCommandLine({L"/?"}).command, Command::Help);
+}
+
+TEST(KzhostCommandLine, MistakesAreUsageErrorsInPlainWords) {
+    const struct {
+        std::vector<std::wstring> arguments;
+        const char* message;
+    } cases[] = {
+        {{}, "no command given"},
+        {{L"-q"}, "unknown option '-q'"},
+        {{L"draw"}, "unknown command 'draw'"},
+        {{L"run", L"p.dll", L"i", L"o.png", L"-q"}, "unknown option '-q'"},
+        {{L"run", L"p.dll", L"i", L"o.png", L"--quiet=1"}, "unknown option '--quiet'"},
+        {{L"title", L"p.dll", L"--grey", L"on"}, "'title' has no option '--grey'"},
+        {{L"run", L"p.dll", L"i"}, "'run' takes 3 arguments, not 2"},
+        {{L"run", L"p.dll", L"i", L"o.jpg"}, "OUT must end in .png or .bmp: 'o.jpg'"},
+        {{L"run", L"p.dll", L"--out-dir", L"o"}, "at least one picture"},
+        {{L"run", L"p.dll", L"i", L"o.png", L"--format", L"png"}, "--format goes with --out-dir"},
+        {{L"run", L"p.dll", L"i", L"o.png", L"--max-pixels", L"0"}, "--max-pixels takes a whole number of pixels above 0, not '0'"},
+        {{L"run", L"p.dll", L"i", L"o.png", L"--max-pixels", L"1e9"}, "not '1e9'"},
+        {{L"run", L"p.dll", L"i", L"o.png", L"--max-pixels", L"99999999999999999999"}, "not '99999999999999999999'"},
+        {{L"run", L"p.dll", L"i", L"o.png", L"--in-place=yes"}, "--in-place takes no value"},
+        {{L"run", L"p.dll", L"i", L"o.png", L"--settings-dir"}, "--settings-dir needs a directory"},
+        {{L"settings", L"--direction", L"2"}, "--direction takes 0 or 1, not '2'"},
+        {{L"settings", L"--grey", L"\u5165"}, "--grey takes on or off, not '\xE5\x85\xA5'"},
+        {{L"settings", L"a.dll", L"b.dll"}, "takes at most 1 argument"},
+        {{L"--version", L"x"}, "--version takes no arguments"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        try {
+            ParseCommandLine(c.arguments);
+            ADD_FAILURE() << "accepted";
+        } catch (const HostError& error) {
+            EXPECT_EQ(error.exitCode(), kExitUsage);
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+            EXPECT_NE(std::string(error.what()).find("(see kzhost --help)"), std::string::npos);
+        }
+    }
+}
+
+TEST(KzhostCommandLine, OutputKindByExtensionWhateverItsCase) {
+    EXPECT_EQ(OutputKindForPath(L"a.PnG"), OutputKind::Png);
+    EXPECT_EQ(OutputKindForPath(L"dir.png\\a.bmp"), OutputKind::Bmp);
+    EXPECT_FALSE(OutputKindForPath(L"a.png.jpg"));
+    EXPECT_FALSE(OutputKindForPath(L"png"));
+}
+
+}  // namespace
+}  // namespace kzhost

@@ -1,0 +1,135 @@
+// BMP and JPEG as kzhost reads them, the EXIF orientation, and kzhost's
+// PNG and BMP writers: what comes back is what went in.
+#include <gtest/gtest.h>
+
+#include "host/pictures/png_writer.h"
+#include "native/host/pictures/picture_fixtures.h"
+
+namespace {
+
+using fixtures::Bytes;
+
+TEST(Formats, BmpRoundTripsWithAndWithoutAlphaAndStbReadsItBack) {
+    for (bool alpha : {false, true}) {
+        const kzhost::PictureFile source = fixtures::Asymmetric(23, 9, alpha, false);  // 23: rows need padding
+        const Bytes bmp = fixtures::Encode(source, kzhost::OutputFormat::Bmp);
+        const kzhost::PictureFile back = fixtures::Decode(bmp);
+        EXPECT_EQ(back.colour.pixels, source.colour.pixels);
+        EXPECT_EQ(back.alpha, source.alpha);
+        int w = 0, h = 0;
+        EXPECT_EQ(fixtures::StbRgba(bmp, w, h), fixtures::Rgba(source)) << "alpha " << alpha;
+    }
+}
+
+TEST(Formats, JpegDecodesAsStbDoesAndGreyStaysGrey) {
+    for (bool grey : {false, true}) {
+        kzhost::PictureFile source = fixtures::Asymmetric(37, 21, false, grey);
+        const Bytes jpeg = fixtures::StbJpeg(source, 85);
+        const kzhost::PictureFile decoded = fixtures::Decode(jpeg);
+        int w = 0, h = 0;
+        EXPECT_EQ(fixtures::StbRgba(jpeg, w, h), fixtures::Rgba(decoded));
+        EXPECT_EQ(decoded.colour.width, 37);
+        EXPECT_TRUE(decoded.alpha.empty());
+    }
+}
+
+// The JPEG with an APP1 EXIF segment (big- or little-endian) right after SOI.
+Bytes WithOrientation(const Bytes& jpeg, int orientation, bool little) {
+    Bytes tiff = little ? Bytes{'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0x12, 0x01, 3, 0, 1, 0, 0, 0,
+                                static_cast<std::uint8_t>(orientation), 0, 0, 0, 0, 0, 0, 0}
+                        : Bytes{'M', 'M', 0, 42, 0, 0, 0, 8, 0, 1, 0x01, 0x12, 0, 3, 0, 0, 0, 1,
+                                0, static_cast<std::uint8_t>(orientation), 0, 0, 0, 0, 0, 0};
+    Bytes payload = {'E', 'x', 'i', 'f', 0, 0};
+    payload.insert(payload.end(), tiff.begin(), tiff.end());
+    Bytes segment = {0xFF, 0xE1, 0, static_cast<std::uint8_t>(payload.size() + 2)};
+    segment.insert(segment.end(), payload.begin(), payload.end());
+    Bytes out;
+    out.reserve(jpeg.size() + segment.size());
+    out.insert(out.end(), jpeg.begin(), jpeg.begin() + 2);
+    out.insert(out.end(), segment.begin(), segment.end());
+    out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+    return out;
+}
+
+TEST(Formats, JpegOrientationIsApplied) {
+    const kzhost::PictureFile source = fixtures::Asymmetric(24, 16, false, false);
+    const Bytes jpeg = fixtures::StbJpeg(source, 95);
+    const kzhost::PictureFile stored = fixtures::Decode(jpeg);
+    const int w = 24, h = 16;
+    // Where each orientation's top-left, top-right and bottom-left come from.
+    struct Corners { int orientation; int x0, y0, x1, y1, x2, y2; };
+    const Corners cases[] = {
+        {1, 0, 0, w - 1, 0, 0, h - 1},         {2, w - 1, 0, 0, 0, w - 1, h - 1},
+        {3, w - 1, h - 1, 0, h - 1, w - 1, 0}, {4, 0, h - 1, w - 1, h - 1, 0, 0},
+        {5, 0, 0, 0, h - 1, w - 1, 0},         {6, 0, h - 1, 0, 0, w - 1, h - 1},
+        {7, w - 1, h - 1, w - 1, 0, 0, h - 1}, {8, w - 1, 0, w - 1, h - 1, 0, 0},
+    };
+    auto at = [](const kzhost::PictureFile& p, int x, int y) {
+        const std::uint8_t* px = &p.colour.pixels[(static_cast<std::size_t>(y) * p.colour.width + x) * 3];
+        return Bytes(px, px + 3);
+    };
+    for (const Corners& c : cases) {
+        for (bool little : {false, true}) {
+            const Bytes file = WithOrientation(jpeg, c.orientation, little);
+            const kzhost::PictureInfo info = kzhost::ReadPictureInfo(file.data(), file.size());
+            const kzhost::PictureFile shown = fixtures::Decode(file);
+            const bool swapped = c.orientation >= 5;
+            EXPECT_EQ(info.width, swapped ? h : w) << c.orientation;
+            ASSERT_EQ(shown.colour.width, swapped ? h : w) << c.orientation;
+            const int sw = shown.colour.width, sh = shown.colour.height;
+            EXPECT_EQ(at(shown, 0, 0), at(stored, c.x0, c.y0)) << c.orientation;
+            EXPECT_EQ(at(shown, sw - 1, 0), at(stored, c.x1, c.y1)) << c.orientation;
+            EXPECT_EQ(at(shown, 0, sh - 1), at(stored, c.x2, c.y2)) << c.orientation;
+        }
+    }
+}
+
+TEST(Formats, PngWriterKeepsGreyAndAlphaAndIsTheSameOnAnyThreads) {
+    struct Kind { bool alpha, grey, spoilGrey; int colourType; };
+    const Kind kinds[] = {{false, false, false, 2}, {true, false, false, 6}, {false, true, false, 0},
+                          {true, true, false, 4},   {false, true, true, 2}, {true, true, true, 6}};
+    for (const Kind& k : kinds) {
+        kzhost::PictureFile picture = fixtures::Asymmetric(301, 97, k.alpha, k.grey);
+        if (k.spoilGrey) picture.colour.pixels[1000 * 3 + 1] ^= 1;  // one pixel not grey: written as colour
+        Bytes files[3];
+        const int threads[3] = {1, 2, 5};
+        for (int i = 0; i < 3; ++i) {
+            kzhost::PngWriteOptions options;
+            options.stripBytes = 4096;  // many strips
+            options.threads = threads[i];
+            kzhost::EncodePng(picture, [&](const std::uint8_t* d, std::size_t n) { files[i].insert(files[i].end(), d, d + n); },
+                              {}, options);
+        }
+        EXPECT_EQ(files[0], files[1]);
+        EXPECT_EQ(files[0], files[2]);
+        EXPECT_EQ(files[0][25], k.colourType);
+        const kzhost::PictureFile back = fixtures::Decode(files[0]);
+        EXPECT_EQ(back.colour.pixels, picture.colour.pixels);
+        EXPECT_EQ(back.alpha, picture.alpha);
+        EXPECT_EQ(back.grey, k.colourType == 0 || k.colourType == 4);
+        int w = 0, h = 0;
+        EXPECT_EQ(fixtures::StbRgba(files[0], w, h), fixtures::Rgba(picture));
+    }
+}
+
+TEST(Formats, LargePngSpansSeveralIdatChunks) {
+    kzhost::PictureFile picture;
+    picture.colour = kzhost::Picture::Blank(700, 700);
+    std::uint32_t state = 1;
+    for (std::uint8_t& b : picture.colour.pixels) {
+        state = state * 1664525u + 1013904223u;
+        b = static_cast<std::uint8_t>(state >> 24);  // incompressible
+    }
+    const Bytes png = fixtures::Encode(picture, kzhost::OutputFormat::Png);
+    std::size_t idats = 0;
+    for (std::size_t at = 8; at + 8 <= png.size();) {
+        const std::size_t length = static_cast<std::size_t>(png[at]) << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3];
+        idats += png[at + 4] == 'I' && png[at + 5] == 'D';
+        EXPECT_LE(length, 1u << 20);
+        at += 12 + length;
+    }
+    EXPECT_GE(idats, 2u);
+    EXPECT_EQ(fixtures::Decode(png).colour.pixels, picture.colour.pixels);
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+# kzhost.exe, the reference host, tested as a user runs it: one program that
+# starts kzhost with the real KZ_EDGE.dll (and with plug-ins that misbehave
+# on purpose) and reads back what it wrote.
+if(NOT TARGET kzhost)
+  return()
+endif()
+foreach(misbehaviour IN ITEMS "fails;1" "partial;2" "stray;3")
+  list(GET misbehaviour 0 tag)
+  list(GET misbehaviour 1 number)
+  add_library(kzhost_double_${tag} SHARED ${CMAKE_CURRENT_LIST_DIR}/host/misbehaving_plugin.cpp)
+  target_compile_definitions(kzhost_double_${tag} PRIVATE KZ_MISBEHAVIOUR=${number})
+  target_include_directories(kzhost_double_${tag} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(kzhost_double_${tag} PRIVATE user32)
+  set_target_properties(kzhost_double_${tag} PROPERTIES PREFIX "")
+endforeach()
+
+add_executable(kzhost_tests
+  ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_run_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_errors_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_options_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_examples_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_safety_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_batch_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_settings_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_process.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/host/test_files.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/host/test_pictures.cpp)
+target_include_directories(kzhost_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR})
+target_link_libraries(kzhost_tests PRIVATE kz_stb GTest::gtest_main user32)
+add_dependencies(kzhost_tests kzhost KZ_EDGE kz_make_sample
+                 kzhost_double_fails kzhost_double_partial kzhost_double_stray)
+
+# wine sees the source tree under drive Z:.
+set(KZ_EXAMPLES_WINE_DIR "Z:${CMAKE_SOURCE_DIR}/examples/")
+# Under code page 1252, where best-fit mapping of names would show; a UTF-8
+# locale that every Debian has, so that wine can store any name.
+foreach(group IN ITEMS "run;*KzhostRun*:KzhostTitle.*" "errors;*KzhostErrors*:KzhostUsage.*:KzhostQuoting.*"
+                       "options;KzhostOptions.*:KzhostSettingsDialog*" "examples;KzhostExamples*"
+                       "safety;*KzhostSafety*" "batch;*KzhostBatch*" "settings;*KzhostSettings.*:*KzhostSettingsErrors*")
+  list(GET group 0 tag)
+  list(GET group 1 filter)
+  kz_add_wine_test(kzhost_${tag} COMMAND kzhost_tests --gtest_filter=${filter}
+    ENVIRONMENT KZ_EXAMPLES_DIR=${KZ_EXAMPLES_WINE_DIR} LANG=C.UTF-8 LC_ALL=C.UTF-8)
+  set_tests_properties(kzhost_${tag} PROPERTIES TIMEOUT 300)
+endforeach()

@@ -1,0 +1,116 @@
+// kzhost run with --out-dir: many pictures through one loaded plug-in. A
+// picture that fails is named and skipped, the others are still written,
+// and the exit status and the last line say how it went.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "windows/host/kzhost_process.h"
+#include "windows/host/test_files.h"
+#include "windows/host/test_pictures.h"
+#include "windows/plugin_module.h"
+
+namespace {
+
+const std::string kPlugin = ProgramFolder() + "KZ_EDGE.dll";
+
+TEST(KzhostBatch, ABrokenPictureInTheMiddleIsNamedAndTheOthersAreWritten) {
+    ScratchFolder folder;
+    WriteSettings(folder.Path(), 1, 0);
+    const RgbPicture first = FixturePicture();
+    const RgbPicture third = PatternPicture(11, 6);
+    WriteBytes(folder / "first.png", EncodePicture(first, "png"));
+    std::vector<std::uint8_t> broken = EncodePicture(PatternPicture(40, 30), "png");
+    broken.resize(broken.size() / 2);
+    WriteBytes(folder / "broken.png", broken);
+    WriteBytes(folder / "third.bmp", EncodePicture(third, "bmp"));
+
+    const std::string out = folder / "results\\nested";  // made by kzhost
+    const KzhostOutcome outcome = RunKzhost({"run", kPlugin, folder / "first.png", folder / "broken.png",
+                                             folder / "third.bmp", "--out-dir", out, "--settings-dir", folder.Path()});
+    EXPECT_EQ(outcome.exitCode, 1u);
+    EXPECT_EQ(outcome.err.rfind("kzhost: " + (folder / "broken.png") + " is not a picture that can be read (", 0), 0u)
+        << outcome.err;
+    EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << "one line: " << outcome.err;
+    EXPECT_NE(outcome.out.find("into " + out + "\\first.png\n"), std::string::npos) << outcome.out;
+    EXPECT_NE(outcome.out.find("into " + out + "\\third.png\n"), std::string::npos) << outcome.out;
+    const std::string last = outcome.out.substr(outcome.out.rfind('\n', outcome.out.size() - 2) + 1);
+    EXPECT_EQ(last, "2 of 3 pictures filtered into " + out + ", 1 failed\n");
+    EXPECT_EQ(NamesIn(out + "\\"), (std::vector<std::string>{"first.png", "third.png"}));
+    EXPECT_EQ(DecodePictureFile(out + "\\first.png"), ExpectedContour(first, 1, false));
+    EXPECT_EQ(DecodePictureFile(out + "\\third.png"), ExpectedContour(third, 1, false));
+}
+
+TEST(KzhostBatch, FormatBmpAndAllGoodExitsZero) {
+    ScratchFolder folder;
+    WriteSettings(folder.Path(), 0, 1);
+    const RgbPicture a = FixturePicture();
+    const RgbPicture b = PatternPicture(5, 9);
+    WriteBytes(folder / "a.png", EncodePicture(a, "png"));
+    WriteBytes(folder / "b.x.png", EncodePicture(b, "png"));
+    MakeFolder(folder / "out");
+    WriteBytes(folder / "out\\a.bmp", std::string("an older result"));
+    const KzhostOutcome outcome = RunKzhost({"run", kPlugin, folder / "a.png", folder / "b.x.png", "--out-dir",
+                                             folder / "out", "--format", "bmp", "--settings-dir", folder.Path()});
+    ASSERT_EQ(outcome.exitCode, 0u) << outcome.err;
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(NamesIn(folder / "out\\"), (std::vector<std::string>{"a.bmp", "b.x.bmp"}));
+    const std::vector<std::uint8_t> written = ReadBytes(folder / "out\\a.bmp");
+    ASSERT_GE(written.size(), 2u);
+    EXPECT_EQ(std::string(written.begin(), written.begin() + 2), "BM");
+    EXPECT_EQ(DecodePictureFile(folder / "out\\a.bmp"), ExpectedContour(a, 0, true));
+    EXPECT_EQ(DecodePictureFile(folder / "out\\b.x.bmp"), ExpectedContour(b, 0, true));
+}
+
+// Refused before any picture is read or written.
+TEST(KzhostBatch, CollidingOutputsAreAnErrorBeforeAnythingIsWritten) {
+    ScratchFolder folder;
+    WriteBytes(folder / "same.png", EncodePicture(FixturePicture(), "png"));
+    WriteBytes(folder / "same.bmp", EncodePicture(FixturePicture(), "bmp"));
+    MakeFolder(folder / "sub");
+    WriteBytes(folder / "sub\\SAME.png", EncodePicture(FixturePicture(), "png"));
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        const char* part;
+    } cases[] = {
+        {"two names to one output", {folder / "same.png", folder / "same.bmp", "--out-dir", folder / "out"},
+         "would both be written to"},
+        {"names that differ in case only", {folder / "same.png", folder / "sub\\SAME.png", "--out-dir", folder / "out"},
+         "would both be written to"},
+        {"a result over one of the pictures", {folder / "same.bmp", "--out-dir", folder.Path(), "--format", "bmp"},
+         "would replace one of the pictures"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> before = NamesIn(folder.Path());
+        std::vector<std::string> arguments = {"run", kPlugin};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const KzhostOutcome outcome = RunKzhost(arguments);
+        EXPECT_EQ(outcome.exitCode, 1u);
+        EXPECT_NE(outcome.err.find(c.part), std::string::npos) << outcome.err;
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(NamesIn(folder.Path()), before);
+    }
+}
+
+TEST(KzhostBatch, UsageMistakes) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* message;
+    } cases[] = {
+        {{"run", kPlugin, "a.png", "b.png", "c.png", "d.png"}, "'run' takes 3 arguments, not 5"},
+        {{"run", kPlugin, "--out-dir", "x"}, "at least one picture"},
+        {{"run", kPlugin, "a.png", "--out-dir", "x", "--format", "jpg"}, "--format takes png or bmp, not 'jpg'"},
+        {{"run", kPlugin, "a.png", "b.png", "--format", "bmp"}, "--format goes with --out-dir"},
+        {{"run", kPlugin, "a.png", "b.png", "--max-pixels", "-3"}, "--max-pixels takes a whole number"},
+    };
+    for (const auto& c : cases) {
+        const KzhostOutcome outcome = RunKzhost(c.arguments);
+        EXPECT_EQ(outcome.exitCode, 2u);
+        EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
+    }
+}
+
+}  // namespace

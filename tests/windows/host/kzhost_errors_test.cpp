@@ -1,0 +1,150 @@
+// kzhost's failures: every bad plug-in, input, output or command line gives
+// a non-zero exit and one line on stderr, and leaves the folder as it was:
+// no OUT, no temporary file, IN unchanged.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "windows/host/kzhost_process.h"
+#include "windows/host/test_files.h"
+#include "windows/host/test_pictures.h"
+#include "kz_version.h"
+#include "windows/plugin_module.h"
+
+namespace {
+
+std::string SystemDll(const char* name) {
+    char folder[MAX_PATH] = {};
+    GetSystemDirectoryA(folder, MAX_PATH);
+    return std::string(folder) + "\\" + name;
+}
+
+// Names inside the case's folder: "@" stands for the folder itself.
+std::string Expand(const std::string& argument, const ScratchFolder& folder) {
+    return argument.empty() || argument[0] != '@' ? argument : folder.Path() + argument.substr(1);
+}
+
+struct ErrorCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    DWORD exitCode;
+    const char* messagePart;  // a phrase that names the cause
+};
+
+const std::string kPlugin = ProgramFolder() + "KZ_EDGE.dll";
+const std::string kDouble = ProgramFolder() + "kzhost_double_";
+
+const ErrorCase kCases[] = {
+    {"no command", {}, 2, "no command given"},
+    {"unknown command", {"filter", kPlugin}, 2, "unknown command 'filter'"},
+    {"run without OUT", {"run", kPlugin, "@in.png"}, 2, "takes 3 arguments, not 2"},
+    {"title with an extra argument", {"title", kPlugin, "@in.png"}, 2, "takes 1 argument, not 2"},
+    {"unknown option", {"run", kPlugin, "@in.png", "@out.png", "--fast"}, 2, "unknown option '--fast'"},
+    {"unknown short option", {"run", kPlugin, "@in.png", "@out.png", "-q"}, 2, "unknown option '-q'"},
+    {"unknown option for a command", {"-q"}, 2, "unknown option '-q'"},
+    {"option of another command", {"title", kPlugin, "--in-place"}, 2, "no option '--in-place'"},
+    {"settings dir without value", {"run", kPlugin, "@in.png", "@out.png", "--settings-dir"}, 2, "needs a directory"},
+    {"OUT of an unknown format", {"run", kPlugin, "@in.png", "@out.jpg"}, 2, "must end in .png or .bmp"},
+    {"missing plug-in", {"run", "@nothing.dll", "@in.png", "@out.png"}, 1, "does not exist"},
+    {"plug-in that is a folder", {"run", "@sub", "@in.png", "@out.png"}, 1, "is a folder, not a DLL"},
+    {"plug-in that is no DLL", {"run", "@text.dll", "@in.png", "@out.png"}, 1, "is not a 64-bit Windows DLL"},
+    {"DLL without FilterProc", {"run", SystemDll("version.dll"), "@in.png", "@out.png"}, 1,
+     "is not a filter plug-in: it does not export FilterProc"},
+    {"DLL without FilterGetTitle", {"title", SystemDll("version.dll")}, 1, "does not export FilterGetTitle"},
+    {"options whose choice could not be saved", {"options", kPlugin, "--settings-dir", "@taken"}, 1,
+     "kz_edge.dat: it is a folder"},
+    {"DLL without FilterOption", {"options", kDouble + "fails.dll", "--settings-dir", "@"}, 1,
+     "does not export FilterOption"},
+    {"missing IN", {"run", kPlugin, "@nothing.png", "@out.png"}, 1, "cannot read"},
+    {"IN that is a folder", {"run", kPlugin, "@sub", "@out.png"}, 1, "it is a folder"},
+    {"IN that is no picture", {"run", kPlugin, "@text.png", "@out.png"}, 1, "is not a picture that can be read"},
+    {"IN in a format kzhost does not read", {"run", kPlugin, "@in.tga", "@out.png"}, 1, "is not a picture that can be read"},
+    {"empty IN", {"run", kPlugin, "@empty.png", "@out.png"}, 1, "is not a picture that can be read"},
+    {"OUT in a missing folder", {"run", kPlugin, "@in.png", "@nowhere\\out.png"}, 1, "does not exist"},
+    {"OUT that is a folder", {"run", kPlugin, "@in.png", "@sub.png"}, 1, "it is a folder"},
+    {"OUT that is IN", {"run", kPlugin, "@in.png", "@in.png"}, 1, "is IN itself"},
+    {"missing settings folder", {"run", kPlugin, "@in.png", "@out.png", "--settings-dir", "@gone"}, 1,
+     "settings directory"},
+    {"settings folder too long", {"run", kPlugin, "@in.png", "@out.png", "--settings-dir", std::string(250, 'd')}, 1,
+     "longer than 244 bytes"},
+    {"run that returns 0", {"run", kDouble + "fails.dll", "@in.png", "@out.png"}, 1, "FilterProc returned 0"},
+    {"run that writes one row", {"run", kDouble + "partial.dll", "@in.png", "@out.png"}, 1, "wrote 1 of 5 rows"},
+    {"run that reads below the picture", {"run", kDouble + "stray.dll", "@in.png", "@out.png"}, 1,
+     "rows outside the picture (1 calls refused)"},
+};
+
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
+
+class KzhostErrors : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(KzhostErrors, FailWithOneLineAndLeaveTheFolderAsItWas) {
+    const ErrorCase& c = GetParam();
+    ScratchFolder folder;
+    WriteBytes(folder / "in.png", EncodePicture(FixturePicture(), "png"));
+    WriteBytes(folder / "in.tga", EncodePicture(FixturePicture(), "tga"));
+    WriteBytes(folder / "text.png", std::string("not a picture\n"));
+    WriteBytes(folder / "text.dll", std::string("MZ but no more\n"));
+    WriteBytes(folder / "empty.png", std::string());
+    MakeFolder(folder / "sub");
+    MakeFolder(folder / "sub.png");
+    MakeFolder(folder / "taken");
+    MakeFolder(folder / "taken\\kz_edge.dat");
+    const std::vector<std::string> namesBefore = NamesIn(folder.Path());
+    const std::vector<std::uint8_t> inBefore = ReadBytes(folder / "in.png");
+
+    std::vector<std::string> arguments;
+    for (const std::string& argument : c.arguments) arguments.push_back(Expand(argument, folder));
+    const KzhostOutcome outcome = RunKzhost(arguments);
+
+    EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.err;
+    // Nothing but the message: no progress bar goes to a file.
+    const std::string& message = outcome.err;
+    EXPECT_EQ(message.rfind("kzhost: ", 0), 0u) << outcome.err;
+    EXPECT_EQ(message.find('\n'), message.size() - 1) << "one line: " << outcome.err;
+    EXPECT_NE(message.find(c.messagePart), std::string::npos) << outcome.err;
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(NamesIn(folder.Path()), namesBefore) << "an OUT or temporary file was left";
+    EXPECT_EQ(ReadBytes(folder / "in.png"), inBefore) << "IN changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KzhostErrors, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<ErrorCase>& info) {
+                             std::string name = info.param.name;
+                             for (char& ch : name) {
+                                 if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             }
+                             return name;
+                         });
+
+TEST(KzhostUsage, VersionIsTheProjectsVersion) {
+    const KzhostOutcome outcome = RunKzhost({"--version"});
+    EXPECT_EQ(outcome.exitCode, 0u);
+    EXPECT_EQ(outcome.out, "kzhost " KZ_VERSION_STRING "\n");
+    EXPECT_EQ(outcome.err, "");
+}
+
+TEST(KzhostUsage, HelpNamesTheCommandsAndSucceeds) {
+    for (const char* help : {"--help", "-h"}) {
+        const KzhostOutcome outcome = RunKzhost({help});
+        EXPECT_EQ(outcome.exitCode, 0u);
+        for (const char* command : {"kzhost title PLUGIN.dll", "kzhost run PLUGIN.dll IN OUT",
+                                    "kzhost run PLUGIN.dll IN... --out-dir DIR", "kzhost options",
+                                    "kzhost settings", "--max-pixels N"}) {
+            EXPECT_NE(outcome.out.find(command), std::string::npos) << command;
+        }
+        EXPECT_EQ(outcome.err, "");
+    }
+}
+
+TEST(KzhostQuoting, ArgumentsSurviveTheCommandLine) {
+    // The test's own quoting, on which every case above relies.
+    EXPECT_EQ(QuoteArgument("plain"), "plain");
+    EXPECT_EQ(QuoteArgument(""), "\"\"");
+    EXPECT_EQ(QuoteArgument("C:\\a b\\"), "\"C:\\a b\\\\\"");
+    EXPECT_EQ(QuoteArgument("say \"x\""), "\"say \\\"x\\\"\"");
+}
+
+}  // namespace
