@@ -63,10 +63,10 @@ BenchSettings::BenchSettings(std::int32_t direction, std::int32_t achromatic) {
     if (mkdtemp(folder) == nullptr) std::abort();
     folder_ = folder;
     dir_ = folder_ + "/";
-    params = FilterParams{};
-    params.direction = direction;
-    params.achromatic = achromatic;
-    if (SaveSettings(dir_.c_str()) != 1) std::abort();
+    FilterParams record = {};
+    record.direction = direction;
+    record.achromatic = achromatic;
+    if (SaveSettings(record, dir_.c_str()) != 1) std::abort();
 }
 
 BenchSettings::~BenchSettings() {
@@ -79,7 +79,7 @@ void CopyFloorRun(const BenchHost& host) {
     const std::int32_t height = host.image.height;
     const RunEnvironment& env = host.environment;
     auto* block = static_cast<std::uint8_t*>(env.acquireBlock(env.context, ScratchBlockBytes(width)));
-    const std::size_t stride = (static_cast<std::size_t>(width) + 25) * 4;
+    const std::size_t stride = static_cast<std::size_t>(ScratchRowBytes(width));
     std::uint8_t* previous = block;
     std::uint8_t* current = block + stride;
     std::uint8_t* next = block + 2 * stride;

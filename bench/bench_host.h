@@ -33,6 +33,7 @@ public:
     RowProc readCell;
     RowProc writeCell;
     RunEnvironment environment{};
+    FilterParams record{};  // what a run loads and filters with
 };
 
 // A folder holding a settings file with this direction and grey flag, for

@@ -111,7 +111,7 @@ void WholeRun(benchmark::State& state, std::int32_t direction, bool grey) {
     const BenchSettings settings(direction, grey ? 1 : 0);
     BenchHost host(Source(), Result());
     for (auto _ : state) {
-        RunFilter(&host.image, &host.writeCell, &host.readCell, settings.Dir(), host.environment);
+        RunFilter(host.record, &host.image, &host.writeCell, &host.readCell, settings.Dir(), host.environment);
         benchmark::ClobberMemory();
     }
     SetPictureBytes(state);
@@ -164,7 +164,7 @@ bool OursEqualsOpenCv(std::int32_t direction) {
     {
         const BenchSettings settings(direction, 0);
         BenchHost host(Source(), ours);
-        RunFilter(&host.image, &host.writeCell, &host.readCell, settings.Dir(), host.environment);
+        RunFilter(host.record, &host.image, &host.writeCell, &host.readCell, settings.Dir(), host.environment);
     }
     cv::Mat theirs;
     cv::filter2D(SourceMat(), theirs, -1, OpenCvKernel(direction), cv::Point(-1, -1), 0,

@@ -6,7 +6,6 @@
 namespace {
 
 constexpr std::int32_t kContourKernel[9] = {0, 2, 0, 2, -8, 2, 0, 2, 0};
-constexpr int kScratchRows = 7;
 
 std::int32_t fr_clampRow(std::int64_t row, std::int32_t height) {
     return static_cast<std::int32_t>(row < 0 ? 0 : row > height - 1 ? height - 1 : row);
@@ -18,14 +17,6 @@ void fr_transfer(RowProc* cell, std::int32_t row, std::int32_t width, std::uint8
 }
 
 }  // namespace
-
-std::uint64_t ScratchBlockBytes(std::int32_t width) {
-    return (static_cast<std::uint64_t>(width) + 25) * 4 * kScratchRows;
-}
-
-std::int32_t ProgressPercent(std::int32_t row, std::int32_t height) {
-    return static_cast<std::int32_t>(static_cast<std::int64_t>(row) * 100 / height);
-}
 
 void SetContourKernel(FilterParams& record) {
     const std::int32_t sign = record.direction == 0 ? 1 : -1;
@@ -45,10 +36,11 @@ void MakeRowAchromatic(std::uint8_t* row, std::int32_t width) {
     }
 }
 
-std::int32_t RunFilter(const FilterImage* image, RowProc* writeRow, RowProc* readRow,
-                       const char* settingsDir, const RunEnvironment& environment) {
-    LoadSettings(settingsDir);
-    SetContourKernel(params);
+std::int32_t RunFilter(FilterParams& record, const FilterImage* image, RowProc* writeRow,
+                       RowProc* readRow, const char* settingsDir,
+                       const RunEnvironment& environment) {
+    LoadSettings(record, settingsDir);
+    SetContourKernel(record);
 
     // Read once: a descriptor changed during the run cannot move the rows
     // past the scratch block.
@@ -60,7 +52,7 @@ std::int32_t RunFilter(const FilterImage* image, RowProc* writeRow, RowProc* rea
         environment.acquireBlock(environment.context, ScratchBlockBytes(width)));
     if (block == nullptr) return 0;
 
-    const std::size_t rowStride = (static_cast<std::size_t>(width) + 25) * 4;
+    const std::size_t rowStride = static_cast<std::size_t>(ScratchRowBytes(width));
     std::uint8_t* rows[kScratchRows];
     for (int r = 0; r < kScratchRows; ++r) rows[r] = block + r * rowStride;
     std::uint8_t* const previous = rows[0];
@@ -80,7 +72,7 @@ std::int32_t RunFilter(const FilterImage* image, RowProc* writeRow, RowProc* rea
         // next step (never read again from the host), are fused with the
         // convolution where a vector path allows.
         ConvolveRowAndAdvance(output, previous, current, next, rows[3], rows[4], rows[5], width,
-                              &params, params.achromatic != 0);
+                              &record, record.achromatic != 0);
         fr_transfer(writeRow, i, width, output);
     }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "plugin/host_contract.h"
+#include "plugin/run_arithmetic.h"
 #include "settings/filter_params.h"
 
 struct RunEnvironment {
@@ -16,18 +17,16 @@ struct RunEnvironment {
     void* context;
 };
 
-// The scratch block: seven rows of (width + 25) * 4 bytes, in 64 bits.
-std::uint64_t ScratchBlockBytes(std::int32_t width);
-// Share of rows done before row `row`, in per cent, computed in 64 bits.
-std::int32_t ProgressPercent(std::int32_t row, std::int32_t height);
 // Writes the contour kernel chosen by record.direction, bias 0, divisor 1 and
 // all three byte switches on.
 void SetContourKernel(FilterParams& record);
 // g = (byte 0 + byte 1 + byte 2) / 3 into all three bytes of every pixel.
 void MakeRowAchromatic(std::uint8_t* row, std::int32_t width);
 
-// The whole run over `image`. 1 when done; 0 when the picture is empty or no
-// scratch memory could be had, in which case no row is read or written and no
-// message is sent.
-std::int32_t RunFilter(const FilterImage* image, RowProc* writeRow, RowProc* readRow,
-                       const char* settingsDir, const RunEnvironment& environment);
+// The whole run over `image` with `record`: loads the settings into it, sets
+// the contour kernel, and filters with it; the record keeps both afterwards.
+// 1 when done; 0 when the picture is empty or no scratch memory could be
+// had, in which case no row is read or written and no message is sent.
+std::int32_t RunFilter(FilterParams& record, const FilterImage* image, RowProc* writeRow,
+                       RowProc* readRow, const char* settingsDir,
+                       const RunEnvironment& environment);

@@ -81,12 +81,12 @@ public:
     // From inside the first read: width x 10 and height + 5.
     void GrowDescriptorDuringRun(bool grow) { growDescriptor_ = grow; }
 
-    std::int32_t Run(const char* settingsDir) {
+    std::int32_t Run(FilterParams& record, const char* settingsDir) {
         current_ = this;
         RowProc writer = &Host::Write;
         RowProc reader = &Host::Read;
         const RunEnvironment environment = {&Host::Acquire, &Host::Release, &Host::Send, this};
-        const std::int32_t result = RunFilter(&image_, &writer, &reader, settingsDir, environment);
+        const std::int32_t result = RunFilter(record, &image_, &writer, &reader, settingsDir, environment);
         current_ = nullptr;
         Require(block_ == nullptr, "the run kept its scratch block");
         CheckRowsDoNotOverlap();

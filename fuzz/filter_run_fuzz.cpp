@@ -21,6 +21,7 @@
 namespace {
 
 using checked_host::Require;
+using fuzz_settings::params;
 
 constexpr std::int32_t kLargestRun = 64;
 
@@ -92,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     host.AllowBlock(granted);
     host.GrowDescriptorDuringRun((switches & kGrowDescriptor) != 0);
 
-    const std::int32_t result = host.Run(folder.dir().c_str());
+    const std::int32_t result = host.Run(params, folder.dir().c_str());
     fuzz_settings::RequireRecord(fuzz_settings::AfterRun(loaded), "record after the run");
     if (granted) {
         Require(result == 1, "a granted run did not complete");

@@ -17,6 +17,10 @@
 
 namespace fuzz_settings {
 
+// The record the fuzzers load, run and save with, as the plug-in's exports
+// hand over the module's record.
+inline FilterParams params = {};
+
 class Folder {
 public:
     static Folder& Get() {

@@ -24,6 +24,7 @@
 namespace {
 
 using checked_host::Require;
+using fuzz_settings::params;
 
 enum class Place { Nothing, File, Directory, LockedFile };
 
@@ -101,14 +102,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // The load replaces exactly what the file delivers, or applies the
         // defaults when there is no file to open.
         params = c.before;
-        Require(LoadSettings(dir.c_str()) == 1, "LoadSettings result");
+        Require(LoadSettings(params, dir.c_str()) == 1, "LoadSettings result");
         const FilterParams loaded = fuzz_settings::AfterLoad(c.before, opens, c.file, c.fileBytes);
         fuzz_settings::RequireRecord(loaded, "record after load");
 
         // The run loads the same again and filters with what it found.
         const contour_reference::Picture source = sf_picture(c);
         checked_host::Host host(c.width, c.height, source.bytes.data());
-        Require(host.Run(dir.c_str()) == 1, "a small run did not complete");
+        Require(host.Run(params, dir.c_str()) == 1, "a small run did not complete");
         Require(host.events() == checked_host::CompleteRun(c.width, c.height), "run order");
         const contour_reference::Picture expected =
             contour_reference::Contour(source, loaded.direction, loaded.achromatic != 0);
@@ -121,13 +122,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::uint8_t> fileBefore = folder.ReadFile();
     const FilterParams saved = params;
     const bool creates = pathFits && c.place != Place::Directory;
-    Require(SaveSettings(dir.c_str()) == (creates ? 1 : 0), "SaveSettings result");
+    Require(SaveSettings(params, dir.c_str()) == (creates ? 1 : 0), "SaveSettings result");
     const std::vector<std::uint8_t> fileAfter = folder.ReadFile();
     if (creates) {
         Require(fileAfter == fuzz_settings::Bytes(saved), "saved file is not the record");
         // And what was saved loads back unchanged over any record.
         std::memset(&params, 0x5C, sizeof params);
-        LoadSettings(dir.c_str());
+        LoadSettings(params, dir.c_str());
         fuzz_settings::RequireRecord(saved, "saved record does not load back");
     } else {
         Require(fileAfter == fileBefore, "a failed save changed the file");

@@ -107,9 +107,9 @@ void cl_SetOption(CommandLine& line, cl_Option option, const std::wstring& value
     case kOutDir: line.outDir = value; break;
     case kFormat:
         if (value == L"png") {
-            line.outDirFormat = OutputKind::Png;
+            line.outDirFormat = OutputFormat::Png;
         } else if (value == L"bmp") {
-            line.outDirFormat = OutputKind::Bmp;
+            line.outDirFormat = OutputFormat::Bmp;
         } else {
             throw UsageError(cl_Hint("--format takes png or bmp, not '" + cl_Text(value) + "'"));
         }
@@ -124,7 +124,7 @@ void cl_SetOption(CommandLine& line, cl_Option option, const std::wstring& value
         if (value != L"on" && value != L"off") {
             throw UsageError(cl_Hint("--grey takes on or off, not '" + cl_Text(value) + "'"));
         }
-        line.grey = value == L"on";
+        line.achromatic = value == L"on";
         break;
     }
 }
@@ -154,9 +154,9 @@ void cl_CheckPositionals(const CommandLine& line, const std::string& name, const
 
 }  // namespace
 
-std::optional<OutputKind> OutputKindForPath(const std::wstring& path) {
-    if (cl_EndsWith(path, L".png")) return OutputKind::Png;
-    if (cl_EndsWith(path, L".bmp")) return OutputKind::Bmp;
+std::optional<OutputFormat> OutputFormatForPath(const std::wstring& path) {
+    if (cl_EndsWith(path, L".png")) return OutputFormat::Png;
+    if (cl_EndsWith(path, L".bmp")) return OutputFormat::Bmp;
     return std::nullopt;
 }
 
@@ -223,7 +223,7 @@ CommandLine ParseCommandLine(const std::vector<std::wstring>& arguments) {
         } else {
             line.inputs = {positionals[1]};
             line.outputPath = positionals[2];
-            if (!OutputKindForPath(line.outputPath)) {
+            if (!OutputFormatForPath(line.outputPath)) {
                 throw UsageError(cl_Hint("OUT must end in .png or .bmp: '" + cl_Text(line.outputPath) + "'"));
             }
         }

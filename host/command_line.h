@@ -6,13 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "host/pictures/picture_types.h"
+
 namespace kzhost {
 
 enum class Command { Help, Version, Title, Run, Options, Settings };
-enum class OutputKind { Png, Bmp };
-
-// The most pixels a picture may have unless --max-pixels says otherwise.
-constexpr std::int64_t kDefaultMaxPixels = 1'000'000'000;
 
 struct CommandLine {
     Command command = Command::Help;
@@ -20,13 +18,13 @@ struct CommandLine {
     std::vector<std::wstring> inputs;      // run: one, or any number with --out-dir
     std::wstring outputPath;               // run without --out-dir; ends in .png or .bmp
     std::optional<std::wstring> outDir;    // run: the batch form
-    OutputKind outDirFormat = OutputKind::Png;
+    OutputFormat outDirFormat = OutputFormat::Png;
     std::optional<std::wstring> settingsDir;  // as given; unset means the plug-in's folder
     bool inPlace = false;
     bool timings = false;                   // run: the time of each stage too
     std::int64_t maxPixels = kDefaultMaxPixels;
     std::optional<std::int32_t> direction;  // settings: 0 or 1
-    std::optional<bool> grey;               // settings
+    std::optional<bool> achromatic;         // settings: --grey
 };
 
 // The arguments after the program name. Throws a usage HostError for
@@ -34,7 +32,7 @@ struct CommandLine {
 CommandLine ParseCommandLine(const std::vector<std::wstring>& arguments);
 
 // The output format named by the path's extension (case-insensitive).
-std::optional<OutputKind> OutputKindForPath(const std::wstring& path);
+std::optional<OutputFormat> OutputFormatForPath(const std::wstring& path);
 
 // The text of `kzhost --help`, UTF-8.
 std::string UsageText();

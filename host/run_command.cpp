@@ -24,7 +24,7 @@ namespace {
 struct rc_Job {
     std::wstring input;
     std::wstring output;
-    OutputKind kind;
+    OutputFormat format;
 };
 
 // Whatever the plug-in did wrong with the rows, as the reason the result is
@@ -127,7 +127,7 @@ void rc_FilterOne(const rc_Context& context, const rc_Job& job) {
     if (!context.line.inPlace) picture = PictureFile();  // the source goes before the encoder needs memory
     try {
         EncodePictureFile(
-            written, job.kind == OutputKind::Png ? OutputFormat::Png : OutputFormat::Bmp,
+            written, job.format,
             [&](const std::uint8_t* data, std::size_t size) { pending.Write(data, size); },
             [&](double fraction) { context.bar.StageProgress(fraction); });
     } catch (const PictureError& error) {
@@ -160,7 +160,7 @@ std::vector<rc_Job> rc_BatchJobs(const CommandLine& line) {
     std::wstring folder = *line.outDir;
     if (folder.empty()) folder = L".";
     if (folder.back() != L'\\' && folder.back() != L'/') folder += L'\\';
-    const wchar_t* extension = line.outDirFormat == OutputKind::Png ? L".png" : L".bmp";
+    const wchar_t* extension = line.outDirFormat == OutputFormat::Png ? L".png" : L".bmp";
     std::vector<rc_Job> jobs;
     for (const std::wstring& input : line.inputs) jobs.push_back({input, folder + rc_StemOf(input) + extension, line.outDirFormat});
 
@@ -201,7 +201,7 @@ int RunCommand(const CommandLine& line) {
     if (!line.outDir) {
         bar.StartPicture(1, 1, Utf8(NameOf(line.inputs[0])));
         try {
-            rc_FilterOne(context, {line.inputs[0], line.outputPath, *OutputKindForPath(line.outputPath)});
+            rc_FilterOne(context, {line.inputs[0], line.outputPath, *OutputFormatForPath(line.outputPath)});
         } catch (...) {
             bar.Clear();
             throw;

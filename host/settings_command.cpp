@@ -58,10 +58,10 @@ int SettingsCommand(const CommandLine& line) {
     const std::string name = Utf8(FullPath(path));
     LoadedSettings loaded = LoadLikeThePlugin(sc_ReadLikeThePlugin(path));
 
-    const bool change = line.direction || line.grey;
+    const bool change = line.direction || line.achromatic;
     if (change) {
         if (line.direction) loaded.record.direction = *line.direction;
-        if (line.grey) loaded.record.achromatic = *line.grey ? 1 : 0;
+        if (line.achromatic) loaded.record.achromatic = *line.achromatic ? 1 : 0;
         // Beside the file first and then over it: a folder that takes no
         // file leaves the old one as it was.
         PendingOutput pending(path);
@@ -74,7 +74,7 @@ int SettingsCommand(const CommandLine& line) {
                                : KindOf(path) == PathKind::Missing
                                    ? "the plug-in's defaults: there is no " + name + " yet"
                                    : "the plug-in's defaults: " + name + " cannot be opened";
-    WriteText(Stream::Out, DescribeDirection(loaded.record.direction) + "\n" + DescribeGrey(loaded.record.achromatic) +
+    WriteText(Stream::Out, DescribeDirection(loaded.record.direction) + "\n" + DescribeAchromatic(loaded.record.achromatic) +
                                "\n(" + source + ")\n");
     return 0;
 }

@@ -6,7 +6,8 @@ to the file it names (resolved against the including file's folder, then
 the source root). Each file belongs to the room of its folder; the rooms
 stand on floors, and an arrow may only run to the same floor or down:
 
-  floor 0  resources/, plugin/host_contract.h (what every side speaks)
+  floor 0  resources/, plugin/host_contract.h and plugin/run_arithmetic.h
+           (what every side speaks)
   floor 1  settings/
   floor 2  filter/
   floor 3  plugin/ (the DLL's face)
@@ -29,6 +30,7 @@ EXTENSIONS = (".h", ".hpp", ".cpp", ".c", ".rc", ".rc2", ".in")
 # The most specific match wins: a file first, then its folder.
 FLOORS = {
     "plugin/host_contract.h": 0,
+    "plugin/run_arithmetic.h": 0,
     "resources": 0,
     "settings": 1,
     "filter": 2,

@@ -8,7 +8,7 @@ packages=(
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
   wine wine64 xvfb xauth x11-utils fonts-ipafont-gothic
   valgrind imagemagick
-  lld lld-14 zip unzip bc
+  lld lld-14 zip unzip bc python3
 )
 missing=()
 for p in "${packages[@]}"; do

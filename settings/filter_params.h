@@ -26,6 +26,3 @@ static_assert(offsetof(FilterParams, useByte1) == 48, "layout");
 static_assert(offsetof(FilterParams, useByte0) == 52, "layout");
 static_assert(offsetof(FilterParams, direction) == 56, "layout");
 static_assert(offsetof(FilterParams, achromatic) == 60, "layout");
-
-// The one process-wide record; all zeros at load.
-extern FilterParams params;

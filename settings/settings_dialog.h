@@ -1,8 +1,11 @@
 #pragma once
+// The settings dialog, run from the module's RELIEFDLG template.
 #include <windows.h>
 
-// The settings dialog's procedure: carries each click on the direction radio
-// buttons and the achromatic check box into `params` at once, and ends the
-// dialog with 1 for OK, 0 for Cancel, Escape or closing. Returns 0 for every
-// message, WM_INITDIALOG included, so the system leaves the focus alone.
-INT_PTR CALLBACK SettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+#include "settings/filter_params.h"
+
+// Runs the dialog modally, owned by `parent`, from the template in `module`.
+// Each click on the direction radio buttons and the achromatic check box
+// reaches `record` at once; the result is 1 for OK, 0 for Cancel, Escape,
+// closing or an invalid owner, and -1 when the dialog cannot be created.
+INT_PTR RunSettingsDialog(HINSTANCE module, HWND parent, FilterParams& record);

@@ -1,24 +1,26 @@
-// FilterOption: the settings dialog, run from the module's RELIEFDLG template.
-#include <windows.h>
-
-#include <cstdint>
-
-#include "plugin/exports.h"
-#include "plugin/module_handle.h"
-#include "settings/center_window.h"
-#include "settings/filter_params.h"
 #include "settings/settings_dialog.h"
-#include "settings/settings_dialog_logic.h"
-#include "settings/settings_file.h"
 
-INT_PTR CALLBACK SettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+#include "settings/center_window.h"
+#include "settings/settings_dialog_logic.h"
+
+namespace {
+
+// The record the open dialog edits. Its procedure has no other way to it:
+// the dialog's initial parameter stays 0, as the host sees it. One modal
+// dialog at a time, on the host's thread.
+FilterParams* sd_record = nullptr;
+
+// Returns 0 for every message, WM_INITDIALOG included, so the system leaves
+// the focus alone.
+INT_PTR CALLBACK sd_Procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    FilterParams& record = *sd_record;
     switch (message) {
     case WM_INITDIALOG:
         CenterWindow(dialog);
         CheckRadioButton(dialog, kFirstDirectionId, kLastDirectionId,
-                         DirectionRadioId(params.direction));
+                         DirectionRadioId(record.direction));
         // Handed over as stored, even when it is neither 0 nor 1.
-        CheckDlgButton(dialog, kAchromaticBoxId, static_cast<UINT>(params.achromatic));
+        CheckDlgButton(dialog, kAchromaticBoxId, static_cast<UINT>(record.achromatic));
         break;
     case WM_COMMAND: {
         // The notification code in the high word does not matter.
@@ -28,9 +30,9 @@ INT_PTR CALLBACK SettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
         } else if (id == IDCANCEL) {
             EndDialog(dialog, 0);
         } else if (id == kAchromaticBoxId) {
-            params.achromatic = ToggledAchromatic(params.achromatic);
+            record.achromatic = ToggledAchromatic(record.achromatic);
         } else if (id >= kFirstDirectionId && id <= kLastDirectionId) {
-            params.direction = id - kFirstDirectionId;
+            record.direction = id - kFirstDirectionId;
         }
         break;
     }
@@ -43,15 +45,14 @@ INT_PTR CALLBACK SettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
     return 0;
 }
 
-extern "C" std::int32_t FilterOption(HWND parent, const char* settingsDir) noexcept {
-    LoadSettings(settingsDir);
+}  // namespace
+
+INT_PTR RunSettingsDialog(HINSTANCE module, HWND parent, FilterParams& record) {
+    sd_record = &record;
     // The wide call: an ANSI dialog would pass the template's UTF-16 texts
     // through the process's code page, and under anything but 932 the
     // Japanese texts would come out as question marks.
-    // Nonzero is OK, and also -1 when the dialog could not be created: the
-    // settings are then written back as loaded. An invalid owner gives 0.
-    const INT_PTR result =
-        DialogBoxParamW(moduleHandle, L"reliefdlg", parent, SettingsDialogProc, 0);
-    if (result != 0) SaveSettings(settingsDir);
-    return 1;
+    const INT_PTR result = DialogBoxParamW(module, L"reliefdlg", parent, sd_Procedure, 0);
+    sd_record = nullptr;
+    return result;
 }

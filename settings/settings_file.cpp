@@ -2,8 +2,20 @@
 
 #include <cstring>
 
-#include "settings/filter_params.h"
 #include "settings/settings_file_io.h"
+
+FilterParams RecordAfterLoad(const FilterParams& before, const std::optional<SettingsBytes>& file) {
+    FilterParams record = before;
+    if (!file) {
+        record.direction = 1;
+        record.achromatic = 1;
+        return record;
+    }
+    // The record is little-endian, as the machine is: its image is copied.
+    const std::size_t size = file->size < sizeof record ? file->size : sizeof record;
+    if (size != 0) std::memcpy(&record, file->data, size);
+    return record;
+}
 
 bool SettingsPath(const char* settingsDir, char (&path)[kSettingsPathSize]) {
     path[0] = '\0';
@@ -18,27 +30,27 @@ bool SettingsPath(const char* settingsDir, char (&path)[kSettingsPathSize]) {
     return true;
 }
 
-std::int32_t LoadSettings(const char* settingsDir) {
+std::int32_t LoadSettings(FilterParams& record, const char* settingsDir) {
     char path[kSettingsPathSize];
     kz_io::FileHandle file = kz_io::kNoFile;
     if (SettingsPath(settingsDir, path)) file = kz_io::OpenForSharedRead(path);
     if (file == kz_io::kNoFile) {
-        params.direction = 1;
-        params.achromatic = 1;
+        record = RecordAfterLoad(record, std::nullopt);
         return 1;
     }
-    // A short file replaces only the bytes it delivers.
-    kz_io::ReadBytes(file, &params, sizeof(params));
+    unsigned char bytes[sizeof(FilterParams)];
+    const long got = kz_io::ReadBytes(file, bytes, sizeof bytes);
     kz_io::CloseFile(file);
+    record = RecordAfterLoad(record, SettingsBytes{bytes, got > 0 ? static_cast<std::size_t>(got) : 0});
     return 1;
 }
 
-std::int32_t SaveSettings(const char* settingsDir) {
+std::int32_t SaveSettings(const FilterParams& record, const char* settingsDir) {
     char path[kSettingsPathSize];
     if (!SettingsPath(settingsDir, path)) return 0;
     const kz_io::FileHandle file = kz_io::CreateOrTruncate(path);
     if (file == kz_io::kNoFile) return 0;
-    const long written = kz_io::WriteBytes(file, &params, sizeof(params));
+    const long written = kz_io::WriteBytes(file, &record, sizeof(record));
     kz_io::CloseFile(file);
-    return written == static_cast<long>(sizeof(params)) ? 1 : 0;
+    return written == static_cast<long>(sizeof(record)) ? 1 : 0;
 }

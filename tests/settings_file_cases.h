@@ -66,6 +66,10 @@ inline std::vector<unsigned char> FileBytes(std::size_t length) {
     return bytes;
 }
 
+// The record the cases load into and save from, as the plug-in's exports
+// hand over the module's record.
+inline FilterParams params = {};
+
 // What `params` holds before a load: every byte 0x11.
 inline FilterParams InMemoryPattern() {
     FilterParams record;
@@ -124,7 +128,7 @@ inline std::vector<unsigned char> ExpectedAfterLoad(int fileLength) {
             WriteAll(folder.path() / kSettingsFileName,                                       \
                      FileBytes(static_cast<std::size_t>(c.fileLength)));                      \
         params = InMemoryPattern();                                                           \
-        EXPECT_EQ(LoadSettings(folder.dir().c_str()), 1);                                     \
+        EXPECT_EQ(LoadSettings(params, folder.dir().c_str()), 1);                             \
         EXPECT_EQ(Image(params), ExpectedAfterLoad(c.fileLength));                            \
     }                                                                                         \
                                                                                               \
@@ -150,7 +154,7 @@ inline std::vector<unsigned char> ExpectedAfterLoad(int fileLength) {
         bytes.resize(20);                                                                     \
         WriteAll(folder.path() / kSettingsFileName, bytes);                                   \
         params = InMemoryPattern();                                                           \
-        LoadSettings(folder.dir().c_str());                                                   \
+        LoadSettings(params, folder.dir().c_str());                                           \
         const FilterParams before = InMemoryPattern();                                        \
         for (int i = 0; i < 5; ++i) EXPECT_EQ(params.weights[i], 100 + i);                    \
         for (int i = 5; i < 9; ++i) EXPECT_EQ(params.weights[i], before.weights[i]);          \
@@ -166,7 +170,7 @@ inline std::vector<unsigned char> ExpectedAfterLoad(int fileLength) {
         stored.achromatic = 0;                                                                \
         WriteAll(folder.path() / kSettingsFileName, Image(stored));                           \
         params = InMemoryPattern();                                                           \
-        LoadSettings(folder.dir().c_str());                                                   \
+        LoadSettings(params, folder.dir().c_str());                                           \
         EXPECT_EQ(params.direction, 7);                                                       \
         EXPECT_EQ(params.achromatic, 0);                                                      \
     }                                                                                         \
@@ -177,8 +181,8 @@ inline std::vector<unsigned char> ExpectedAfterLoad(int fileLength) {
         const fs::path file = folder.path() / kSettingsFileName;                              \
         WriteAll(file, FileBytes(100));                                                       \
         params = InMemoryPattern();                                                           \
-        LoadSettings(folder.dir().c_str());                                                   \
-        EXPECT_EQ(SaveSettings(folder.dir().c_str()), 1);                                     \
+        LoadSettings(params, folder.dir().c_str());                                           \
+        EXPECT_EQ(SaveSettings(params, folder.dir().c_str()), 1);                             \
         std::vector<unsigned char> first64 = FileBytes(100);                                  \
         first64.resize(64);                                                                   \
         EXPECT_EQ(ReadAll(file), first64);                                                    \
@@ -189,7 +193,7 @@ inline std::vector<unsigned char> ExpectedAfterLoad(int fileLength) {
         TempFolder folder;                                                                    \
         params = InMemoryPattern();                                                           \
         params.direction = 0;                                                                 \
-        EXPECT_EQ(SaveSettings(folder.dir().c_str()), 1);                                     \
+        EXPECT_EQ(SaveSettings(params, folder.dir().c_str()), 1);                             \
         EXPECT_EQ(ReadAll(folder.path() / kSettingsFileName), Image(params));                 \
     }                                                                                         \
                                                                                               \
@@ -197,12 +201,12 @@ inline std::vector<unsigned char> ExpectedAfterLoad(int fileLength) {
         using namespace settings_cases;                                                       \
         TempFolder folder;                                                                    \
         const std::string missing = folder.dir() + "missing" + kSeparator;                    \
-        EXPECT_EQ(SaveSettings(missing.c_str()), 0);                                          \
+        EXPECT_EQ(SaveSettings(params, missing.c_str()), 0);                                  \
         /* A directory in the file's place: neither loads nor saves. */                       \
         fs::create_directories(folder.path() / kSettingsFileName);                            \
-        EXPECT_EQ(SaveSettings(folder.dir().c_str()), 0);                                     \
+        EXPECT_EQ(SaveSettings(params, folder.dir().c_str()), 0);                             \
         params = InMemoryPattern();                                                           \
-        LoadSettings(folder.dir().c_str());                                                   \
+        LoadSettings(params, folder.dir().c_str());                                           \
         EXPECT_EQ(Image(params), ExpectedAfterLoad(-1));                                      \
     }                                                                                         \
                                                                                               \
@@ -214,10 +218,10 @@ inline std::vector<unsigned char> ExpectedAfterLoad(int fileLength) {
             ASSERT_EQ(dir.size(), length);                                                    \
             params = InMemoryPattern();                                                       \
             params.direction = 0;                                                             \
-            EXPECT_EQ(SaveSettings(dir.c_str()), 1) << length;                                \
+            EXPECT_EQ(SaveSettings(params, dir.c_str()), 1) << length;                        \
             EXPECT_EQ(ReadAll(dir + kSettingsFileName), Image(params)) << length;             \
             params = FilterParams{};                                                          \
-            LoadSettings(dir.c_str());                                                        \
+            LoadSettings(params, dir.c_str());                                                \
             EXPECT_EQ(Image(params), Image([] {                                               \
                           FilterParams r = InMemoryPattern();                                 \
                           r.direction = 0;                                                    \
@@ -229,9 +233,9 @@ inline std::vector<unsigned char> ExpectedAfterLoad(int fileLength) {
         ASSERT_EQ(tooLong.size(), 245u);                                                      \
         WriteAll(tooLong + kSettingsFileName, FileBytes(64));                                 \
         params = InMemoryPattern();                                                           \
-        EXPECT_EQ(SaveSettings(tooLong.c_str()), 0);                                          \
+        EXPECT_EQ(SaveSettings(params, tooLong.c_str()), 0);                                  \
         EXPECT_EQ(ReadAll(tooLong + kSettingsFileName), FileBytes(64)) << "left intact";      \
-        LoadSettings(tooLong.c_str());                                                        \
+        LoadSettings(params, tooLong.c_str());                                                \
         EXPECT_EQ(Image(params), ExpectedAfterLoad(-1));                                      \
         char path[kSettingsPathSize];                                                         \
         EXPECT_FALSE(SettingsPath(tooLong.c_str(), path));                                    \
@@ -244,7 +248,7 @@ inline std::vector<unsigned char> ExpectedAfterLoad(int fileLength) {
         TempFolder folder;                                                                    \
         const std::string bare = (folder.path() / "plug").string();                           \
         params = InMemoryPattern();                                                           \
-        EXPECT_EQ(SaveSettings(bare.c_str()), 1);                                             \
+        EXPECT_EQ(SaveSettings(params, bare.c_str()), 1);                                     \
         EXPECT_TRUE(fs::exists(folder.path() / "plugkz_edge.dat"));                           \
         char path[kSettingsPathSize];                                                         \
         ASSERT_TRUE(SettingsPath(bare.c_str(), path));                                        \
@@ -258,9 +262,9 @@ inline std::vector<unsigned char> ExpectedAfterLoad(int fileLength) {
         fs::current_path(folder.path());                                                      \
         params = InMemoryPattern();                                                           \
         params.achromatic = 0;                                                                \
-        const std::int32_t saved = SaveSettings("");                                          \
+        const std::int32_t saved = SaveSettings(params, "");                                  \
         params = FilterParams{};                                                              \
-        LoadSettings("");                                                                     \
+        LoadSettings(params, "");                                                             \
         fs::current_path(previous);                                                           \
         EXPECT_EQ(saved, 1);                                                                  \
         EXPECT_EQ(params.achromatic, 0);                                                      \

@@ -30,13 +30,13 @@ void CheckPictureSize(std::int64_t width, std::int64_t height, const DecodeLimit
         throw PictureError("the picture is " + std::to_string(width) + " \u00D7 " + std::to_string(height) +
                            " pixels, which holds no pixel");
     }
-    if (width > kMaxPictureWidth) {
+    if (width > kMaxRunWidth) {
         throw PictureTooLarge("the picture is " + std::to_string(width) + " pixels wide, above the " +
-                           std::to_string(kMaxPictureWidth) + " that the plug-in interface takes");
+                           std::to_string(kMaxRunWidth) + " that the plug-in interface takes");
     }
-    if (height > kMaxPictureHeight) {
+    if (height > kMaxRunHeight) {
         throw PictureTooLarge("the picture is " + std::to_string(height) + " pixels high, above the " +
-                           std::to_string(kMaxPictureHeight) + " that the plug-in interface takes");
+                           std::to_string(kMaxRunHeight) + " that the plug-in interface takes");
     }
     if (width * height > limits.maxPixels) {
         throw PictureTooLarge("the picture is " + DescribePictureSize(width, height) + ", above the limit of " +

@@ -33,9 +33,13 @@ struct PictureInfo {
     std::int64_t height;
 };
 
+// The most pixels a picture may have unless the caller (--max-pixels) says
+// otherwise.
+constexpr std::int64_t kDefaultMaxPixels = 1'000'000'000;
+
 struct DecodeLimits {
     // Pictures with more pixels are refused before any pixel memory is taken.
-    std::int64_t maxPixels = 1'000'000'000;
+    std::int64_t maxPixels = kDefaultMaxPixels;
 };
 
 // Fraction done, 0..1, of a long decode or encode; may be empty.

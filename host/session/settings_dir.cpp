@@ -2,6 +2,7 @@
 
 #include "host/system/host_error.h"
 #include "host/system/text.h"
+#include "settings/settings_file.h"
 
 namespace kzhost {
 
@@ -14,9 +15,9 @@ SettingsFolder SettingsDirArgument(const std::optional<std::wstring>& given, con
                         " cannot be named in the system's code page, which the plug-in takes; "
                         "give one with --settings-dir whose name it can express");
     }
-    if (folder.ansi.size() > kMaxSettingsDirBytes) {
+    if (folder.ansi.size() > kMaxSettingsDirLength) {
         throw HostError("the settings directory " + Utf8(folder.wide) + " is longer than " +
-                        std::to_string(kMaxSettingsDirBytes) + " bytes, which the plug-in cannot use");
+                        std::to_string(kMaxSettingsDirLength) + " bytes, which the plug-in cannot use");
     }
     return folder;
 }

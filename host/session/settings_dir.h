@@ -8,10 +8,6 @@
 
 namespace kzhost {
 
-// The longest settingsDir that still leaves room for the file name in the
-// plug-in's 256-byte path.
-constexpr std::size_t kMaxSettingsDirBytes = 244;
-
 struct SettingsFolder {
     std::wstring wide;  // for kzhost's own file work
     std::string ansi;   // for the plug-in: the same characters, no best fit

@@ -1,21 +1,15 @@
 #include "host/session/settings_record.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace kzhost {
 
 LoadedSettings LoadLikeThePlugin(const std::optional<std::vector<std::uint8_t>>& file) {
+    std::optional<SettingsBytes> bytes;
+    if (file) bytes = SettingsBytes{file->data(), file->size()};
     LoadedSettings loaded;
-    if (!file) {
-        loaded.record.direction = 1;
-        loaded.record.achromatic = 1;
-        return loaded;
-    }
-    // A short file replaces only the bytes it holds; the record is
-    // little-endian, as this machine is.
-    if (!file->empty()) std::memcpy(&loaded.record, file->data(), std::min(file->size(), sizeof(FilterParams)));
-    loaded.fromFile = true;
+    loaded.record = RecordAfterLoad(loaded.record, bytes);
+    loaded.fromFile = file.has_value();
     return loaded;
 }
 
@@ -32,7 +26,7 @@ std::string DescribeDirection(std::int32_t direction) {
     return text;
 }
 
-std::string DescribeGrey(std::int32_t achromatic) {
+std::string DescribeAchromatic(std::int32_t achromatic) {
     std::string text = achromatic != 0 ? "grey on" : "grey off";
     if (achromatic != 0 && achromatic != 1) text += ", stored as " + std::to_string(achromatic);
     return text;

@@ -8,10 +8,9 @@
 #include <vector>
 
 #include "settings/filter_params.h"
+#include "settings/settings_file.h"
 
 namespace kzhost {
-
-constexpr char kSettingsFileName[] = "kz_edge.dat";
 
 struct LoadedSettings {
     FilterParams record{};
@@ -19,8 +18,8 @@ struct LoadedSettings {
 };
 
 // What a freshly loaded plug-in holds after loading `file` (its bytes, or
-// nothing when it cannot be opened): a zero record over which the file's
-// first 64 bytes are read, or direction 1 and grey when there is no file.
+// nothing when it cannot be opened): the plug-in's load rule over a zero
+// record.
 LoadedSettings LoadLikeThePlugin(const std::optional<std::vector<std::uint8_t>>& file);
 
 // The record's 64-byte file image.
@@ -29,6 +28,6 @@ std::vector<std::uint8_t> RecordImage(const FilterParams& record);
 // "direction 0 (左上→右下)" and the like, UTF-8: what a run does with the
 // stored values (any direction but 0 is the reverse, any nonzero flag grey).
 std::string DescribeDirection(std::int32_t direction);
-std::string DescribeGrey(std::int32_t achromatic);
+std::string DescribeAchromatic(std::int32_t achromatic);
 
 }  // namespace kzhost

@@ -11,7 +11,6 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -116,21 +115,6 @@ Picture BlackPixelOnWhite() {
     return picture;
 }
 
-// Owns a kernel handle for one scope.
-class ScopedHandle {
-public:
-    explicit ScopedHandle(HANDLE handle) : handle_(handle) {}
-    ~ScopedHandle() {
-        if (handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr) CloseHandle(handle_);
-    }
-    ScopedHandle(const ScopedHandle&) = delete;
-    ScopedHandle& operator=(const ScopedHandle&) = delete;
-    HANDLE get() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
-
 class HostileInput : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -195,7 +179,7 @@ TEST_F(HostileInput, SettingsFoldersTheRunCanOrCannotUse) {
         if (dir.size() < length) dir.insert(folder.size(), "\\");
         return dir;
     };
-    std::unique_ptr<ScopedHandle> heldOpen;
+    kzhost::UniqueFileHandle heldOpen;
     const Case cases[] = {
         {"243-byte folder", [&](TempTree& t) { return withFile(t.FolderOfLength(243)); }, true},
         {"244-byte folder", [&](TempTree& t) { return withFile(t.FolderOfLength(244)); }, true},
@@ -215,10 +199,10 @@ TEST_F(HostileInput, SettingsFoldersTheRunCanOrCannotUse) {
          }, true},
         {"settings file held open for writing elsewhere", [&](TempTree& t) {
              const std::string folder = withFile(t.root() + "held\\");
-             heldOpen = std::make_unique<ScopedHandle>(CreateFileA(
+             heldOpen.reset(CreateFileA(
                  (folder + "kz_edge.dat").c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-             EXPECT_NE(heldOpen->get(), INVALID_HANDLE_VALUE);
+             EXPECT_TRUE(heldOpen) << "the settings file could not be held open";
              return folder;
          }, false},
     };

@@ -9,6 +9,14 @@
 
 using kzhost::UniqueModule;
 
+// A kernel handle that is null when empty (a thread, an event).
+struct KernelHandleKind {
+    using Handle = HANDLE;
+    static Handle Empty() { return nullptr; }
+    static void Free(Handle handle) { CloseHandle(handle); }
+};
+using UniqueKernelHandle = kzhost::UniqueHandle<KernelHandleKind>;
+
 // The exports' types, from their declarations.
 using FilterGetTitleFn = decltype(&FilterGetTitle);
 using FilterProcFn = decltype(&FilterProc);

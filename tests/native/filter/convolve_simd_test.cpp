@@ -413,17 +413,17 @@ TEST(SimdRun, WholePicturesEqualTheScalarRun) {
         }
         for (const std::int32_t direction : {0, 1}) {
             for (const std::int32_t achromatic : {0, 1}) {
-                params = FilterParams{};
+                FilterParams params = {};
                 params.direction = direction;
                 params.achromatic = achromatic;
-                ASSERT_EQ(SaveSettings(settingsDir.c_str()), 1);
+                ASSERT_EQ(SaveSettings(params, settingsDir.c_str()), 1);
                 MemoryPicture result{size.width, size.height, Bytes(source.bytes.size(), 0)};
                 gSource = &source;
                 gResult = &result;
                 FilterImage image{size.width, size.height};
                 RowProc readCell = ReadFromSource, writeCell = WriteToResult;
                 const RunEnvironment environment{AcquireZeroed, ReleaseBlock, IgnoreProgress, nullptr};
-                ASSERT_EQ(RunFilter(&image, &writeCell, &readCell, settingsDir.c_str(), environment), 1);
+                ASSERT_EQ(RunFilter(params, &image, &writeCell, &readCell, settingsDir.c_str(), environment), 1);
                 EXPECT_EQ(result.bytes, ScalarRun(source, ContourRecord(direction), achromatic != 0).bytes)
                     << size.width << "x" << size.height << ", direction " << direction
                     << ", grey " << achromatic;

@@ -23,6 +23,10 @@
 
 namespace {
 
+// The record the runs filter with, kept from run to run as the module keeps
+// its own.
+FilterParams params = {};
+
 using contour_reference::Picture;
 using Kind = HostEvent::Kind;
 
@@ -61,7 +65,7 @@ private:
 
 std::int32_t RunThrough(RecordingHost& host, RecordingEnvironment& environment, const TempDir& dir) {
     const std::string settingsDir = dir.SettingsDir();
-    return RunFilter(&host.image, &host.writeCell, &host.readCell, settingsDir.c_str(),
+    return RunFilter(params, &host.image, &host.writeCell, &host.readCell, settingsDir.c_str(),
                      environment.Get());
 }
 

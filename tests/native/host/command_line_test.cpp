@@ -26,7 +26,7 @@ TEST(KzhostCommandLine, RunFormsAndOptions) {
     EXPECT_EQ(batch.inputs, (std::vector<std::wstring>{L"a.png", L"b.bmp", L"c"}));
     ASSERT_TRUE(batch.outDir);
     EXPECT_EQ(*batch.outDir, L"o");
-    EXPECT_EQ(batch.outDirFormat, OutputKind::Bmp);
+    EXPECT_EQ(batch.outDirFormat, OutputFormat::Bmp);
     EXPECT_EQ(batch.maxPixels, kDefaultMaxPixels);
     EXPECT_FALSE(batch.settingsDir);
 }
@@ -36,11 +36,11 @@ TEST(KzhostCommandLine, SettingsAndVersion) {
     EXPECT_EQ(bare.command, Command::Settings);
     EXPECT_EQ(bare.pluginPath, L"");
     EXPECT_FALSE(bare.direction);
-    EXPECT_FALSE(bare.grey);
+    EXPECT_FALSE(bare.achromatic);
     const CommandLine set = ParseCommandLine({L"settings", L"p.dll", L"--direction", L"0", L"--grey=off"});
     EXPECT_EQ(set.pluginPath, L"p.dll");
     EXPECT_EQ(set.direction, 0);
-    EXPECT_EQ(set.grey, false);
+    EXPECT_EQ(set.achromatic, false);
     EXPECT_EQ(ParseCommandLine({L"--version"}).command, Command::Version);
     EXPECT_EQ(ParseCommandLine({L"/?"}).command, Command::Help);
 }
@@ -83,11 +83,11 @@ TEST(KzhostCommandLine, MistakesAreUsageErrorsInPlainWords) {
     }
 }
 
-TEST(KzhostCommandLine, OutputKindByExtensionWhateverItsCase) {
-    EXPECT_EQ(OutputKindForPath(L"a.PnG"), OutputKind::Png);
-    EXPECT_EQ(OutputKindForPath(L"dir.png\\a.bmp"), OutputKind::Bmp);
-    EXPECT_FALSE(OutputKindForPath(L"a.png.jpg"));
-    EXPECT_FALSE(OutputKindForPath(L"png"));
+TEST(KzhostCommandLine, OutputFormatByExtensionWhateverItsCase) {
+    EXPECT_EQ(OutputFormatForPath(L"a.PnG"), OutputFormat::Png);
+    EXPECT_EQ(OutputFormatForPath(L"dir.png\\a.bmp"), OutputFormat::Bmp);
+    EXPECT_FALSE(OutputFormatForPath(L"a.png.jpg"));
+    EXPECT_FALSE(OutputFormatForPath(L"png"));
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ TEST(NativeSettingsFileSharing, AFileLockedByAWriterLoadsAsDefaults) {
     ASSERT_GE(writer, 0);
     ASSERT_EQ(::flock(writer, LOCK_EX), 0);
     params = InMemoryPattern();
-    LoadSettings(folder.dir().c_str());
+    LoadSettings(params, folder.dir().c_str());
     ::close(writer);
     EXPECT_EQ(Image(params), ExpectedAfterLoad(-1));
 }

@@ -11,23 +11,6 @@
 
 #include "windows/plugin_module.h"
 
-// Owns a kernel handle for one scope.
-class UniqueHandle {
-public:
-    explicit UniqueHandle(HANDLE handle = nullptr) : handle_(handle) {}
-    ~UniqueHandle() { if (handle_ != nullptr) CloseHandle(handle_); }
-    UniqueHandle(const UniqueHandle&) = delete;
-    UniqueHandle& operator=(const UniqueHandle&) = delete;
-    HANDLE get() const { return handle_; }
-    void reset(HANDLE handle) {
-        if (handle_ != nullptr) CloseHandle(handle_);
-        handle_ = handle;
-    }
-
-private:
-    HANDLE handle_;
-};
-
 // How the dialog's owner is chosen for one call of FilterOption.
 struct DialogOwner {
     enum Kind { kNone, kWindowAt, kStaleHandle } kind = kNone;
@@ -75,8 +58,8 @@ private:
     HWND dialog_ = nullptr;
     std::int32_t result_ = -12345;
     DWORD threadId_ = 0;
-    UniqueHandle ownerReady_;
-    UniqueHandle thread_;
+    UniqueKernelHandle ownerReady_;
+    UniqueKernelHandle thread_;
 };
 
 // A freshly created folder under %TEMP%, removed with the settings file in

@@ -18,9 +18,9 @@ using Bytes = std::vector<std::uint8_t>;
 kzhost::PictureFile Asymmetric(int width, int height, bool alpha, bool grey);
 
 Bytes Encode(const kzhost::PictureFile& picture, kzhost::OutputFormat format);
-kzhost::PictureFile Decode(const Bytes& file, std::int64_t maxPixels = 1'000'000'000);
+kzhost::PictureFile Decode(const Bytes& file, std::int64_t maxPixels = kzhost::kDefaultMaxPixels);
 // The PictureError's message, or "" when the file decodes.
-std::string DecodeError(const Bytes& file, std::int64_t maxPixels = 1'000'000'000);
+std::string DecodeError(const Bytes& file, std::int64_t maxPixels = kzhost::kDefaultMaxPixels);
 
 // A PNG chunk with its length and CRC.
 Bytes PngChunk(const char* type, const Bytes& data);

@@ -40,9 +40,9 @@ TEST(KzhostSettingsRecord, DescribesWhatARunDoesWithTheStoredValues) {
     EXPECT_EQ(DescribeDirection(0).rfind("direction 0 (", 0), 0u);
     EXPECT_EQ(DescribeDirection(1).rfind("direction 1 (", 0), 0u);
     EXPECT_EQ(DescribeDirection(-7), DescribeDirection(1) + ", stored as -7");
-    EXPECT_EQ(DescribeGrey(0), "grey off");
-    EXPECT_EQ(DescribeGrey(1), "grey on");
-    EXPECT_EQ(DescribeGrey(2147483647), "grey on, stored as 2147483647");
+    EXPECT_EQ(DescribeAchromatic(0), "grey off");
+    EXPECT_EQ(DescribeAchromatic(1), "grey on");
+    EXPECT_EQ(DescribeAchromatic(2147483647), "grey on, stored as 2147483647");
 }
 
 }  // namespace

@@ -1,15 +1,11 @@
-// FilterProc: the run with Windows' global memory and window messages.
-#include <windows.h>
+#include "filter/run_environment_win32.h"
 
 #include <cstdint>
 #include <limits>
 
-#include "filter/filter_run.h"
-#include "plugin/exports.h"
-
 namespace {
 
-void* fp_acquire(void*, std::uint64_t bytes) {
+void* re_acquire(void*, std::uint64_t bytes) {
     if (bytes > std::numeric_limits<SIZE_T>::max()) return nullptr;
     // A block beyond the system's whole commit limit cannot be had; asking
     // anyway is not free everywhere (wine's heap keeps the address range it
@@ -24,21 +20,19 @@ void* fp_acquire(void*, std::uint64_t bytes) {
     return block;
 }
 
-void fp_release(void*, void* block) {
+void re_release(void*, void* block) {
     const HGLOBAL handle = GlobalHandle(block);
     GlobalUnlock(handle);
     GlobalFree(handle);
 }
 
-void fp_send(void* window, std::int32_t code, std::int32_t percent) {
+void re_send(void* window, std::int32_t code, std::int32_t percent) {
     SendMessageA(static_cast<HWND>(window), WM_USER, static_cast<WPARAM>(code),
                  static_cast<LPARAM>(percent));
 }
 
 }  // namespace
 
-extern "C" std::int32_t FilterProc(HWND window, FilterImage* image, RowProc* writeRow,
-                                   RowProc* readRow, const char* settingsDir) noexcept {
-    const RunEnvironment environment = {fp_acquire, fp_release, fp_send, window};
-    return RunFilter(image, writeRow, readRow, settingsDir, environment);
+RunEnvironment WindowsRunEnvironment(HWND window) {
+    return {re_acquire, re_release, re_send, window};
 }

@@ -1,3 +1,0 @@
-#include "settings/filter_params.h"
-
-FilterParams params = {};
