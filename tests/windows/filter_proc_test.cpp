@@ -132,6 +132,25 @@ TEST_F(FilterProcTest, SettingsFromTheFolderChooseKernelAndGrey) {
     }
 }
 
+// The module keeps one record: a file that ends before the direction (56
+// bytes) leaves direction and grey as the last call loaded them.
+TEST_F(FilterProcTest, ASettingsFileThatEndsBeforeTheDirectionKeepsTheLastRunsSettings) {
+    const Picture picture = AsymmetricPicture(5, 4);
+    ASSERT_TRUE(folder_.WriteSettings(7, 2));
+    const std::vector<std::uint8_t> negatedGrey = contour_reference::Contour(picture, 7, true).bytes;
+    EXPECT_EQ(RunKept(picture), negatedGrey);
+
+    const std::vector<std::uint8_t> kernelOnly(56, 0);
+    const HANDLE file = CreateFileA(folder_.SettingsFile().c_str(), GENERIC_WRITE, 0, nullptr,
+                                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    const BOOL ok = WriteFile(file, kernelOnly.data(), static_cast<DWORD>(kernelOnly.size()), &written, nullptr);
+    CloseHandle(file);
+    ASSERT_TRUE(ok != 0 && written == kernelOnly.size());
+    EXPECT_EQ(RunKept(picture), negatedGrey) << "direction 7 and grey 2 carried from the last run";
+}
+
 TEST_F(FilterProcTest, WithoutASettingsFileTheNegatedKernelAndGreyApply) {
     const Picture picture = AsymmetricPicture(6, 5);
     EXPECT_EQ(RunKept(picture), contour_reference::Contour(picture, 1, true).bytes);
