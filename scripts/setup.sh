@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Installs, through apt-get, whatever this project needs that the machine
-# lacks. Safe to run again: it asks apt only for missing packages.
+# lacks, then builds the libraries Debian has no Windows build of
+# (scripts/third-party.sh). Safe to run again: it asks apt only for missing
+# packages, and builds only what is not built yet.
 set -euo pipefail
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev llvm
   googletest libbenchmark-dev libopencv-dev libstb-dev zlib1g-dev libz-mingw-w64-dev
+  libjpeg62-turbo-dev libdeflate-dev
+  dpkg-dev xz-utils make nasm
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
   wine wine64 xvfb xauth x11-utils fonts-ipafont-gothic
   valgrind imagemagick
@@ -23,3 +27,7 @@ if ((${#missing[@]})); then
   # libraries its display driver loads.
   $SUDO apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
+# libjpeg-turbo and libdeflate for Windows, from Debian's source packages
+# (the native ones are the -dev packages above; dpkg-dev, xz-utils, make
+# and nasm are for this).
+bash "$(dirname "$0")/third-party.sh"
