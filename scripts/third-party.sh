@@ -10,9 +10,8 @@
 # into a fixed folder outside the source tree,
 #   $KZ_THIRD_PARTY_DIR/<library>-<version>/x86_64-w64-mingw32/{include,lib}
 # (default /opt/kz_edge-third-party, where cmake/third_party.cmake looks), so
-# that every build folder links the same bytes. The build itself runs in a
-# fixed folder too, with its paths mapped away, so the objects carry no
-# folder of this machine.
+# that every build folder links the same bytes. The libraries carry no
+# folder and no time: built in another folder, they are the same bytes.
 #
 # A library whose stamp file shows it built by this very recipe is left
 # alone; anything else is built again from scratch. Called by scripts/setup.sh.
@@ -51,8 +50,9 @@ build_libdeflate() {
 
 build_libjpeg_turbo() {
   local src=$1 build=$2 stage=$3
-  # nasm: no time in the objects. An absolute install prefix: without one, configuring fails in
-  # CMakePackageConfigHelpers. Nothing is installed there.
+  # nasm's --reproducible: no time in its objects. The install prefix is
+  # never used, but configuring fails in CMakePackageConfigHelpers without
+  # an absolute one.
   cmake -S "$src" -B "$build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$stage" \
@@ -65,11 +65,6 @@ build_libjpeg_turbo() {
   cp "$build/jconfig.h" "$src/jpeglib.h" "$src/jmorecfg.h" "$src/jerror.h" "$stage/include/"
   cp "$src/LICENSE.md" "$src/README.ijg" "$stage/share/doc/libjpeg-turbo/"
 }
-
-command -v flock >/dev/null || fail "flock is missing (util-linux)"
-for tool in apt-get dpkg-source sha256sum make cmake ninja nasm $target-gcc-posix $target-ar; do
-  command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
-done
 
 # The recipe of one library: its versions and how it is built. A change to
 # either builds it again.
@@ -89,6 +84,11 @@ all_built() {
   done
 }
 all_built && exit 0
+
+command -v flock >/dev/null || fail "flock is missing (util-linux)"
+for tool in apt-get dpkg-source sha256sum make cmake ninja nasm $target-gcc-posix $target-ar; do
+  command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
+done
 
 if [ ! -d "$dir" ] || [ ! -w "$dir" ]; then
   if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
@@ -137,7 +137,7 @@ if [ "$(id -u)" -eq 0 ] && id _apt >/dev/null 2>&1; then
   chown _apt "$work/apt/lists/partial" "$work/download"
 fi
 
-echo "third-party: building libdeflate and libjpeg-turbo for $target in $dir (log: $log)"
+echo "third-party: building for $target in $dir (log: $log)"
 start=$SECONDS
 # Tools that would write a time into what they make take this one.
 export SOURCE_DATE_EPOCH=0
@@ -152,7 +152,7 @@ for entry in "${libraries[@]}"; do
   file=$work/download/${name}_${version#*:}.dsc
   [ -f "$file" ] || fail "apt-get source gave no $file"
   echo "$dsc  $file" | sha256sum -c --quiet >>"$log" 2>&1 ||
-    fail "$file is not the one this script was written for (SHA-256 differs)"
+    fail "the $name $version source package apt gave is not the one this script expects (its .dsc has another SHA-256)"
   src=$work/src/$name
   run "unpacking $name (checks the files against the .dsc, applies Debian's patches)" \
     dpkg-source -x "$file" "$src"
@@ -166,6 +166,6 @@ for entry in "${libraries[@]}"; do
   rm -rf "$prefix"
   mkdir -p "$(dirname "$prefix")"
   mv "$stage" "$prefix"
-  echo "third-party: $prefix"
+  echo "third-party: $name $upstream in $prefix"
 done
 echo "third-party: done in $((SECONDS - start)) s"
