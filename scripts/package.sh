@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes the release package build/dist/KZ_EDGE-<version>-win64.zip:
 # KZ_EDGE.dll and kzhost.exe (mingw-w64 GCC, the windows preset), LICENSE.txt,
+# THIRD-PARTY-NOTICES.txt (the licences of the libraries in kzhost.exe),
 # guide-ja.txt (docs/guide-ja.md as text), CHANGELOG.txt and SHA256SUMS.
 #
 # The package is made twice, each time from a copy of the source tree
@@ -29,7 +30,7 @@ partial=
 trap 'rm -rf "$work"; [ -z "$partial" ] || rm -f "$partial"' EXIT
 
 # The package's entries, in their order in the ZIP.
-members=(KZ_EDGE.dll kzhost.exe LICENSE.txt guide-ja.txt CHANGELOG.txt SHA256SUMS)
+members=(KZ_EDGE.dll kzhost.exe LICENSE.txt THIRD-PARTY-NOTICES.txt guide-ja.txt CHANGELOG.txt SHA256SUMS)
 
 # Text that Windows Notepad opens right: UTF-8 with a byte order mark, CRLF.
 windows_text() { printf '\357\273\277'; sed 's/\r$//; s/$/\r/'; }
@@ -57,10 +58,12 @@ make_package() {
   mkdir -p "$stage"
   cp "$build/bin/KZ_EDGE.dll" "$build/bin/kzhost.exe" "$stage/"
   windows_text <"$src/LICENSE" >"$stage/LICENSE.txt"
+  bash "$src/scripts/third-party-notices.sh" | windows_text >"$stage/THIRD-PARTY-NOTICES.txt" ||
+    fail "the third-party notices could not be made"
   awk -f "$src/scripts/markdown-text.awk" "$src/docs/guide-ja.md" | windows_text >"$stage/guide-ja.txt"
   windows_text <"$src/CHANGELOG.md" >"$stage/CHANGELOG.txt"
   # Plain ASCII without a BOM, which sha256sum -c would not read; CRLF it takes.
-  (cd "$stage" && sha256sum "${members[@]:0:5}" | sed 's/$/\r/' >SHA256SUMS)
+  (cd "$stage" && sha256sum "${members[@]:0:6}" | sed 's/$/\r/' >SHA256SUMS)
   # Fixed attributes, time stamps and order; -X leaves out the owner and
   # the extra time fields, and zip's DOS times are local, hence UTC.
   chmod 0644 "$stage"/*

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Tests a release ZIP as a user gets it:
 #   scripts/test-package.sh build/dist/KZ_EDGE-<version>-win64.zip
-# First the entries: the six names in their order, one date for all
+# First the entries: the seven names in their order, one date for all
 # (midnight UTC of the version's release date in the ZIP's own
 # CHANGELOG.txt), text files in UTF-8 with a BOM and CRLF line ends,
 # SHA256SUMS matching, and both programs importing only DLLs that every
@@ -55,7 +55,7 @@ shipped=$work/shipped
 mkdir -p "$shipped"
 unzip -q "$zip" -d "$shipped"
 
-members="KZ_EDGE.dll kzhost.exe LICENSE.txt guide-ja.txt CHANGELOG.txt SHA256SUMS"
+members="KZ_EDGE.dll kzhost.exe LICENSE.txt THIRD-PARTY-NOTICES.txt guide-ja.txt CHANGELOG.txt SHA256SUMS"
 entries=$(unzip -Z1 "$zip" | tr '\n' ' ')
 [ "$entries" = "$members " ] || problem "entries are '$entries', not '$members'"
 
@@ -67,7 +67,7 @@ stamps=$(unzip -Z -T "$zip" | awk '$1 ~ /^-/ { print $1, $7 }' | sort -u | tr '\
 [ "$stamps" = "-rw-r--r-- $date.000000 " ] ||
   problem "entry modes and times are '$stamps', not all '-rw-r--r-- $date.000000'"
 
-for text in LICENSE.txt guide-ja.txt CHANGELOG.txt; do
+for text in LICENSE.txt THIRD-PARTY-NOTICES.txt guide-ja.txt CHANGELOG.txt; do
   file=$shipped/$text
   [ "$(head -c 3 "$file" | od -An -tx1 | tr -d ' ')" = efbbbf ] || problem "$text does not start with a UTF-8 BOM"
   iconv -f UTF-8 -t UTF-8 "$file" >/dev/null 2>&1 || problem "$text is not UTF-8"
