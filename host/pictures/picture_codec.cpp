@@ -46,11 +46,13 @@ PictureFile DecodePictureFile(const std::uint8_t* data, std::size_t size, const 
 }
 
 void EncodePictureFile(const PictureFile& picture, OutputFormat format, const ByteSink& sink,
-                       const ProgressFn& progress) {
+                       const ProgressFn& progress, int threads) {
     if (format == OutputFormat::Bmp) {
         EncodeBmp(picture, sink, progress);
     } else {
-        EncodePng(picture, sink, progress);
+        PngWriteOptions options;
+        options.threads = threads;
+        EncodePng(picture, sink, progress, options);
     }
 }
 

@@ -25,9 +25,10 @@ PictureFile DecodePictureFile(const std::uint8_t* data, std::size_t size, const 
 
 // `picture` as a file of `format`, into `sink`: greyscale when
 // `picture.grey` and every colour pixel is grey, with alpha when
-// `picture.alpha` is not empty. Throws a PictureError when the format cannot
-// hold the picture.
+// `picture.alpha` is not empty, on `threads` threads (the bytes are the same
+// for any number). Throws a PictureError when the format cannot hold the
+// picture.
 void EncodePictureFile(const PictureFile& picture, OutputFormat format, const ByteSink& sink,
-                       const ProgressFn& progress = {});
+                       const ProgressFn& progress = {}, int threads = 1);
 
 }  // namespace kzhost

@@ -8,7 +8,8 @@ set(KZ_PICTURE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/png_reader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/png_writer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/png_row_filter.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ordered_work.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/png_strip_coder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/result_stream.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bmp_reader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bmp_writer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/jpeg_reader.cpp
@@ -23,8 +24,23 @@ if(WIN32)
 endif()
 find_package(ZLIB)
 find_package(Threads)
-if(NOT ZLIB_FOUND OR NOT Threads_FOUND OR NOT EXISTS ${KZ_STB_INCLUDE_DIR}/stb_image.h)
-  message(STATUS "zlib, threads or the stb headers not found: kz_pictures (and kzhost) are not built")
+# libdeflate, for its checksums and the measurement that picks a strip's
+# coding: the installed one natively, the static one for mingw-w64.
+if(NOT TARGET KZ::deflate)
+  if(MINGW)
+    set(kz_deflate_where PATHS /opt/kz_edge-third-party/libdeflate-1.14/x86_64-w64-mingw32
+        NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+  endif()
+  find_path(KZ_DEFLATE_INCLUDE_DIR libdeflate.h ${kz_deflate_where} PATH_SUFFIXES include)
+  find_library(KZ_DEFLATE_LIBRARY NAMES libdeflate.a deflate NAMES_PER_DIR ${kz_deflate_where} PATH_SUFFIXES lib)
+  if(KZ_DEFLATE_INCLUDE_DIR AND KZ_DEFLATE_LIBRARY)
+    add_library(KZ::deflate STATIC IMPORTED GLOBAL)
+    set_target_properties(KZ::deflate PROPERTIES IMPORTED_LOCATION ${KZ_DEFLATE_LIBRARY}
+                          INTERFACE_INCLUDE_DIRECTORIES ${KZ_DEFLATE_INCLUDE_DIR})
+  endif()
+endif()
+if(NOT ZLIB_FOUND OR NOT Threads_FOUND OR NOT TARGET KZ::deflate OR NOT EXISTS ${KZ_STB_INCLUDE_DIR}/stb_image.h)
+  message(STATUS "zlib, libdeflate, threads or the stb headers not found: kz_pictures (and kzhost) are not built")
   return()
 endif()
 
@@ -34,7 +50,7 @@ function(kz_add_pictures name)
   add_library(${name} STATIC ${KZ_PICTURE_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_include_directories(${name} SYSTEM PRIVATE ${KZ_STB_INCLUDE_DIR})
-  target_link_libraries(${name} PUBLIC ZLIB::ZLIB Threads::Threads)
+  target_link_libraries(${name} PUBLIC ZLIB::ZLIB KZ::deflate Threads::Threads)
   if(ARGN)
     target_compile_options(${name} PRIVATE ${ARGN})
   endif()

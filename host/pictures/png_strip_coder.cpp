@@ -1,0 +1,130 @@
+#include "host/pictures/png_strip_coder.h"
+
+#include <libdeflate.h>
+#include <zlib.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "host/pictures/picture_types.h"
+#include "host/pictures/png_row_filter.h"
+
+namespace kzhost {
+namespace {
+
+// The rows measured for the choice: about this many filtered bytes.
+constexpr std::size_t kSampleBytes = 64 << 10;
+// zlib's level for the LZ77 coding (its default) and the memory level that
+// gives Huffman coding its largest blocks.
+constexpr int kLzLevel = 6;
+constexpr int kMemoryLevel = 9;
+
+enum class sc_Coding { Huffman, Lz77 };
+
+struct sc_Choice {
+    PngRowFilter filter;
+    sc_Coding coding;
+};
+
+// Rows [first, first + count) filtered into `out` (count * (length + 1) bytes).
+void sc_Filter(const PngStripRows& strip, std::size_t first, std::size_t count, PngRowFilter filter,
+               const std::uint8_t* zeros, std::uint8_t* out) {
+    for (std::size_t i = first; i < first + count; ++i, out += strip.length + 1) {
+        const std::uint8_t* prior = i > 0 ? strip.rows[i - 1] : strip.above != nullptr ? strip.above : zeros;
+        FilterPngRow(filter, strip.rows[i], prior, strip.length, strip.bpp, out);
+    }
+}
+
+// The bytes that Huffman coding alone needs for `data`, from its order-0
+// entropy (within about 1 % of what zlib writes).
+double sc_HuffmanBytes(const std::uint8_t* data, std::size_t size) {
+    std::uint32_t counts[4][256] = {};
+    std::size_t i = 0;
+    for (; i + 4 <= size; i += 4) {
+        ++counts[0][data[i]];
+        ++counts[1][data[i + 1]];
+        ++counts[2][data[i + 2]];
+        ++counts[3][data[i + 3]];
+    }
+    for (; i < size; ++i) ++counts[0][data[i]];
+    double bits = 0;
+    for (int v = 0; v < 256; ++v) {
+        const double n = counts[0][v] + counts[1][v] + counts[2][v] + counts[3][v];
+        if (n > 0) bits -= n * std::log2(n / static_cast<double>(size));
+    }
+    return bits / 8;
+}
+
+struct sc_FreeCompressor {
+    void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
+};
+
+// The bytes that LZ77 coding needs for `data`, told by libdeflate's fastest
+// level (the final coding, zlib's, is near it).
+double sc_Lz77Bytes(const std::uint8_t* data, std::size_t size) {
+    thread_local std::unique_ptr<libdeflate_compressor, sc_FreeCompressor> compressor(libdeflate_alloc_compressor(1));
+    if (!compressor) throw std::bad_alloc();
+    thread_local std::vector<std::uint8_t> out;
+    out.resize(libdeflate_deflate_compress_bound(compressor.get(), size));
+    const std::size_t made = libdeflate_deflate_compress(compressor.get(), data, size, out.data(), out.size());
+    return made == 0 ? static_cast<double>(size) : static_cast<double>(made);
+}
+
+sc_Choice sc_Choose(const PngStripRows& strip, const std::uint8_t* zeros) {
+    const std::size_t rows = std::max<std::size_t>(1, std::min(strip.count, kSampleBytes / (strip.length + 1)));
+    std::vector<std::uint8_t> plain(rows * (strip.length + 1)), adaptive(plain.size());
+    sc_Filter(strip, 0, rows, PngRowFilter::None, zeros, plain.data());
+    sc_Filter(strip, 0, rows, PngRowFilter::Adaptive, zeros, adaptive.data());
+    const double candidates[3] = {sc_HuffmanBytes(plain.data(), plain.size()),
+                                  sc_HuffmanBytes(adaptive.data(), adaptive.size()),
+                                  sc_Lz77Bytes(adaptive.data(), adaptive.size())};
+    const sc_Choice choices[3] = {{PngRowFilter::None, sc_Coding::Huffman},
+                                  {PngRowFilter::Adaptive, sc_Coding::Huffman},
+                                  {PngRowFilter::Adaptive, sc_Coding::Lz77}};
+    int best = 0;
+    for (int i = 1; i < 3; ++i) {
+        if (candidates[i] < candidates[best]) best = i;
+    }
+    return choices[best];
+}
+
+}  // namespace
+
+PngStripCode CodePngStrip(const PngStripRows& strip, bool last) {
+    const std::vector<std::uint8_t> zeros(strip.length, 0);
+    const sc_Choice choice = sc_Choose(strip, zeros.data());
+
+    PngStripCode code;
+    std::vector<std::uint8_t> filtered(strip.count * (strip.length + 1));
+    sc_Filter(strip, 0, strip.count, choice.filter, zeros.data(), filtered.data());
+    code.length = filtered.size();
+    code.adler = libdeflate_adler32(1, filtered.data(), filtered.size());
+
+    z_stream stream;
+    std::memset(&stream, 0, sizeof stream);
+    const bool huffman = choice.coding == sc_Coding::Huffman;
+    if (deflateInit2(&stream, huffman ? Z_DEFAULT_COMPRESSION : kLzLevel, Z_DEFLATED, -15, kMemoryLevel,
+                     huffman ? Z_HUFFMAN_ONLY : Z_DEFAULT_STRATEGY) != Z_OK) {
+        throw std::bad_alloc();
+    }
+    struct End {
+        z_stream& s;
+        ~End() { deflateEnd(&s); }
+    } end{stream};
+    // Room for the whole strip at once, the flush's stored block included.
+    code.deflate.resize(deflateBound(&stream, static_cast<uLong>(filtered.size())) + 16);
+    stream.next_in = filtered.data();
+    stream.avail_in = static_cast<uInt>(filtered.size());
+    stream.next_out = code.deflate.data();
+    stream.avail_out = static_cast<uInt>(code.deflate.size());
+    const int result = deflate(&stream, last ? Z_FINISH : Z_SYNC_FLUSH);
+    if (result != (last ? Z_STREAM_END : Z_OK) || stream.avail_in != 0) {
+        throw PictureError("zlib failed to compress the PNG data");
+    }
+    code.deflate.resize(stream.total_out);
+    return code;
+}
+
+}  // namespace kzhost
