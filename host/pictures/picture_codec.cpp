@@ -22,6 +22,13 @@ const char* FormatName(InputFormat format) {
     return "?";
 }
 
+std::optional<InputFormat> FormatOf(const std::uint8_t* data, std::size_t size) {
+    if (LooksLikePng(data, size)) return InputFormat::Png;
+    if (LooksLikeJpeg(data, size)) return InputFormat::Jpeg;
+    if (LooksLikeBmp(data, size)) return InputFormat::Bmp;
+    return std::nullopt;
+}
+
 PictureInfo ReadPictureInfo(const std::uint8_t* data, std::size_t size) {
     if (size == 0) throw PictureError("the file is empty");
     if (LooksLikePng(data, size)) return ReadPngInfo(data, size);

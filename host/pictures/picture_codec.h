@@ -5,11 +5,15 @@
 // written elsewhere, and the caller puts the file's name to a PictureError.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "host/pictures/picture_file.h"
 #include "host/pictures/picture_types.h"
 
 namespace kzhost {
+
+// The format told by the file's first bytes, if it is one that kzhost reads.
+std::optional<InputFormat> FormatOf(const std::uint8_t* data, std::size_t size);
 
 // The format, told by the content (never by the name), and the size, from
 // the header alone. Throws a PictureError for a file of no accepted format

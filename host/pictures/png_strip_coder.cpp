@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 
+#include "host/pictures/deflate_literals.h"
 #include "host/pictures/picture_types.h"
 #include "host/pictures/png_row_filter.h"
 
@@ -16,8 +17,8 @@ namespace {
 
 // The rows measured for the choice: about this many filtered bytes.
 constexpr std::size_t kSampleBytes = 64 << 10;
-// zlib's level for the LZ77 coding (its default) and the memory level that
-// gives Huffman coding its largest blocks.
+// zlib's level for the LZ77 coding (its default) and its largest memory
+// level.
 constexpr int kLzLevel = 6;
 constexpr int kMemoryLevel = 9;
 
@@ -64,12 +65,37 @@ struct sc_FreeCompressor {
 // The bytes that LZ77 coding needs for `data`, told by libdeflate's fastest
 // level (the final coding, zlib's, is near it).
 double sc_Lz77Bytes(const std::uint8_t* data, std::size_t size) {
-    thread_local std::unique_ptr<libdeflate_compressor, sc_FreeCompressor> compressor(libdeflate_alloc_compressor(1));
+    // Made for each strip: mingw-w64's thread_local objects with destructors
+    // are not safe to use.
+    const std::unique_ptr<libdeflate_compressor, sc_FreeCompressor> compressor(libdeflate_alloc_compressor(1));
     if (!compressor) throw std::bad_alloc();
-    thread_local std::vector<std::uint8_t> out;
-    out.resize(libdeflate_deflate_compress_bound(compressor.get(), size));
+    std::vector<std::uint8_t> out(libdeflate_deflate_compress_bound(compressor.get(), size));
     const std::size_t made = libdeflate_deflate_compress(compressor.get(), data, size, out.data(), out.size());
     return made == 0 ? static_cast<double>(size) : static_cast<double>(made);
+}
+
+// zlib's LZ77 and Huffman coding; a sync flush ends all but the last strip.
+void sc_Lz77(const std::vector<std::uint8_t>& filtered, bool last, std::vector<std::uint8_t>& out) {
+    z_stream stream;
+    std::memset(&stream, 0, sizeof stream);
+    if (deflateInit2(&stream, kLzLevel, Z_DEFLATED, -15, kMemoryLevel, Z_DEFAULT_STRATEGY) != Z_OK) {
+        throw std::bad_alloc();
+    }
+    struct End {
+        z_stream& s;
+        ~End() { deflateEnd(&s); }
+    } end{stream};
+    // Room for the whole strip at once, the flush's stored block included.
+    out.resize(deflateBound(&stream, static_cast<uLong>(filtered.size())) + 16);
+    stream.next_in = const_cast<Bytef*>(filtered.data());
+    stream.avail_in = static_cast<uInt>(filtered.size());
+    stream.next_out = out.data();
+    stream.avail_out = static_cast<uInt>(out.size());
+    const int result = deflate(&stream, last ? Z_FINISH : Z_SYNC_FLUSH);
+    if (result != (last ? Z_STREAM_END : Z_OK) || stream.avail_in != 0) {
+        throw PictureError("zlib failed to compress the PNG data");
+    }
+    out.resize(stream.total_out);
 }
 
 sc_Choice sc_Choose(const PngStripRows& strip, const std::uint8_t* zeros) {
@@ -102,28 +128,12 @@ PngStripCode CodePngStrip(const PngStripRows& strip, bool last) {
     code.length = filtered.size();
     code.adler = libdeflate_adler32(1, filtered.data(), filtered.size());
 
-    z_stream stream;
-    std::memset(&stream, 0, sizeof stream);
-    const bool huffman = choice.coding == sc_Coding::Huffman;
-    if (deflateInit2(&stream, huffman ? Z_DEFAULT_COMPRESSION : kLzLevel, Z_DEFLATED, -15, kMemoryLevel,
-                     huffman ? Z_HUFFMAN_ONLY : Z_DEFAULT_STRATEGY) != Z_OK) {
-        throw std::bad_alloc();
+    if (choice.coding == sc_Coding::Huffman) {
+        code.deflate.reserve(filtered.size() / 2);
+        DeflateLiterals(filtered.data(), filtered.size(), last, code.deflate);
+    } else {
+        sc_Lz77(filtered, last, code.deflate);
     }
-    struct End {
-        z_stream& s;
-        ~End() { deflateEnd(&s); }
-    } end{stream};
-    // Room for the whole strip at once, the flush's stored block included.
-    code.deflate.resize(deflateBound(&stream, static_cast<uLong>(filtered.size())) + 16);
-    stream.next_in = filtered.data();
-    stream.avail_in = static_cast<uInt>(filtered.size());
-    stream.next_out = code.deflate.data();
-    stream.avail_out = static_cast<uInt>(code.deflate.size());
-    const int result = deflate(&stream, last ? Z_FINISH : Z_SYNC_FLUSH);
-    if (result != (last ? Z_STREAM_END : Z_OK) || stream.avail_in != 0) {
-        throw PictureError("zlib failed to compress the PNG data");
-    }
-    code.deflate.resize(stream.total_out);
     return code;
 }
 

@@ -285,19 +285,34 @@ ResultStream::~ResultStream() {
     for (std::thread& t : s.workers) t.join();
 }
 
-std::uint8_t* ResultStream::Row(std::int32_t y) {
+std::uint8_t* ResultStream::Row(std::int32_t y) noexcept {
     State& s = *state_;
     std::lock_guard<std::mutex> lock(s.mutex);
     if (s.failure) return s.scratch.data();
     rs_Strip& strip = s.strips[s.StripOf(y)];
     if (strip.submitted) return nullptr;
-    if (strip.rows == nullptr) s.Allocate(strip);
+    try {
+        if (strip.rows == nullptr) s.Allocate(strip);
+    } catch (...) {
+        s.failure = std::current_exception();
+        s.changed.notify_all();
+        return s.scratch.data();
+    }
     return strip.rows + static_cast<std::size_t>(y - strip.y0) * s.rowBytes;
 }
 
-void ResultStream::RowComplete(std::int32_t y) {
+void ResultStream::RowComplete(std::int32_t y) noexcept {
     State& s = *state_;
     std::unique_lock<std::mutex> lock(s.mutex);
+    try {
+        CompleteRow(s, y, lock);
+    } catch (...) {
+        if (!s.failure) s.failure = std::current_exception();
+        s.changed.notify_all();
+    }
+}
+
+void ResultStream::CompleteRow(State& s, std::int32_t y, std::unique_lock<std::mutex>& lock) {
     if (s.failure) return;
     const std::size_t index = s.StripOf(y);
     rs_Strip& strip = s.strips[index];

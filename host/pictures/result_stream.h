@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 #include "host/pictures/picture_types.h"
 
@@ -55,10 +56,12 @@ public:
     ResultStream& operator=(const ResultStream&) = delete;
 
     // Where row y (3 bytes per pixel) goes; nullptr once the row's strip
-    // has gone to the encoder, when the row can no longer change.
-    std::uint8_t* Row(std::int32_t y);
+    // has gone to the encoder, when the row can no longer change. Neither
+    // call throws: a failure (no memory) is kept for Finish, and the rows
+    // after it go nowhere.
+    std::uint8_t* Row(std::int32_t y) noexcept;
     // Row y holds its final pixels (called once per row).
-    void RowComplete(std::int32_t y);
+    void RowComplete(std::int32_t y) noexcept;
     // Encodes what is left (rows never completed as they are), writes the
     // file's end and waits for the last byte; throws the first failure of
     // any strip or of the sink. `progress` runs on the caller's thread.
@@ -66,6 +69,7 @@ public:
 
 private:
     struct State;
+    static void CompleteRow(State& s, std::int32_t y, std::unique_lock<std::mutex>& lock);
     std::unique_ptr<State> state_;
 };
 
