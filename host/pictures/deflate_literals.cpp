@@ -158,8 +158,8 @@ void dl_Codes(const std::uint8_t* lengths, int count, std::uint16_t* codes) {
     }
 }
 
-// One dynamic block of literals and its end.
-void dl_Block(const std::uint8_t* data, std::size_t size, bool final, dl_Bits& bits) {
+// The counts of each byte value in a block, and the end of block once.
+void dl_Count(const std::uint8_t* data, std::size_t size, std::uint32_t* counts) {
     std::uint32_t frequencies[4][kLiterals] = {};
     std::size_t i = 0;
     for (; i + 4 <= size; i += 4) {
@@ -169,11 +169,16 @@ void dl_Block(const std::uint8_t* data, std::size_t size, bool final, dl_Bits& b
         ++frequencies[3][data[i + 3]];
     }
     for (; i < size; ++i) ++frequencies[0][data[i]];
-    for (int v = 0; v < 256; ++v) frequencies[0][v] += frequencies[1][v] + frequencies[2][v] + frequencies[3][v];
-    frequencies[0][kEndOfBlock] = 1;
+    for (int v = 0; v < 256; ++v) counts[v] = frequencies[0][v] + frequencies[1][v] + frequencies[2][v] + frequencies[3][v];
+    counts[kEndOfBlock] = 1;
+}
 
+// One dynamic block of literals and its end.
+void dl_Block(const std::uint8_t* data, std::size_t size, bool final, dl_Bits& bits) {
+    std::uint32_t counts[kLiterals];
+    dl_Count(data, size, counts);
     std::uint8_t lengths[kLiterals + 2];
-    dl_Lengths(frequencies[0], kLiterals, kMaxBits, lengths);
+    dl_Lengths(counts, kLiterals, kMaxBits, lengths);
     lengths[kLiterals] = lengths[kLiterals + 1] = 1;  // two distance codes, never used
     std::uint16_t codes[kLiterals];
     dl_Codes(lengths, kLiterals, codes);
@@ -235,6 +240,18 @@ void dl_Block(const std::uint8_t* data, std::size_t size, bool final, dl_Bits& b
 }
 
 }  // namespace
+
+double DeflateLiteralsSize(const std::uint8_t* data, std::size_t size) {
+    std::uint64_t bits = 0;
+    for (std::size_t at = 0; at < size; at += kBlockBytes) {
+        std::uint32_t counts[kLiterals];
+        dl_Count(data + at, std::min(kBlockBytes, size - at), counts);
+        std::uint8_t lengths[kLiterals];
+        dl_Lengths(counts, kLiterals, kMaxBits, lengths);
+        for (int v = 0; v < kLiterals; ++v) bits += static_cast<std::uint64_t>(counts[v]) * lengths[v];
+    }
+    return static_cast<double>(bits) / 8;
+}
 
 void DeflateLiterals(const std::uint8_t* data, std::size_t size, bool last, std::vector<std::uint8_t>& out) {
     dl_Bits bits(out);

@@ -14,4 +14,8 @@ namespace kzhost {
 // zlib sync flush ends, so that another piece of the stream can follow.
 void DeflateLiterals(const std::uint8_t* data, std::size_t size, bool last, std::vector<std::uint8_t>& out);
 
+// About the bytes DeflateLiterals makes of `data` (the blocks' symbols,
+// without their code tables), without making them.
+double DeflateLiteralsSize(const std::uint8_t* data, std::size_t size);
+
 }  // namespace kzhost

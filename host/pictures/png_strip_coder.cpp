@@ -3,7 +3,6 @@
 #include <libdeflate.h>
 #include <zlib.h>
 
-#include <cmath>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -36,26 +35,6 @@ void sc_Filter(const PngStripRows& strip, std::size_t first, std::size_t count, 
         const std::uint8_t* prior = i > 0 ? strip.rows[i - 1] : strip.above != nullptr ? strip.above : zeros;
         FilterPngRow(filter, strip.rows[i], prior, strip.length, strip.bpp, out);
     }
-}
-
-// The bytes that Huffman coding alone needs for `data`, from its order-0
-// entropy (within about 1 % of what zlib writes).
-double sc_HuffmanBytes(const std::uint8_t* data, std::size_t size) {
-    std::uint32_t counts[4][256] = {};
-    std::size_t i = 0;
-    for (; i + 4 <= size; i += 4) {
-        ++counts[0][data[i]];
-        ++counts[1][data[i + 1]];
-        ++counts[2][data[i + 2]];
-        ++counts[3][data[i + 3]];
-    }
-    for (; i < size; ++i) ++counts[0][data[i]];
-    double bits = 0;
-    for (int v = 0; v < 256; ++v) {
-        const double n = counts[0][v] + counts[1][v] + counts[2][v] + counts[3][v];
-        if (n > 0) bits -= n * std::log2(n / static_cast<double>(size));
-    }
-    return bits / 8;
 }
 
 struct sc_FreeCompressor {
@@ -103,8 +82,8 @@ sc_Choice sc_Choose(const PngStripRows& strip, const std::uint8_t* zeros) {
     std::vector<std::uint8_t> plain(rows * (strip.length + 1)), adaptive(plain.size());
     sc_Filter(strip, 0, rows, PngRowFilter::None, zeros, plain.data());
     sc_Filter(strip, 0, rows, PngRowFilter::Adaptive, zeros, adaptive.data());
-    const double candidates[3] = {sc_HuffmanBytes(plain.data(), plain.size()),
-                                  sc_HuffmanBytes(adaptive.data(), adaptive.size()),
+    const double candidates[3] = {DeflateLiteralsSize(plain.data(), plain.size()),
+                                  DeflateLiteralsSize(adaptive.data(), adaptive.size()),
                                   sc_Lz77Bytes(adaptive.data(), adaptive.size())};
     const sc_Choice choices[3] = {{PngRowFilter::None, sc_Coding::Huffman},
                                   {PngRowFilter::Adaptive, sc_Coding::Huffman},
