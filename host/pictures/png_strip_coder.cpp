@@ -16,8 +16,8 @@ namespace {
 
 // The rows measured for the choice: about this many filtered bytes.
 constexpr std::size_t kSampleBytes = 64 << 10;
-// zlib's level for the LZ77 coding (its default) and its largest memory
-// level.
+// The level for the LZ77 coding (zlib's default; libdeflate's level 6 is
+// near it in size) and zlib's largest memory level.
 constexpr int kLzLevel = 6;
 constexpr int kMemoryLevel = 9;
 
@@ -53,8 +53,21 @@ double sc_Lz77Bytes(const std::uint8_t* data, std::size_t size) {
     return made == 0 ? static_cast<double>(size) : static_cast<double>(made);
 }
 
-// zlib's LZ77 and Huffman coding; a sync flush ends all but the last strip.
+// LZ77 and Huffman coding. The last strip, which ends the stream, is
+// libdeflate's (faster and smaller); the others are zlib's, as libdeflate's
+// one call cannot end a piece anywhere but on a final block, and a sync
+// flush ends each.
 void sc_Lz77(const std::vector<std::uint8_t>& filtered, bool last, std::vector<std::uint8_t>& out) {
+    if (last) {
+        const std::unique_ptr<libdeflate_compressor, sc_FreeCompressor> compressor(libdeflate_alloc_compressor(kLzLevel));
+        if (!compressor) throw std::bad_alloc();
+        out.resize(libdeflate_deflate_compress_bound(compressor.get(), filtered.size()));
+        const std::size_t made =
+            libdeflate_deflate_compress(compressor.get(), filtered.data(), filtered.size(), out.data(), out.size());
+        if (made == 0) throw PictureError("libdeflate failed to compress the PNG data");
+        out.resize(made);
+        return;
+    }
     z_stream stream;
     std::memset(&stream, 0, sizeof stream);
     if (deflateInit2(&stream, kLzLevel, Z_DEFLATED, -15, kMemoryLevel, Z_DEFAULT_STRATEGY) != Z_OK) {

@@ -249,7 +249,9 @@ ResultStream::ResultStream(const ResultShape& shape, const ResultSink& sink, std
         s.strips.push_back(std::move(strip));
     }
     s.scratch.assign(s.rowBytes, 0);
-    const int threads = std::max(1, options.threads);
+    // No more threads than strips: a small picture is coded on the caller's
+    // thread, without starting any.
+    const int threads = static_cast<int>(std::min<std::size_t>(s.strips.size(), static_cast<std::size_t>(std::max(1, options.threads))));
     s.cap = static_cast<std::size_t>(threads) * kStripsPerThread;
     if (shape.format == OutputFormat::Bmp) {
         s.bmp = BmpLayoutFor(shape.width, shape.height, shape.alpha != nullptr);
