@@ -17,6 +17,7 @@ enum cl_Option : unsigned {
     kDirection = 1u << 5,
     kGrey = 1u << 6,
     kTimings = 1u << 7,
+    kThreads = 1u << 8,
 };
 
 struct cl_OptionName {
@@ -28,7 +29,7 @@ struct cl_OptionName {
 constexpr cl_OptionName kOptionNames[] = {
     {L"--settings-dir", kSettingsDir, true}, {L"--in-place", kInPlace, false}, {L"--max-pixels", kMaxPixels, true},
     {L"--out-dir", kOutDir, true},           {L"--format", kFormat, true},      {L"--direction", kDirection, true},
-    {L"--grey", kGrey, true},                {L"--timings", kTimings, false},
+    {L"--grey", kGrey, true},                {L"--timings", kTimings, false},   {L"--threads", kThreads, true},
 };
 
 struct cl_CommandShape {
@@ -39,7 +40,7 @@ struct cl_CommandShape {
 
 constexpr cl_CommandShape kShapes[] = {
     {L"title", Command::Title, 0},
-    {L"run", Command::Run, kSettingsDir | kInPlace | kMaxPixels | kOutDir | kFormat | kTimings},
+    {L"run", Command::Run, kSettingsDir | kInPlace | kMaxPixels | kOutDir | kFormat | kTimings | kThreads},
     {L"options", Command::Options, kSettingsDir},
     {L"settings", Command::Settings, kSettingsDir | kDirection | kGrey},
 };
@@ -98,12 +99,26 @@ std::int64_t cl_PixelCount(const std::wstring& value) {
     return count;
 }
 
+int cl_ThreadCount(const std::wstring& value) {
+    int count = 0;
+    const bool digits = !value.empty() && value.size() <= 4 && std::all_of(value.begin(), value.end(), [](wchar_t c) {
+        return c >= L'0' && c <= L'9';
+    });
+    if (digits) count = std::stoi(value);
+    if (count < 1 || count > kMaxThreads) {
+        throw UsageError(cl_Hint("--threads takes a whole number from 1 to " + std::to_string(kMaxThreads) + ", not '" +
+                                 cl_Text(value) + "'"));
+    }
+    return count;
+}
+
 void cl_SetOption(CommandLine& line, cl_Option option, const std::wstring& value) {
     switch (option) {
     case kSettingsDir: line.settingsDir = value; break;
     case kInPlace: line.inPlace = true; break;
     case kTimings: line.timings = true; break;
     case kMaxPixels: line.maxPixels = cl_PixelCount(value); break;
+    case kThreads: line.threads = cl_ThreadCount(value); break;
     case kOutDir: line.outDir = value; break;
     case kFormat:
         if (value == L"png") {
@@ -234,9 +249,9 @@ CommandLine ParseCommandLine(const std::vector<std::wstring>& arguments) {
 std::string UsageText() {
     return "usage: kzhost title PLUGIN.dll\n"
            "       kzhost run PLUGIN.dll IN OUT [--settings-dir DIR] [--in-place] [--max-pixels N]\n"
-           "                  [--timings]\n"
+           "                  [--threads N] [--timings]\n"
            "       kzhost run PLUGIN.dll IN... --out-dir DIR [--format png|bmp] [--settings-dir DIR]\n"
-           "                  [--in-place] [--max-pixels N] [--timings]\n"
+           "                  [--in-place] [--max-pixels N] [--threads N] [--timings]\n"
            "       kzhost options PLUGIN.dll [--settings-dir DIR]\n"
            "       kzhost settings [PLUGIN.dll] [--settings-dir DIR] [--direction 0|1] [--grey on|off]\n"
            "       kzhost --version | --help\n"
@@ -275,6 +290,9 @@ std::string UsageText() {
            "  --max-pixels N      refuse pictures of more than N pixels, told from the\n"
            "                      file's header before any memory is taken (default\n"
            "                      1000000000).\n"
+           "  --threads N         encode results on N threads (default: one for each\n"
+           "                      processor that kzhost may run on). The files are the\n"
+           "                      same for any N.\n"
            "  --timings           after each picture, the time taken to read, decode,\n"
            "                      filter, encode and write it.\n"
            "  --out-dir DIR       the batch form of run; DIR is created if missing.\n"

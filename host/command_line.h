@@ -12,6 +12,9 @@ namespace kzhost {
 
 enum class Command { Help, Version, Title, Run, Options, Settings };
 
+// The most threads --threads takes.
+constexpr int kMaxThreads = 1024;
+
 struct CommandLine {
     Command command = Command::Help;
     std::wstring pluginPath;               // "" for settings without one
@@ -23,6 +26,7 @@ struct CommandLine {
     bool inPlace = false;
     bool timings = false;                   // run: the time of each stage too
     std::int64_t maxPixels = kDefaultMaxPixels;
+    std::optional<int> threads;             // run: unset means one per usable processor
     std::optional<std::int32_t> direction;  // settings: 0 or 1
     std::optional<bool> achromatic;         // settings: --grey
 };

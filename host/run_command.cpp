@@ -10,7 +10,11 @@
 #include "host/system/files.h"
 #include "host/system/host_error.h"
 #include "host/system/pending_output.h"
+#include "host/system/processors.h"
+#include "host/pictures/bmp_writer.h"
 #include "host/pictures/picture_codec.h"
+#include "host/pictures/picture_size.h"
+#include "host/pictures/result_stream.h"
 #include "host/session/plugin_loader.h"
 #include "host/session/progress_bar.h"
 #include "host/session/progress_window.h"
@@ -39,6 +43,11 @@ void rc_CheckRun(std::int32_t result, const RowServer& server, const Picture& ta
         throw HostError("the plug-in wrote " + std::to_string(server.rowsWritten()) + " of " +
                         std::to_string(target.height) + " rows; nothing written");
     }
+    if (server.lateWrites() > 0) {
+        throw HostError("the plug-in wrote row " + std::to_string(server.firstLateRow()) +
+                        " again after it was complete and encoded (" + std::to_string(server.lateWrites()) +
+                        " calls refused); nothing written");
+    }
     if (inPlace && server.readsAfterWrite() > 0) {
         throw HostError("the plug-in read rows after writing them, which spoils an in-place run; nothing written");
     }
@@ -66,6 +75,67 @@ private:
     std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
 };
 
+// The bytes that tell a file's format and size: enough for any header that
+// kzhost's encoders write, and for most others.
+constexpr std::size_t kHeadBytes = 64 << 10;
+
+// IN's picture. The file's first bytes come first: a file of no known
+// format, a picture above the limits, or a result too large for BMP is
+// refused before the rest of the file is read or memory is taken for it.
+template <typename Lap>
+PictureFile rc_Read(const rc_Context& context, const rc_Job& job, const Lap& lap) {
+    const std::string inName = Utf8(job.input);
+    DecodeLimits limits;
+    limits.maxPixels = context.line.maxPixels;
+    InputFile file(job.input);
+    const std::uint64_t size = file.size();
+    std::vector<std::uint8_t> head(static_cast<std::size_t>(std::min<std::uint64_t>(size, kHeadBytes)));
+    file.Read(0, head.data(), head.size());
+    try {
+        std::optional<PictureInfo> info;
+        try {
+            info = ReadPictureInfo(head.data(), head.size());
+        } catch (const PictureError&) {
+            // A header that goes on past the first bytes is told from the
+            // whole file.
+            if (head.size() == size || !FormatOf(head.data(), head.size())) throw;
+        }
+        if (info) {
+            CheckPictureSize(info->width, info->height, limits);
+            if (job.format == OutputFormat::Bmp) {
+                try {
+                    BmpLayoutFor(info->width, info->height, false);
+                } catch (const PictureError& error) {
+                    throw HostError("cannot write " + Utf8(job.output) + ": " + error.what());
+                }
+            }
+        }
+    } catch (const PictureTooLarge& error) {
+        throw HostError(inName + " is too large to filter (" + error.what() + ")");
+    } catch (const PictureError& error) {
+        throw HostError(inName + " is not a picture that can be read (" + error.what() + ")");
+    }
+
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes.resize(static_cast<std::size_t>(size));
+    } catch (const std::bad_alloc&) {
+        throw HostError(inName + ": out of memory for its " + std::to_string(size) + " bytes; nothing written");
+    }
+    std::copy(head.begin(), head.end(), bytes.begin());
+    file.Read(head.size(), bytes.data() + head.size(), bytes.size() - head.size());
+    lap("read");
+    // The file's bytes go once they are decoded.
+    try {
+        return DecodePictureFile(bytes.data(), bytes.size(), limits,
+                                 [&](double fraction) { context.bar.StageProgress(fraction); });
+    } catch (const PictureTooLarge& error) {
+        throw HostError(inName + " is too large to filter (" + error.what() + ")");
+    } catch (const PictureError& error) {
+        throw HostError(inName + " is not a picture that can be read (" + error.what() + ")");
+    }
+}
+
 // One picture, from the checks of its output to the committed result.
 // Throws a HostError naming the file that failed.
 void rc_FilterOne(const rc_Context& context, const rc_Job& job) {
@@ -76,60 +146,74 @@ void rc_FilterOne(const rc_Context& context, const rc_Job& job) {
     };
     const std::string inName = Utf8(job.input);
     const std::string outName = Utf8(job.output);
+    std::chrono::steady_clock::duration elapsed{};
     // Every check of the output comes before the input is read.
     PendingOutput pending(job.output);
     if (SameFile(job.input, job.output)) throw HostError("OUT " + outName + " is IN itself; IN is never overwritten");
 
     context.bar.StartStage(Stage::Reading);
-    PictureFile picture;
-    {
-        // The file's bytes go once they are decoded.
-        const std::vector<std::uint8_t> bytes = ReadWholeFile(job.input);
-        lap("read");
-        DecodeLimits limits;
-        limits.maxPixels = context.line.maxPixels;
-        try {
-            picture = DecodePictureFile(bytes.data(), bytes.size(), limits,
-                                        [&](double fraction) { context.bar.StageProgress(fraction); });
-        } catch (const PictureTooLarge& error) {
-            throw HostError(inName + " is too large to filter (" + error.what() + ")");
-        } catch (const PictureError& error) {
-            throw HostError(inName + " is not a picture that can be read (" + error.what() + ")");
-        }
-    }
+    PictureFile picture = rc_Read(context, job, lap);
     lap("decode");
+
     context.bar.StartStage(Stage::Filtering);
     Picture& source = picture.colour;
-    Picture separate = context.line.inPlace ? Picture() : Picture::Blank(source.width, source.height);
-    Picture& target = context.line.inPlace ? source : separate;
-    RowServer server(source, target);
-    FilterImage image = {source.width, source.height};
-    const auto start = std::chrono::steady_clock::now();
-    std::int32_t result = 0;
-    {
-        RowServer::ActiveRun active(server);
-        result = context.plugin.Run(context.window.handle(), &image, server.writerCell(), server.readerCell(),
-                                    context.settings.ansi.c_str());
-    }
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    lap("filter");
+    const int threads = context.line.threads.value_or(UsableProcessors());
+    const FilterImage image = {source.width, source.height};
+    auto run = [&](RowServer& server, const Picture& target) {
+        std::int32_t result = 0;
+        const auto start = std::chrono::steady_clock::now();
+        {
+            RowServer::ActiveRun active(server);
+            FilterImage described = image;
+            result = context.plugin.Run(context.window.handle(), &described, server.writerCell(), server.readerCell(),
+                                        context.settings.ansi.c_str());
+        }
+        elapsed = std::chrono::steady_clock::now() - start;
+        lap("filter");
+        try {
+            rc_CheckRun(result, server, target, context.line.inPlace);
+        } catch (const HostError& error) {
+            throw HostError(inName + ": " + error.what());
+        }
+        context.bar.StartStage(Stage::Writing);
+    };
+    auto progress = [&](double fraction) { context.bar.StageProgress(fraction); };
     try {
-        rc_CheckRun(result, server, target, context.line.inPlace);
-    } catch (const HostError& error) {
-        throw HostError(inName + ": " + error.what());
-    }
-
-    context.bar.StartStage(Stage::Writing);
-    PictureFile written;
-    written.colour = std::move(target);
-    written.alpha = std::move(picture.alpha);
-    written.grey = picture.grey;
-    if (!context.line.inPlace) picture = PictureFile();  // the source goes before the encoder needs memory
-    try {
-        EncodePictureFile(
-            written, job.format,
-            [&](const std::uint8_t* data, std::size_t size) { pending.Write(data, size); },
-            [&](double fraction) { context.bar.StageProgress(fraction); });
+        if (job.format == OutputFormat::Png && picture.grey) {
+            // Written greyscale only when every result pixel is grey, which
+            // only the whole result tells: held whole, then encoded.
+            Picture separate = context.line.inPlace ? Picture() : Picture::Blank(source.width, source.height);
+            Picture& target = context.line.inPlace ? source : separate;
+            RowServer server(source, target);
+            run(server, target);
+            PictureFile written;
+            written.colour = std::move(target);
+            written.alpha = std::move(picture.alpha);
+            written.grey = picture.grey;
+            if (!context.line.inPlace) picture = PictureFile();  // the source goes before the encoder needs memory
+            EncodePictureFile(written, OutputFormat::Png,
+                              [&](const std::uint8_t* data, std::size_t size) { pending.Write(data, size); }, progress,
+                              threads);
+        } else {
+            // Encoded and written strip by strip while the plug-in makes the rows.
+            ResultShape shape;
+            shape.format = job.format;
+            shape.width = source.width;
+            shape.height = source.height;
+            shape.alpha = picture.alpha.empty() ? nullptr : picture.alpha.data();
+            ResultSink sink;
+            sink.write = [&](const std::uint8_t* data, std::size_t size) { pending.Write(data, size); };
+            sink.writeAt = [&](std::uint64_t offset, const std::uint8_t* data, std::size_t size) {
+                pending.WriteAt(offset, data, size);
+            };
+            ResultStreamOptions options;
+            options.threads = threads;
+            ResultStream stream(shape, sink, context.line.inPlace ? source.pixels.data() : nullptr, options);
+            RowServer server(source, stream);
+            run(server, source);
+            if (!context.line.inPlace) std::vector<std::uint8_t>().swap(source.pixels);  // only the strips are read now
+            stream.Finish(progress);
+        }
     } catch (const PictureError& error) {
         throw HostError("cannot write " + outName + ": " + error.what());
     } catch (const std::system_error& error) {
@@ -142,8 +226,8 @@ void rc_FilterOne(const rc_Context& context, const rc_Job& job) {
 
     context.bar.Clear();
     const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
-    WriteText(Stream::Out, "filtered " + std::to_string(written.colour.width) + "\u00D7" +
-                               std::to_string(written.colour.height) + " in " + std::to_string(milliseconds) +
+    WriteText(Stream::Out, "filtered " + std::to_string(image.width) + "\u00D7" +
+                               std::to_string(image.height) + " in " + std::to_string(milliseconds) +
                                " ms into " + outName + "\n");
     if (context.line.timings) WriteText(Stream::Out, "  " + timings + "\n");
 }
@@ -202,6 +286,9 @@ int RunCommand(const CommandLine& line) {
         bar.StartPicture(1, 1, Utf8(NameOf(line.inputs[0])));
         try {
             rc_FilterOne(context, {line.inputs[0], line.outputPath, *OutputFormatForPath(line.outputPath)});
+        } catch (const std::bad_alloc&) {
+            bar.Clear();
+            throw HostError(Utf8(line.inputs[0]) + ": out of memory; nothing written");
         } catch (...) {
             bar.Clear();
             throw;

@@ -1,10 +1,32 @@
 #pragma once
-// BMP files: 24-bit, or 32-bit with an alpha mask (BITMAPV4HEADER) when the
-// picture has alpha; refused when the file would not fit BMP's 32-bit sizes.
+// BMP files written: 24-bit, or 32-bit with alpha, rows bottom-up. The
+// layout is known from the size alone, so that a result too large for BMP
+// is refused before any work, and rows can be placed as they are made.
+#include <cstdint>
+#include <vector>
+
 #include "host/pictures/picture_file.h"
 #include "host/pictures/picture_types.h"
 
 namespace kzhost {
+
+struct BmpFileLayout {
+    std::int64_t width = 0, height = 0;
+    bool alpha = false;
+    std::uint64_t headerBytes = 0;  // file and info headers: where row data starts
+    std::uint64_t stride = 0;       // bytes per row, padded to 4
+    std::uint64_t fileBytes = 0;
+    // Where the picture's row y (0 the top row) lies in the file.
+    std::uint64_t RowOffset(std::int64_t y) const {
+        return headerBytes + static_cast<std::uint64_t>(height - 1 - y) * stride;
+    }
+};
+
+// Throws a PictureError when a BMP file cannot hold the picture (4 GB).
+BmpFileLayout BmpLayoutFor(std::int64_t width, std::int64_t height, bool alpha);
+std::vector<std::uint8_t> BmpHeader(const BmpFileLayout& layout);
+// One row of R, G, B (and alpha) as the file stores it, padding included.
+void BmpRow(const BmpFileLayout& layout, const std::uint8_t* rgb, const std::uint8_t* alpha, std::uint8_t* out);
 
 void EncodeBmp(const PictureFile& picture, const ByteSink& sink, const ProgressFn& progress);
 

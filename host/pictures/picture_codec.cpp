@@ -22,6 +22,13 @@ const char* FormatName(InputFormat format) {
     return "?";
 }
 
+std::optional<InputFormat> FormatOf(const std::uint8_t* data, std::size_t size) {
+    if (LooksLikePng(data, size)) return InputFormat::Png;
+    if (LooksLikeJpeg(data, size)) return InputFormat::Jpeg;
+    if (LooksLikeBmp(data, size)) return InputFormat::Bmp;
+    return std::nullopt;
+}
+
 PictureInfo ReadPictureInfo(const std::uint8_t* data, std::size_t size) {
     if (size == 0) throw PictureError("the file is empty");
     if (LooksLikePng(data, size)) return ReadPngInfo(data, size);
@@ -46,11 +53,13 @@ PictureFile DecodePictureFile(const std::uint8_t* data, std::size_t size, const 
 }
 
 void EncodePictureFile(const PictureFile& picture, OutputFormat format, const ByteSink& sink,
-                       const ProgressFn& progress) {
+                       const ProgressFn& progress, int threads) {
     if (format == OutputFormat::Bmp) {
         EncodeBmp(picture, sink, progress);
     } else {
-        EncodePng(picture, sink, progress);
+        PngWriteOptions options;
+        options.threads = threads;
+        EncodePng(picture, sink, progress, options);
     }
 }
 

@@ -5,11 +5,15 @@
 // written elsewhere, and the caller puts the file's name to a PictureError.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "host/pictures/picture_file.h"
 #include "host/pictures/picture_types.h"
 
 namespace kzhost {
+
+// The format told by the file's first bytes, if it is one that kzhost reads.
+std::optional<InputFormat> FormatOf(const std::uint8_t* data, std::size_t size);
 
 // The format, told by the content (never by the name), and the size, from
 // the header alone. Throws a PictureError for a file of no accepted format
@@ -25,9 +29,10 @@ PictureFile DecodePictureFile(const std::uint8_t* data, std::size_t size, const 
 
 // `picture` as a file of `format`, into `sink`: greyscale when
 // `picture.grey` and every colour pixel is grey, with alpha when
-// `picture.alpha` is not empty. Throws a PictureError when the format cannot
-// hold the picture.
+// `picture.alpha` is not empty, on `threads` threads (the bytes are the same
+// for any number). Throws a PictureError when the format cannot hold the
+// picture.
 void EncodePictureFile(const PictureFile& picture, OutputFormat format, const ByteSink& sink,
-                       const ProgressFn& progress = {});
+                       const ProgressFn& progress = {}, int threads = 1);
 
 }  // namespace kzhost

@@ -8,7 +8,9 @@ set(KZ_PICTURE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/png_reader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/png_writer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/png_row_filter.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ordered_work.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/png_strip_coder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/deflate_literals.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/result_stream.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bmp_reader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bmp_writer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/jpeg_reader.cpp

@@ -12,19 +12,34 @@ std::size_t rs_Offset(const Picture& picture, std::int32_t row, std::int32_t col
             static_cast<std::size_t>(column)) * 3;
 }
 
+bool rs_Inside(std::int32_t width, std::int32_t height, std::int32_t row, std::int32_t firstColumn,
+               std::int32_t lastColumn, const void* pixels) {
+    return pixels != nullptr && row >= 0 && row < height && firstColumn >= 0 && firstColumn <= lastColumn &&
+           lastColumn < width;
+}
+
 }  // namespace
 
 RowServer::RowServer(const Picture& source, Picture& target)
-    : source_(source), target_(target), readerCell_(&ReadRow), writerCell_(&WriteRow),
-      written_(static_cast<std::size_t>(target.height), false) {}
+    : source_(source), target_(&target), width_(target.width), height_(target.height), readerCell_(&ReadRow),
+      writerCell_(&WriteRow), written_(static_cast<std::size_t>(target.height), false) {}
+
+RowServer::RowServer(const Picture& source, ResultStream& stream)
+    : source_(source), target_(nullptr), stream_(&stream), width_(source.width), height_(source.height),
+      complete_(static_cast<std::size_t>(source.height), false), readerCell_(&ReadRow), writerCell_(&WriteRow),
+      written_(static_cast<std::size_t>(source.height), false) {}
 
 RowServer::ActiveRun::ActiveRun(RowServer& server) : previous_(rs_current) { rs_current = &server; }
 RowServer::ActiveRun::~ActiveRun() { rs_current = previous_; }
 
 bool RowServer::Accept(const Picture& picture, std::int32_t row, std::int32_t firstColumn,
                        std::int32_t lastColumn, const void* pixels) {
-    const bool inside = pixels != nullptr && row >= 0 && row < picture.height && firstColumn >= 0 &&
-                        firstColumn <= lastColumn && lastColumn < picture.width;
+    return Accept(picture.width, picture.height, row, firstColumn, lastColumn, pixels);
+}
+
+bool RowServer::Accept(std::int32_t width, std::int32_t height, std::int32_t row, std::int32_t firstColumn,
+                       std::int32_t lastColumn, const void* pixels) {
+    const bool inside = rs_Inside(width, height, row, firstColumn, lastColumn, pixels);
     if (!inside) ++refusedCalls_;
     return inside;
 }
@@ -42,9 +57,26 @@ std::int32_t RowServer::ReadRow(std::int32_t row, std::int32_t firstColumn, std:
 std::int32_t RowServer::WriteRow(std::int32_t row, std::int32_t firstColumn, std::int32_t lastColumn,
                                  void* pixels, std::int32_t) noexcept {
     RowServer* server = rs_current;
-    if (server == nullptr || !server->Accept(server->target_, row, firstColumn, lastColumn, pixels)) return 0;
+    if (server == nullptr ||
+        !server->Accept(server->width_, server->height_, row, firstColumn, lastColumn, pixels)) {
+        return 0;
+    }
     const std::size_t bytes = static_cast<std::size_t>(lastColumn - firstColumn + 1) * 3;
-    std::memcpy(server->target_.pixels.data() + rs_Offset(server->target_, row, firstColumn), pixels, bytes);
+    if (server->stream_ != nullptr) {
+        std::uint8_t* to = server->stream_->Row(row);
+        if (to == nullptr) {
+            if (server->lateWrites_++ == 0) server->firstLateRow_ = row;
+            return 0;
+        }
+        std::memcpy(to + static_cast<std::size_t>(firstColumn) * 3, pixels, bytes);
+        const bool whole = firstColumn == 0 && lastColumn == server->width_ - 1;
+        if (whole && !server->complete_[static_cast<std::size_t>(row)]) {
+            server->complete_[static_cast<std::size_t>(row)] = true;
+            server->stream_->RowComplete(row);
+        }
+    } else {
+        std::memcpy(server->target_->pixels.data() + rs_Offset(*server->target_, row, firstColumn), pixels, bytes);
+    }
     if (!server->written_[static_cast<std::size_t>(row)]) {
         server->written_[static_cast<std::size_t>(row)] = true;
         ++server->rowsWritten_;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/pictures/picture.h"
+#include "host/pictures/result_stream.h"
 #include "plugin/host_contract.h"
 
 namespace kzhost {
@@ -19,6 +20,9 @@ class RowServer {
 public:
     // `target` may be `source` itself.
     RowServer(const Picture& source, Picture& target);
+    // The result rows go to `stream`, which encodes each strip of them once
+    // complete; a row counts as complete when one call writes it whole.
+    RowServer(const Picture& source, ResultStream& stream);
     RowServer(const RowServer&) = delete;
     RowServer& operator=(const RowServer&) = delete;
 
@@ -32,6 +36,10 @@ public:
     std::int32_t rowsWritten() const { return rowsWritten_; }
     std::int64_t refusedCalls() const { return refusedCalls_; }
     std::int64_t readsAfterWrite() const { return readsAfterWrite_; }
+    // Streamed: rows written again after they had gone to the encoder
+    // (refused), and the first of them.
+    std::int64_t lateWrites() const { return lateWrites_; }
+    std::int32_t firstLateRow() const { return firstLateRow_; }
 
     // Makes `server` the current run of this thread for one scope.
     class ActiveRun {
@@ -53,9 +61,16 @@ private:
     // Whether the call names columns and a row inside `picture`.
     bool Accept(const Picture& picture, std::int32_t row, std::int32_t firstColumn,
                 std::int32_t lastColumn, const void* pixels);
+    bool Accept(std::int32_t width, std::int32_t height, std::int32_t row, std::int32_t firstColumn,
+                std::int32_t lastColumn, const void* pixels);
 
     const Picture& source_;
-    Picture& target_;
+    Picture* target_;
+    ResultStream* stream_ = nullptr;
+    std::int32_t width_, height_;
+    std::vector<bool> complete_;  // streamed: handed to the stream as complete
+    std::int64_t lateWrites_ = 0;
+    std::int32_t firstLateRow_ = -1;
     RowProc readerCell_;
     RowProc writerCell_;
     std::vector<bool> written_;

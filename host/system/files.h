@@ -26,8 +26,25 @@ std::string SystemErrorText(unsigned long code);
 // The text for the calling thread's last error.
 std::string LastErrorText();
 
-// Throws a HostError that names the file and the reason.
-std::vector<std::uint8_t> ReadWholeFile(const std::wstring& path);
+// A file opened for reading, its size told by the file system, so that its
+// first bytes can be checked before the rest is read (or memory taken for
+// it). Every failure is a HostError that names the file and the reason.
+class InputFile {
+public:
+    explicit InputFile(const std::wstring& path);
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    std::uint64_t size() const { return size_; }
+    // Exactly `size` bytes from `offset`.
+    void Read(std::uint64_t offset, std::uint8_t* data, std::size_t size);
+
+private:
+    std::wstring path_;
+    void* handle_ = nullptr;
+    std::uint64_t size_ = 0;
+};
 
 // True when both paths name one existing file.
 bool SameFile(const std::wstring& first, const std::wstring& second);

@@ -69,27 +69,45 @@ std::string SystemErrorText(unsigned long code) {
 
 std::string LastErrorText() { return SystemErrorText(GetLastError()); }
 
-std::vector<std::uint8_t> ReadWholeFile(const std::wstring& path) {
+InputFile::InputFile(const std::wstring& path) : path_(path) {
     const std::string name = Utf8(path);
     if (KindOf(path) == PathKind::Directory) throw HostError("cannot read " + name + ": it is a folder");
-    UniqueFileHandle file(CreateFileW(SystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) throw HostError("cannot read " + name + ": " + LastErrorText());
+    handle_ = CreateFileW(SystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (handle_ == INVALID_HANDLE_VALUE) {
+        handle_ = nullptr;
+        throw HostError("cannot read " + name + ": " + LastErrorText());
+    }
     LARGE_INTEGER size = {};
-    if (!GetFileSizeEx(file.get(), &size)) throw HostError("cannot read " + name + ": " + LastErrorText());
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size.QuadPart));
+    if (!GetFileSizeEx(handle_, &size)) {
+        const std::string reason = LastErrorText();
+        CloseHandle(handle_);
+        throw HostError("cannot read " + name + ": " + reason);
+    }
+    size_ = static_cast<std::uint64_t>(size.QuadPart);
+}
+
+InputFile::~InputFile() {
+    if (handle_ != nullptr) CloseHandle(handle_);
+}
+
+void InputFile::Read(std::uint64_t offset, std::uint8_t* data, std::size_t size) {
     // ReadFile takes at most 4 GB a call.
     constexpr std::size_t kChunk = 1u << 30;
-    for (std::size_t offset = 0; offset < bytes.size();) {
-        const DWORD want = static_cast<DWORD>(std::min(kChunk, bytes.size() - offset));
+    while (size > 0) {
+        OVERLAPPED at = {};
+        at.Offset = static_cast<DWORD>(offset);
+        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+        const DWORD want = static_cast<DWORD>(std::min(kChunk, size));
         DWORD done = 0;
-        if (!ReadFile(file.get(), bytes.data() + offset, want, &done, nullptr)) {
-            throw HostError("cannot read " + name + ": " + LastErrorText());
+        if (!ReadFile(handle_, data, want, &done, &at) && GetLastError() != ERROR_HANDLE_EOF) {
+            throw HostError("cannot read " + Utf8(path_) + ": " + LastErrorText());
         }
-        if (done == 0) throw HostError("cannot read " + name + ": the file got shorter while it was read");
+        if (done == 0) throw HostError("cannot read " + Utf8(path_) + ": the file got shorter while it was read");
+        data += done;
+        size -= done;
         offset += done;
     }
-    return bytes;
 }
 
 std::optional<FileIdentity> IdentityOf(const std::wstring& path) {

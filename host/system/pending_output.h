@@ -23,7 +23,10 @@ public:
     PendingOutput& operator=(PendingOutput&&) = default;
 
     const std::wstring& finalPath() const { return finalPath_; }
+    // In order, from the file's start; or at `offset` (rows stored
+    // bottom-up), never both for one file.
     void Write(const std::uint8_t* data, std::size_t size);
+    void WriteAt(std::uint64_t offset, const std::uint8_t* data, std::size_t size);
     // Replaces `finalPath` with what was written; throws a HostError (and the
     // file still goes) when it cannot.
     void Commit();

@@ -75,6 +75,23 @@ void PendingOutput::Write(const std::uint8_t* data, std::size_t size) {
     }
 }
 
+void PendingOutput::WriteAt(std::uint64_t offset, const std::uint8_t* data, std::size_t size) {
+    constexpr std::size_t kChunk = 1u << 30;
+    while (size > 0) {
+        OVERLAPPED at = {};
+        at.Offset = static_cast<DWORD>(offset);
+        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+        const DWORD want = static_cast<DWORD>(std::min(kChunk, size));
+        DWORD done = 0;
+        if (!WriteFile(file_.get(), data, want, &done, &at) || done == 0) {
+            throw HostError("cannot write " + Utf8(finalPath_) + ": " + LastErrorText());
+        }
+        data += done;
+        size -= done;
+        offset += done;
+    }
+}
+
 void PendingOutput::Commit() {
     const std::string name = Utf8(finalPath_);
     if (!FlushFileBuffers(file_.get())) throw HostError("cannot write " + name + ": " + LastErrorText());

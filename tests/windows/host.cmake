@@ -4,7 +4,7 @@
 if(NOT TARGET kzhost)
   return()
 endif()
-foreach(misbehaviour IN ITEMS "fails;1" "partial;2" "stray;3")
+foreach(misbehaviour IN ITEMS "fails;1" "partial;2" "stray;3" "rewrite;4")
   list(GET misbehaviour 0 tag)
   list(GET misbehaviour 1 number)
   add_library(kzhost_double_${tag} SHARED ${CMAKE_CURRENT_LIST_DIR}/host/misbehaving_plugin.cpp)

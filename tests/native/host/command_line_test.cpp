@@ -10,7 +10,7 @@ namespace {
 
 TEST(KzhostCommandLine, RunFormsAndOptions) {
     const CommandLine one = ParseCommandLine({L"run", L"p.dll", L"in.jpg", L"OUT.BMP", L"--in-place", L"--max-pixels=12",
-                                              L"--settings-dir", L""});
+                                              L"--settings-dir", L"", L"--threads", L"3"});
     EXPECT_EQ(one.command, Command::Run);
     EXPECT_EQ(one.pluginPath, L"p.dll");
     EXPECT_EQ(one.inputs, std::vector<std::wstring>{L"in.jpg"});
@@ -18,6 +18,7 @@ TEST(KzhostCommandLine, RunFormsAndOptions) {
     EXPECT_FALSE(one.outDir);
     EXPECT_TRUE(one.inPlace);
     EXPECT_EQ(one.maxPixels, 12);
+    EXPECT_EQ(one.threads, 3);
     ASSERT_TRUE(one.settingsDir);
     EXPECT_EQ(*one.settingsDir, L"");
 
@@ -28,6 +29,7 @@ TEST(KzhostCommandLine, RunFormsAndOptions) {
     EXPECT_EQ(*batch.outDir, L"o");
     EXPECT_EQ(batch.outDirFormat, OutputFormat::Bmp);
     EXPECT_EQ(batch.maxPixels, kDefaultMaxPixels);
+    EXPECT_FALSE(batch.threads);
     EXPECT_FALSE(batch.settingsDir);
 }
 
@@ -62,6 +64,10 @@ TEST(KzhostCommandLine, MistakesAreUsageErrorsInPlainWords) {
         {{L"run", L"p.dll", L"i", L"o.png", L"--format", L"png"}, "--format goes with --out-dir"},
         {{L"run", L"p.dll", L"i", L"o.png", L"--max-pixels", L"0"}, "--max-pixels takes a whole number of pixels above 0, not '0'"},
         {{L"run", L"p.dll", L"i", L"o.png", L"--max-pixels", L"1e9"}, "not '1e9'"},
+        {{L"run", L"p.dll", L"i", L"o.png", L"--threads", L"0"}, "--threads takes a whole number from 1 to 1024, not '0'"},
+        {{L"run", L"p.dll", L"i", L"o.png", L"--threads", L"1025"}, "not '1025'"},
+        {{L"run", L"p.dll", L"i", L"o.png", L"--threads", L"-2"}, "not '-2'"},
+        {{L"settings", L"--threads", L"2"}, "no option '--threads'"},
         {{L"run", L"p.dll", L"i", L"o.png", L"--max-pixels", L"99999999999999999999"}, "not '99999999999999999999'"},
         {{L"run", L"p.dll", L"i", L"o.png", L"--in-place=yes"}, "--in-place takes no value"},
         {{L"run", L"p.dll", L"i", L"o.png", L"--settings-dir"}, "--settings-dir needs a directory"},

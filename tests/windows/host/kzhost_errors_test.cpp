@@ -74,6 +74,12 @@ const ErrorCase kCases[] = {
     {"run that writes one row", {"run", kDouble + "partial.dll", "@in.png", "@out.png"}, 1, "wrote 1 of 5 rows"},
     {"run that reads below the picture", {"run", kDouble + "stray.dll", "@in.png", "@out.png"}, 1,
      "rows outside the picture (1 calls refused)"},
+    // The rows go to the encoder as they complete: one written again after
+    // that cannot change the file.
+    {"run that writes a row again at the end", {"run", kDouble + "rewrite.dll", "@in.png", "@out.png"}, 1,
+     "wrote row 0 again after it was complete and encoded (1 calls refused)"},
+    {"threads that are no number", {"run", kPlugin, "@in.png", "@out.png", "--threads", "0"}, 2,
+     "--threads takes a whole number from 1 to 1024, not '0'"},
 };
 
 void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }

@@ -290,6 +290,63 @@ TEST(KzhostSafetyOrder, TheOutputIsCheckedBeforeTheInputIsRead) {
     }
 }
 
+// `head` followed by zeros up to `size` bytes, a sparse file that takes no
+// disk space.
+void WriteLongFile(const std::string& path, const Bytes& head, std::uint64_t size) {
+    WriteBytes(path, head);
+    HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER end;
+    end.QuadPart = static_cast<LONGLONG>(size);
+    EXPECT_TRUE(SetFilePointerEx(file, end, nullptr, FILE_BEGIN));
+    EXPECT_TRUE(SetEndOfFile(file));
+    CloseHandle(file);
+}
+
+// A PNG's signature and header chunk alone.
+Bytes PngHead(std::uint32_t width, std::uint32_t height) {
+    Bytes png = PngClaiming(width, height);
+    png.resize(33);
+    return png;
+}
+
+// A file's format, its picture's size and whether the result fits the
+// output's format are told from its first bytes, before the rest is read or
+// memory taken for it: a 64 GB file is refused at once.
+TEST(KzhostSafetyOrder, AFileIsRefusedFromItsFirstBytes) {
+    constexpr std::uint64_t kHuge = std::uint64_t{64} << 30;
+    const struct {
+        const char* name;
+        Bytes head;
+        std::uint64_t size;
+        const char* out;
+        std::vector<std::string> options;
+        std::string message;  // after "kzhost: "; @ stands for the folder
+    } cases[] = {
+        {"zeros", Bytes(16, 0), kHuge, "out.png", {},
+         "@in is not a picture that can be read (the file is not a PNG, BMP or JPEG picture)"},
+        {"a PNG above the limit", PngHead(100000, 100000),
+         kHuge, "out.png", {}, "@in is too large to filter (the picture is 100000 \xC3\x97 100000 pixels"},
+        {"a PNG above --max-pixels", PngHead(2000, 1000), kHuge,
+         "out.png", {"--max-pixels", "1999999"}, "@in is too large to filter (the picture is 2000 \xC3\x97 1000 pixels"},
+        {"a BMP result above 4 GB", PngHead(40000, 36000),
+         33, "out.bmp", {"--max-pixels", "2000000000"},
+         "cannot write @out.bmp: the result, 40000 \xC3\x97 36000 pixels (1440 megapixels), takes 4320000054 bytes as BMP"},
+    };
+    for (const auto& c : cases) {
+        ScratchFolder folder;
+        WriteLongFile(folder / "in", c.head, c.size);
+        std::vector<std::string> arguments = {"run", kPlugin, folder / "in", folder / c.out, "--settings-dir", folder.Path()};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const KzhostOutcome outcome = RunKzhost(arguments, "");
+        std::string message = c.message;
+        for (std::size_t at; (at = message.find('@')) != std::string::npos;) message.replace(at, 1, folder.Path());
+        EXPECT_EQ(outcome.exitCode, 1u) << c.name;
+        EXPECT_EQ(outcome.err.rfind("kzhost: " + message, 0), 0u) << c.name << ": " << outcome.err;
+        EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"in"}) << c.name;
+    }
+}
+
 // A hard kill runs no handler in kzhost: the temporary output goes because
 // the system removes it, not because kzhost cleans up.
 TEST(KzhostSafetyKill, AKilledRunLeavesNoTemporaryFileAndTheOldOutput) {

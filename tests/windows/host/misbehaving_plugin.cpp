@@ -1,8 +1,9 @@
 // Plug-ins that break the contract in one way each, for kzhost's error
-// handling; built three times with KZ_MISBEHAVIOUR set to one of:
+// handling; built once for each value of KZ_MISBEHAVIOUR:
 //   1  FilterProc returns 0 without touching a row
 //   2  FilterProc writes row 0 only and returns 1
 //   3  FilterProc asks for the row below the last one, then writes all rows
+//   4  FilterProc writes all rows, then row 0 again
 #include <windows.h>
 
 #include <cstdint>
@@ -23,6 +24,10 @@ extern "C" __declspec(dllexport) std::int32_t FilterProc(HWND window, FilterImag
 #elif KZ_MISBEHAVIOUR == 3
     (*readRow)(image->height, 0, last, row.data(), kRowReserved);
     for (std::int32_t i = 0; i < image->height; ++i) (*writeRow)(i, 0, last, row.data(), kRowReserved);
+#elif KZ_MISBEHAVIOUR == 4
+    (void)readRow;
+    for (std::int32_t i = 0; i < image->height; ++i) (*writeRow)(i, 0, last, row.data(), kRowReserved);
+    (*writeRow)(0, 0, last, row.data(), kRowReserved);
 #endif
     SendMessageA(window, WM_USER, kProgressEnd, 0);
     return 1;

@@ -1,0 +1,40 @@
+#pragma once
+// One strip of a PNG's rows, filtered and compressed on its own: a piece of
+// one zlib stream that the strips before and after it continue, so that
+// strips can be coded on any thread and joined in order. Plain C++.
+//
+// The coding is chosen per strip, by measurement on the strip's first rows:
+// no row filter or the adaptive filter, then Huffman coding alone or LZ77
+// with Huffman coding, whichever comes out smaller. A filter's result (an
+// edge picture) is mostly noise around zero, which Huffman coding alone
+// packs far better and faster than LZ77 finds matches in it; a picture with
+// repeats (flat areas, drawings) gets LZ77. The choice depends on the
+// strip's bytes alone: the file is the same on any number of threads.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace kzhost {
+
+// The rows of one strip in the file's layout (1 to 4 bytes per pixel).
+struct PngStripRows {
+    // Row i of the strip, i < count, in the file's sample layout.
+    const std::uint8_t* const* rows;
+    std::size_t count;
+    // The row above the strip, or nullptr for the picture's first row.
+    const std::uint8_t* above;
+    std::size_t length;  // bytes per row
+    std::size_t bpp;     // bytes per pixel
+};
+
+struct PngStripCode {
+    std::vector<std::uint8_t> deflate;  // raw deflate blocks, ending on a byte boundary
+    std::uint32_t adler = 1;            // adler32 of the filtered bytes
+    std::uint64_t length = 0;           // filtered bytes (rows + filter bytes)
+};
+
+// `last`: the strip ends the stream (its final block); otherwise the strip
+// ends with an empty stored block, as a zlib sync flush does.
+PngStripCode CodePngStrip(const PngStripRows& strip, bool last);
+
+}  // namespace kzhost
