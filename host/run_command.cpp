@@ -35,9 +35,18 @@ void rc_CheckRun(std::int32_t result, const RowServer& server, const Picture& ta
         throw HostError("the plug-in asked for rows outside the picture (" + std::to_string(server.refusedCalls()) +
                         " calls refused); nothing written");
     }
+    if (server.refusedColumnCalls() > 0) {
+        throw HostError("the plug-in asked for columns outside the row (" +
+                        std::to_string(server.refusedColumnCalls()) + " calls refused); nothing written");
+    }
     if (server.rowsWritten() != target.height) {
         throw HostError("the plug-in wrote " + std::to_string(server.rowsWritten()) + " of " +
                         std::to_string(target.height) + " rows; nothing written");
+    }
+    if (const RowCoverage::Partial partial = server.partialRows(); partial.count > 0) {
+        throw HostError("the plug-in wrote only part of row " + std::to_string(partial.first) + " (" +
+                        std::to_string(partial.count) + (partial.count == 1 ? " row" : " rows") +
+                        " not written in full); nothing written");
     }
     if (inPlace && server.readsAfterWrite() > 0) {
         throw HostError("the plug-in read rows after writing them, which spoils an in-place run; nothing written");
