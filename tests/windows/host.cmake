@@ -4,7 +4,7 @@
 if(NOT TARGET kzhost)
   return()
 endif()
-foreach(misbehaviour IN ITEMS "fails;1" "partial;2" "stray;3")
+foreach(misbehaviour IN ITEMS "fails;1" "partial;2" "stray;3" "column;4" "half;5" "wide;6")
   list(GET misbehaviour 0 tag)
   list(GET misbehaviour 1 number)
   add_library(kzhost_double_${tag} SHARED ${CMAKE_CURRENT_LIST_DIR}/host/misbehaving_plugin.cpp)
@@ -28,7 +28,8 @@ add_executable(kzhost_tests
 target_include_directories(kzhost_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR})
 target_link_libraries(kzhost_tests PRIVATE kz_stb GTest::gtest_main user32)
 add_dependencies(kzhost_tests kzhost KZ_EDGE kz_make_sample
-                 kzhost_double_fails kzhost_double_partial kzhost_double_stray)
+                 kzhost_double_fails kzhost_double_partial kzhost_double_stray
+                 kzhost_double_column kzhost_double_half kzhost_double_wide)
 
 # wine sees the source tree under drive Z:.
 set(KZ_EXAMPLES_WINE_DIR "Z:${CMAKE_SOURCE_DIR}/examples/")

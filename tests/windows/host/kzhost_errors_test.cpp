@@ -74,6 +74,14 @@ const ErrorCase kCases[] = {
     {"run that writes one row", {"run", kDouble + "partial.dll", "@in.png", "@out.png"}, 1, "wrote 1 of 5 rows"},
     {"run that reads below the picture", {"run", kDouble + "stray.dll", "@in.png", "@out.png"}, 1,
      "rows outside the picture (1 calls refused)"},
+    {"run that writes column 0 only", {"run", kDouble + "column.dll", "@in.png", "@out.png"}, 1,
+     "wrote only part of row 0 (5 rows not written in full)"},
+    {"in-place run that writes column 0 only", {"run", kDouble + "column.dll", "@in.png", "@out.png", "--in-place"}, 1,
+     "wrote only part of row 0 (5 rows not written in full)"},
+    {"run that writes the left half", {"run", kDouble + "half.dll", "@in.png", "@out.png"}, 1,
+     "wrote only part of row 0 (5 rows not written in full)"},
+    {"run that writes past the row", {"run", kDouble + "wide.dll", "@in.png", "@out.png"}, 1,
+     "the plug-in asked for columns outside the row (5 calls refused)"},
 };
 
 void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
