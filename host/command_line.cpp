@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "plugin/run_arithmetic.h"
 #include "host/system/host_error.h"
 
 namespace kzhost {
 namespace {
+
+// The largest --max-pixels: the widest picture the plug-in interface
+// carries times the tallest; a larger limit would limit nothing.
+constexpr std::int64_t kMaxPixelLimit = kMaxRunWidth * kMaxRunHeight;
 
 enum cl_Option : unsigned {
     kSettingsDir = 1u << 0,
@@ -89,12 +94,21 @@ bool cl_EndsWith(const std::wstring& text, const wchar_t* suffix) {
 }
 
 std::int64_t cl_PixelCount(const std::wstring& value) {
-    std::int64_t count = 0;
     const bool digits = !value.empty() && std::all_of(value.begin(), value.end(), [](wchar_t c) {
         return c >= L'0' && c <= L'9';
     });
-    if (digits && value.size() <= 18) count = std::stoll(value);
-    if (count <= 0) throw UsageError(cl_Hint("--max-pixels takes a whole number of pixels above 0, not '" + cl_Text(value) + "'"));
+    if (!digits) throw UsageError(cl_Hint("--max-pixels takes a whole number of pixels above 0, not '" + cl_Text(value) + "'"));
+    // Digit by digit, stopping above the limit: no number is too long.
+    std::int64_t count = 0;
+    for (wchar_t c : value) {
+        count = count * 10 + (c - L'0');
+        if (count > kMaxPixelLimit) {
+            throw UsageError(cl_Hint("--max-pixels takes at most " + std::to_string(kMaxPixelLimit) +
+                                     " pixels, the largest picture the plug-in interface carries, not '" +
+                                     cl_Text(value) + "'"));
+        }
+    }
+    if (count == 0) throw UsageError(cl_Hint("--max-pixels takes a whole number of pixels above 0, not '" + cl_Text(value) + "'"));
     return count;
 }
 
@@ -104,7 +118,10 @@ void cl_SetOption(CommandLine& line, cl_Option option, const std::wstring& value
     case kInPlace: line.inPlace = true; break;
     case kTimings: line.timings = true; break;
     case kMaxPixels: line.maxPixels = cl_PixelCount(value); break;
-    case kOutDir: line.outDir = value; break;
+    case kOutDir:
+        if (value.empty()) throw UsageError(cl_Hint("--out-dir needs a directory, not \"\" (. is the current one)"));
+        line.outDir = value;
+        break;
     case kFormat:
         if (value == L"png") {
             line.outDirFormat = OutputFormat::Png;

@@ -110,6 +110,7 @@ TEST(KzhostSettingsErrors, BadValuesAndUnwritableFoldersLeaveTheFileUnchanged) {
         {{"settings", "--settings-dir", folder.Path(), "--grey", "yes"}, 2, "--grey takes on or off, not 'yes'"},
         {{"settings", "--settings-dir", folder / "missing", "--grey", "on"}, 1, "does not exist"},
         {{"settings", "--settings-dir", folder / "taken", "--grey", "on"}, 1, "it is a folder"},
+        {{"settings", "--settings-dir", folder / "kz_edge.dat", "--grey", "on"}, 1, "kz_edge.dat is a file, not a folder"},
         {{"settings", folder / "none.dll", "--grey", "on"}, 1, "does not exist"},
         {{"settings", "--settings-dir", folder.Path(), "--in-place"}, 2, "'settings' has no option '--in-place'"},
     };
