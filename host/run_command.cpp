@@ -212,7 +212,8 @@ int RunCommand(const CommandLine& typed) {
     plugin.RequireExport("FilterProc");
     const SettingsFolder settings = CheckedSettingsDir(line, plugin.folder());
 
-    ProgressBar bar([](const std::string& text) { WriteText(Stream::Err, text); }, IsConsole(Stream::Err));
+    ProgressBar bar([](const std::string& text) { WriteText(Stream::Err, text); }, IsConsole(Stream::Err),
+                    [] { return ConsoleColumns(Stream::Err); });
     ProgressWindow window(bar);
     WrittenFiles written;
     const rc_Context context = {plugin, settings, line, bar, window, written};
