@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "plugin/run_arithmetic.h"
 #include "host/system/host_error.h"
 
 namespace kzhost {
 namespace {
+
+// The largest --max-pixels: the widest picture the plug-in interface
+// carries times the tallest; a larger limit would limit nothing.
+constexpr std::int64_t kMaxPixelLimit = kMaxRunWidth * kMaxRunHeight;
 
 enum cl_Option : unsigned {
     kSettingsDir = 1u << 0,
@@ -90,12 +95,21 @@ bool cl_EndsWith(const std::wstring& text, const wchar_t* suffix) {
 }
 
 std::int64_t cl_PixelCount(const std::wstring& value) {
-    std::int64_t count = 0;
     const bool digits = !value.empty() && std::all_of(value.begin(), value.end(), [](wchar_t c) {
         return c >= L'0' && c <= L'9';
     });
-    if (digits && value.size() <= 18) count = std::stoll(value);
-    if (count <= 0) throw UsageError(cl_Hint("--max-pixels takes a whole number of pixels above 0, not '" + cl_Text(value) + "'"));
+    if (!digits) throw UsageError(cl_Hint("--max-pixels takes a whole number of pixels above 0, not '" + cl_Text(value) + "'"));
+    // Digit by digit, stopping above the limit: no number is too long.
+    std::int64_t count = 0;
+    for (wchar_t c : value) {
+        count = count * 10 + (c - L'0');
+        if (count > kMaxPixelLimit) {
+            throw UsageError(cl_Hint("--max-pixels takes at most " + std::to_string(kMaxPixelLimit) +
+                                     " pixels, the largest picture the plug-in interface carries, not '" +
+                                     cl_Text(value) + "'"));
+        }
+    }
+    if (count == 0) throw UsageError(cl_Hint("--max-pixels takes a whole number of pixels above 0, not '" + cl_Text(value) + "'"));
     return count;
 }
 
@@ -119,7 +133,10 @@ void cl_SetOption(CommandLine& line, cl_Option option, const std::wstring& value
     case kTimings: line.timings = true; break;
     case kMaxPixels: line.maxPixels = cl_PixelCount(value); break;
     case kThreads: line.threads = cl_ThreadCount(value); break;
-    case kOutDir: line.outDir = value; break;
+    case kOutDir:
+        if (value.empty()) throw UsageError(cl_Hint("--out-dir needs a directory, not \"\" (. is the current one)"));
+        line.outDir = value;
+        break;
     case kFormat:
         if (value == L"png") {
             line.outDirFormat = OutputFormat::Png;
@@ -261,11 +278,12 @@ std::string UsageText() {
            "  title     prints the plug-in's title, then the two integers it reports.\n"
            "  run       filters the picture IN through the plug-in and writes OUT, a PNG or\n"
            "            BMP by its extension. OUT appears only when the run succeeded, and\n"
-           "            replaces an existing OUT only then; IN is never changed. With\n"
-           "            --out-dir every argument after the plug-in is a picture, each\n"
-           "            result goes to DIR\\<its name without extension>.<format> (PNG by\n"
-           "            default), the plug-in is loaded once, and a picture that fails is\n"
-           "            reported and skipped; the last line counts what succeeded and failed.\n"
+           "            replaces an existing OUT only then; IN is never changed, and a\n"
+           "            read-only OUT is refused. With --out-dir every argument after the\n"
+           "            plug-in is a picture, each result goes to DIR\\<its name without\n"
+           "            extension>.<format> (PNG by default), the plug-in is loaded once,\n"
+           "            and a picture that fails is reported and skipped; the last line\n"
+           "            counts what succeeded and failed.\n"
            "  options   opens the plug-in's settings dialog (needs a display).\n"
            "  settings  prints the two settings of the KZ_EDGE plug-in that a run would use\n"
            "            and, with --direction or --grey, stores them in its settings file\n"
@@ -279,6 +297,12 @@ std::string UsageText() {
            "unchanged, a greyscale picture is written greyscale while the result is grey,\n"
            "16-bit samples are rounded to 8 bits, and a JPEG's orientation is applied.\n"
            "\n"
+           "IN may hold the wildcards * and ? in its last part: the matching files, sorted\n"
+           "by name (a pattern that matches nothing is an error). With --out-dir, a folder\n"
+           "as IN stands for the .png, .bmp, .jpg and .jpeg files directly in it. Device\n"
+           "names (NUL, CON, COM1 ...), stream parts (a.txt:b.png) and name parts over\n"
+           "255 characters are refused before anything is read.\n"
+           "\n"
            "  --settings-dir DIR  where the plug-in keeps its settings file. The default\n"
            "                      is the plug-in's own folder. The plug-in puts its file\n"
            "                      name straight after the directory, so kzhost passes DIR\n"
@@ -289,7 +313,7 @@ std::string UsageText() {
            "                      reads from (default: into a separate picture).\n"
            "  --max-pixels N      refuse pictures of more than N pixels, told from the\n"
            "                      file's header before any memory is taken (default\n"
-           "                      1000000000).\n"
+           "                      1000000000, at most 1647030134910684).\n"
            "  --threads N         encode results on N threads (default: one for each\n"
            "                      processor that kzhost may run on). The files are the\n"
            "                      same for any N.\n"

@@ -6,12 +6,14 @@
 #include <system_error>
 
 #include "host/commands.h"
+#include "host/input_names.h"
 #include "host/system/console_text.h"
 #include "host/system/files.h"
 #include "host/system/host_error.h"
 #include "host/system/pending_output.h"
 #include "host/system/processors.h"
 #include "host/pictures/bmp_writer.h"
+#include "host/system/written_files.h"
 #include "host/pictures/picture_codec.h"
 #include "host/pictures/picture_size.h"
 #include "host/pictures/result_stream.h"
@@ -39,6 +41,10 @@ void rc_CheckRun(std::int32_t result, const RowServer& server, const Picture& ta
         throw HostError("the plug-in asked for rows outside the picture (" + std::to_string(server.refusedCalls()) +
                         " calls refused); nothing written");
     }
+    if (server.refusedColumnCalls() > 0) {
+        throw HostError("the plug-in asked for columns outside the row (" +
+                        std::to_string(server.refusedColumnCalls()) + " calls refused); nothing written");
+    }
     if (server.rowsWritten() != target.height) {
         throw HostError("the plug-in wrote " + std::to_string(server.rowsWritten()) + " of " +
                         std::to_string(target.height) + " rows; nothing written");
@@ -47,6 +53,11 @@ void rc_CheckRun(std::int32_t result, const RowServer& server, const Picture& ta
         throw HostError("the plug-in wrote row " + std::to_string(server.firstLateRow()) +
                         " again after it was complete and encoded (" + std::to_string(server.lateWrites()) +
                         " calls refused); nothing written");
+    }
+    if (const RowCoverage::Partial partial = server.partialRows(); partial.count > 0) {
+        throw HostError("the plug-in wrote only part of row " + std::to_string(partial.first) + " (" +
+                        std::to_string(partial.count) + (partial.count == 1 ? " row" : " rows") +
+                        " not written in full); nothing written");
     }
     if (inPlace && server.readsAfterWrite() > 0) {
         throw HostError("the plug-in read rows after writing them, which spoils an in-place run; nothing written");
@@ -59,6 +70,7 @@ struct rc_Context {
     const CommandLine& line;
     ProgressBar& bar;
     ProgressWindow& window;
+    WrittenFiles& written;
 };
 
 // Milliseconds since the last call, for --timings.
@@ -150,6 +162,10 @@ void rc_FilterOne(const rc_Context& context, const rc_Job& job) {
     // Every check of the output comes before the input is read.
     PendingOutput pending(job.output);
     if (SameFile(job.input, job.output)) throw HostError("OUT " + outName + " is IN itself; IN is never overwritten");
+    if (const auto earlier = context.written.Find(job.output)) {
+        throw HostError("the result " + outName + " is the file written as " + Utf8(*earlier) +
+                        " earlier in this batch; that result is kept, nothing written");
+    }
 
     context.bar.StartStage(Stage::Reading);
     PictureFile picture = rc_Read(context, job, lap);
@@ -222,6 +238,7 @@ void rc_FilterOne(const rc_Context& context, const rc_Job& job) {
     }
     lap("encode and write");
     pending.Commit();
+    context.written.Add(job.output);
     lap("commit");
 
     context.bar.Clear();
@@ -242,13 +259,13 @@ std::wstring rc_StemOf(const std::wstring& path) {
 // a result would land on one of the pictures.
 std::vector<rc_Job> rc_BatchJobs(const CommandLine& line) {
     std::wstring folder = *line.outDir;
-    if (folder.empty()) folder = L".";
     if (folder.back() != L'\\' && folder.back() != L'/') folder += L'\\';
     const wchar_t* extension = line.outDirFormat == OutputFormat::Png ? L".png" : L".bmp";
     std::vector<rc_Job> jobs;
     for (const std::wstring& input : line.inputs) jobs.push_back({input, folder + rc_StemOf(input) + extension, line.outDirFormat});
 
     std::vector<std::wstring> outputs;
+    for (const rc_Job& job : jobs) CheckOutputName(job.output);
     for (const rc_Job& job : jobs) outputs.push_back(FullPath(job.output));
     for (std::size_t i = 0; i < jobs.size(); ++i) {
         for (std::size_t j = i + 1; j < jobs.size(); ++j) {
@@ -273,14 +290,17 @@ std::vector<rc_Job> rc_BatchJobs(const CommandLine& line) {
 
 }  // namespace
 
-int RunCommand(const CommandLine& line) {
+int RunCommand(const CommandLine& typed) {
+    const CommandLine line = WithInputsExpanded(typed);
     const Plugin plugin = Plugin::Load(line.pluginPath);
     plugin.RequireExport("FilterProc");
     const SettingsFolder settings = CheckedSettingsDir(line, plugin.folder());
 
-    ProgressBar bar([](const std::string& text) { WriteText(Stream::Err, text); }, IsConsole(Stream::Err));
+    ProgressBar bar([](const std::string& text) { WriteText(Stream::Err, text); }, IsConsole(Stream::Err),
+                    [] { return ConsoleColumns(Stream::Err); });
     ProgressWindow window(bar);
-    const rc_Context context = {plugin, settings, line, bar, window};
+    WrittenFiles written;
+    const rc_Context context = {plugin, settings, line, bar, window, written};
 
     if (!line.outDir) {
         bar.StartPicture(1, 1, Utf8(NameOf(line.inputs[0])));

@@ -9,6 +9,11 @@ namespace kzhost {
 SettingsFolder CheckedSettingsDir(const CommandLine& line, const std::wstring& pluginFolder) {
     SettingsFolder folder = SettingsDirArgument(line.settingsDir, pluginFolder);
     if (!folder.wide.empty() && KindOf(folder.wide) != PathKind::Directory) {
+        // Without the separator SettingsDirArgument added, a file is found.
+        const std::wstring given = folder.wide.substr(0, folder.wide.size() - 1);
+        if (KindOf(given) == PathKind::File) {
+            throw HostError("the settings directory " + Utf8(given) + " is a file, not a folder");
+        }
         throw HostError("the settings directory " + Utf8(folder.wide) + " does not exist");
     }
     return folder;

@@ -8,8 +8,8 @@
 namespace kzhost {
 
 // The settings folder for a plug-in in `pluginFolder`; throws a HostError
-// when the directory does not exist (a plug-in would quietly fall back to
-// defaults) or cannot be handed over.
+// when the directory does not exist or is a file (a plug-in would quietly
+// fall back to defaults) or cannot be handed over.
 SettingsFolder CheckedSettingsDir(const CommandLine& line, const std::wstring& pluginFolder);
 
 }  // namespace kzhost

@@ -90,8 +90,8 @@ for program in KZ_EDGE.dll kzhost.exe; do
 done
 
 cmake --preset windows -B "$build" >/dev/null
-cmake --build "$build" --target kz_windows_tests kz_dialog_tests kzhost_tests kzhost_double_fails \
-  kzhost_double_partial kzhost_double_stray
+# kzhost_tests brings the misbehaving plug-ins it loads.
+cmake --build "$build" --target kz_windows_tests kz_dialog_tests kzhost_tests
 cp "$build/bin/kz_windows_tests.exe" "$build/bin/kz_dialog_tests.exe" "$build/bin/kzhost_tests.exe" \
   "$build"/bin/kzhost_double_*.dll "$shipped/"
 xvfb-run -a -s "-screen 0 1024x768x24" bash "$root/scripts/test-package.sh" --under-display "$shipped" ||

@@ -2,7 +2,8 @@
 // The progress of a whole job on the console: reading, filtering and
 // writing each picture, and in a batch which picture of how many. Drawn in
 // place with '\r' on a console only; into a file or pipe nothing is written.
-// Plain C++; the text goes to a sink of the caller's choosing.
+// The line stays narrower than the console, or each redraw would wrap onto
+// a new line. Plain C++; the text goes to a sink of the caller's choosing.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -21,8 +22,10 @@ enum class Stage { Reading, Filtering, Writing };
 
 class ProgressBar : public ProgressEvents {
 public:
-    ProgressBar(std::function<void(const std::string&)> sink, bool interactive)
-        : sink_(std::move(sink)), interactive_(interactive) {}
+    // `columns` tells the console's width (0 when unknown: no limit); it is
+    // asked at each picture and stage, so that a resized console is followed.
+    ProgressBar(std::function<void(const std::string&)> sink, bool interactive, std::function<int()> columns = {})
+        : sink_(std::move(sink)), interactive_(interactive), columns_(std::move(columns)) {}
 
     // Picture `index` (from 1) of `count`, named `name` (UTF-8).
     void StartPicture(int index, int count, const std::string& name);
@@ -38,9 +41,14 @@ public:
 private:
     void Draw();
 
+    void AskColumns();
+
     std::function<void(const std::string&)> sink_;
     bool interactive_;
-    std::string label_;
+    std::function<int()> columns_;
+    int width_ = 0;
+    std::string counter_;  // "(2/5) " in a batch
+    std::string name_;
     Stage stage_ = Stage::Reading;
     double stageFraction_ = 0;
     std::string drawn_;
@@ -49,6 +57,21 @@ private:
 // "[#####-----]  50%" for a bar of `cells` cells; the per cent is clamped
 // to 0..100.
 std::string ProgressLine(std::int32_t percent, int cells);
+
+// The bar's whole line, "[###---]  50% reading (2/5) name.png", for a
+// console `columns` wide (0: no limit): at most columns - 1 wide, so that
+// the cursor never reaches the edge. The name is shortened in the middle
+// first ("a-long...name.png"), down to a few characters; then the bar.
+std::string BarLine(std::int32_t percent, const std::string& stage, const std::string& counter,
+                    const std::string& name, int columns);
+
+// The columns that UTF-8 `text` takes on a console: East Asian wide
+// characters two, every other character one.
+int DisplayColumns(const std::string& text);
+
+// `text` (UTF-8) in at most `columns` columns, its middle replaced by
+// "..." when it is wider.
+std::string ShortenMiddle(const std::string& text, int columns);
 
 // The share of a picture's whole job done at `fraction` of `stage`: reading
 // and writing take most of a run's time, the filter a small part.

@@ -12,22 +12,18 @@ std::size_t rs_Offset(const Picture& picture, std::int32_t row, std::int32_t col
             static_cast<std::size_t>(column)) * 3;
 }
 
-bool rs_Inside(std::int32_t width, std::int32_t height, std::int32_t row, std::int32_t firstColumn,
-               std::int32_t lastColumn, const void* pixels) {
-    return pixels != nullptr && row >= 0 && row < height && firstColumn >= 0 && firstColumn <= lastColumn &&
-           lastColumn < width;
-}
 
 }  // namespace
 
 RowServer::RowServer(const Picture& source, Picture& target)
     : source_(source), target_(&target), width_(target.width), height_(target.height), readerCell_(&ReadRow),
-      writerCell_(&WriteRow), written_(static_cast<std::size_t>(target.height), false) {}
+      writerCell_(&WriteRow), written_(static_cast<std::size_t>(target.height), false),
+      coverage_(target.width, target.height) {}
 
 RowServer::RowServer(const Picture& source, ResultStream& stream)
     : source_(source), target_(nullptr), stream_(&stream), width_(source.width), height_(source.height),
       complete_(static_cast<std::size_t>(source.height), false), readerCell_(&ReadRow), writerCell_(&WriteRow),
-      written_(static_cast<std::size_t>(source.height), false) {}
+      written_(static_cast<std::size_t>(source.height), false), coverage_(source.width, source.height) {}
 
 RowServer::ActiveRun::ActiveRun(RowServer& server) : previous_(rs_current) { rs_current = &server; }
 RowServer::ActiveRun::~ActiveRun() { rs_current = previous_; }
@@ -39,9 +35,15 @@ bool RowServer::Accept(const Picture& picture, std::int32_t row, std::int32_t fi
 
 bool RowServer::Accept(std::int32_t width, std::int32_t height, std::int32_t row, std::int32_t firstColumn,
                        std::int32_t lastColumn, const void* pixels) {
-    const bool inside = rs_Inside(width, height, row, firstColumn, lastColumn, pixels);
-    if (!inside) ++refusedCalls_;
-    return inside;
+    if (pixels == nullptr || row < 0 || row >= height) {
+        ++refusedCalls_;
+        return false;
+    }
+    if (firstColumn < 0 || firstColumn > lastColumn || lastColumn >= width) {
+        ++refusedColumnCalls_;
+        return false;
+    }
+    return true;
 }
 
 std::int32_t RowServer::ReadRow(std::int32_t row, std::int32_t firstColumn, std::int32_t lastColumn,
@@ -69,13 +71,15 @@ std::int32_t RowServer::WriteRow(std::int32_t row, std::int32_t firstColumn, std
             return 0;
         }
         std::memcpy(to + static_cast<std::size_t>(firstColumn) * 3, pixels, bytes);
-        const bool whole = firstColumn == 0 && lastColumn == server->width_ - 1;
-        if (whole && !server->complete_[static_cast<std::size_t>(row)]) {
-            server->complete_[static_cast<std::size_t>(row)] = true;
-            server->stream_->RowComplete(row);
-        }
     } else {
         std::memcpy(server->target_->pixels.data() + rs_Offset(*server->target_, row, firstColumn), pixels, bytes);
+    }
+    // A row goes to the encoder once every column of it has come, whole or
+    // in pieces.
+    if (server->coverage_.Add(row, firstColumn, lastColumn) && server->stream_ != nullptr &&
+        !server->complete_[static_cast<std::size_t>(row)]) {
+        server->complete_[static_cast<std::size_t>(row)] = true;
+        server->stream_->RowComplete(row);
     }
     if (!server->written_[static_cast<std::size_t>(row)]) {
         server->written_[static_cast<std::size_t>(row)] = true;

@@ -12,6 +12,7 @@
 
 #include "host/pictures/picture.h"
 #include "host/pictures/result_stream.h"
+#include "host/session/row_coverage.h"
 #include "plugin/host_contract.h"
 
 namespace kzhost {
@@ -30,11 +31,15 @@ public:
     RowProc* readerCell() { return &readerCell_; }
     RowProc* writerCell() { return &writerCell_; }
 
-    // After the run: how many distinct rows were written, how many calls
-    // were refused for asking outside the picture, and how many rows were
-    // read after they had been written (harmful to an in-place run only).
+    // After the run: how many distinct rows were written, and which of them
+    // did not get every column; how many calls were refused for naming a
+    // row outside the picture (or no pixels), and how many for columns
+    // outside the row; and how many rows were read after they had been
+    // written (harmful to an in-place run only).
     std::int32_t rowsWritten() const { return rowsWritten_; }
+    RowCoverage::Partial partialRows() const { return coverage_.PartialRows(); }
     std::int64_t refusedCalls() const { return refusedCalls_; }
+    std::int64_t refusedColumnCalls() const { return refusedColumnCalls_; }
     std::int64_t readsAfterWrite() const { return readsAfterWrite_; }
     // Streamed: rows written again after they had gone to the encoder
     // (refused), and the first of them.
@@ -74,8 +79,10 @@ private:
     RowProc readerCell_;
     RowProc writerCell_;
     std::vector<bool> written_;
+    RowCoverage coverage_;
     std::int32_t rowsWritten_ = 0;
     std::int64_t refusedCalls_ = 0;
+    std::int64_t refusedColumnCalls_ = 0;
     std::int64_t readsAfterWrite_ = 0;
 };
 

@@ -13,5 +13,8 @@ void WriteText(Stream stream, const std::string& utf8);
 // Whether the stream is a console (a terminal, under wine) rather than a
 // file or pipe.
 bool IsConsole(Stream stream);
+// The width in columns of the console window that the stream writes to; 0
+// when it is no console.
+int ConsoleColumns(Stream stream);
 
 }  // namespace kzhost

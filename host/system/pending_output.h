@@ -15,8 +15,8 @@ namespace kzhost {
 
 class PendingOutput {
 public:
-    // Checks what the output may be (not a folder, in a folder that exists
-    // and takes a new file) by creating the file beside it. Throws a
+    // Checks what the output may be (not a folder nor a read-only file, in a
+    // folder that exists and takes a new file) by creating the file beside it. Throws a
     // HostError naming `finalPath` otherwise.
     explicit PendingOutput(const std::wstring& finalPath);
     PendingOutput(PendingOutput&&) = default;
@@ -28,7 +28,8 @@ public:
     void Write(const std::uint8_t* data, std::size_t size);
     void WriteAt(std::uint64_t offset, const std::uint8_t* data, std::size_t size);
     // Replaces `finalPath` with what was written; throws a HostError (and the
-    // file still goes) when it cannot.
+    // file still goes) when it cannot, or when `finalPath` has become
+    // read-only meanwhile.
     void Commit();
 
 private:

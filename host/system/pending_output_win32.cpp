@@ -38,6 +38,15 @@ std::wstring po_TemporaryName(const std::wstring& folder) {
            std::to_wstring(InterlockedIncrement(&counter)) + L".tmp";
 }
 
+// The rename below would replace a read-only file as any other: a file
+// marked read-only is left as it is.
+void po_RefuseReadOnly(const std::wstring& systemPath, const std::string& name) {
+    const DWORD attributes = GetFileAttributesW(systemPath.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        throw HostError("cannot write " + name + ": the file is read-only; it is left as it is");
+    }
+}
+
 }  // namespace
 
 PendingOutput::PendingOutput(const std::wstring& finalPath) : finalPath_(finalPath) {
@@ -49,6 +58,7 @@ PendingOutput::PendingOutput(const std::wstring& finalPath) : finalPath_(finalPa
         throw HostError("cannot write " + name + ": the folder " + Utf8(folder) + " does not exist");
     }
     systemFinalPath_ = SystemPath(full);
+    po_RefuseReadOnly(systemFinalPath_, name);
     for (int attempt = 0; attempt < 100 && !file_; ++attempt) {
         file_ = UniqueFileHandle(CreateFileW(SystemPath(po_TemporaryName(folder)).c_str(), GENERIC_WRITE | DELETE, 0,
                                              nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -98,6 +108,7 @@ void PendingOutput::Commit() {
     // An interruption waits for the two steps below: the output is either
     // replaced whole or left as it was.
     CommitSection section;
+    po_RefuseReadOnly(systemFinalPath_, name);
     if (!po_SetDeleteDisposition(file_.get(), false)) throw HostError("cannot write " + name + ": " + LastErrorText());
     if (!po_RenameOver(file_.get(), systemFinalPath_)) {
         const std::string reason = LastErrorText();

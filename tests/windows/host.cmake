@@ -4,7 +4,7 @@
 if(NOT TARGET kzhost)
   return()
 endif()
-foreach(misbehaviour IN ITEMS "fails;1" "partial;2" "stray;3" "rewrite;4")
+foreach(misbehaviour IN ITEMS "fails;1" "partial;2" "stray;3" "column;4" "half;5" "wide;6" "rewrite;7")
   list(GET misbehaviour 0 tag)
   list(GET misbehaviour 1 number)
   add_library(kzhost_double_${tag} SHARED ${CMAKE_CURRENT_LIST_DIR}/host/misbehaving_plugin.cpp)
@@ -22,13 +22,15 @@ add_executable(kzhost_tests
   ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_safety_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_batch_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_settings_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_names_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_process.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/test_files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/test_pictures.cpp)
 target_include_directories(kzhost_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR})
 target_link_libraries(kzhost_tests PRIVATE kz_stb GTest::gtest_main user32)
 add_dependencies(kzhost_tests kzhost KZ_EDGE kz_make_sample
-                 kzhost_double_fails kzhost_double_partial kzhost_double_stray)
+                 kzhost_double_fails kzhost_double_partial kzhost_double_stray
+                 kzhost_double_column kzhost_double_half kzhost_double_wide kzhost_double_rewrite)
 
 # wine sees the source tree under drive Z:.
 set(KZ_EXAMPLES_WINE_DIR "Z:${CMAKE_SOURCE_DIR}/examples/")
@@ -36,7 +38,7 @@ set(KZ_EXAMPLES_WINE_DIR "Z:${CMAKE_SOURCE_DIR}/examples/")
 # locale that every Debian has, so that wine can store any name.
 foreach(group IN ITEMS "run;*KzhostRun*:KzhostTitle.*" "errors;*KzhostErrors*:KzhostUsage.*:KzhostQuoting.*"
                        "options;KzhostOptions.*:KzhostSettingsDialog*" "examples;KzhostExamples*"
-                       "safety;*KzhostSafety*" "batch;*KzhostBatch*" "settings;*KzhostSettings.*:*KzhostSettingsErrors*")
+                       "safety;*KzhostSafety*" "batch;*KzhostBatch*" "names;*KzhostNames*" "settings;*KzhostSettings.*:*KzhostSettingsErrors*")
   list(GET group 0 tag)
   list(GET group 1 filter)
   kz_add_wine_test(kzhost_${tag} COMMAND kzhost_tests --gtest_filter=${filter}

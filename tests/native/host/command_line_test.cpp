@@ -19,6 +19,8 @@ TEST(KzhostCommandLine, RunFormsAndOptions) {
     EXPECT_TRUE(one.inPlace);
     EXPECT_EQ(one.maxPixels, 12);
     EXPECT_EQ(one.threads, 3);
+    EXPECT_EQ(ParseCommandLine({L"run", L"p.dll", L"i", L"o.png", L"--max-pixels", L"0001647030134910684"}).maxPixels,
+              1647030134910684);
     ASSERT_TRUE(one.settingsDir);
     EXPECT_EQ(*one.settingsDir, L"");
 
@@ -69,6 +71,12 @@ TEST(KzhostCommandLine, MistakesAreUsageErrorsInPlainWords) {
         {{L"run", L"p.dll", L"i", L"o.png", L"--threads", L"-2"}, "not '-2'"},
         {{L"settings", L"--threads", L"2"}, "no option '--threads'"},
         {{L"run", L"p.dll", L"i", L"o.png", L"--max-pixels", L"99999999999999999999"}, "not '99999999999999999999'"},
+        {{L"run", L"p.dll", L"i", L"o.png", L"--max-pixels", L"1000000000000000000"},
+         "--max-pixels takes at most 1647030134910684 pixels, the largest picture the plug-in interface carries, "
+         "not '1000000000000000000'"},
+        {{L"run", L"p.dll", L"i", L"o.png", L"--max-pixels", L"1647030134910685"}, "takes at most 1647030134910684"},
+        {{L"run", L"p.dll", L"i", L"--out-dir", L""}, "--out-dir needs a directory, not \"\" (. is the current one)"},
+        {{L"run", L"p.dll", L"i", L"--out-dir="}, "--out-dir needs a directory"},
         {{L"run", L"p.dll", L"i", L"o.png", L"--in-place=yes"}, "--in-place takes no value"},
         {{L"run", L"p.dll", L"i", L"o.png", L"--settings-dir"}, "--settings-dir needs a directory"},
         {{L"settings", L"--direction", L"2"}, "--direction takes 0 or 1, not '2'"},

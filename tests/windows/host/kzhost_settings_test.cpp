@@ -42,7 +42,9 @@ TEST(KzhostSettings, PrintsWhatARunWouldUse) {
         ASSERT_EQ(outcome.exitCode, 0u) << outcome.err;
         EXPECT_EQ(outcome.out.rfind(c.printed, 0), 0u) << outcome.out;
         EXPECT_NE(outcome.out.find(c.file == "-" ? "defaults" : "from "), std::string::npos) << outcome.out;
-        if (c.file != "-") EXPECT_EQ(ReadText(folder / "kz_edge.dat"), c.file) << "printing changes nothing";
+        if (c.file != "-") {
+            EXPECT_EQ(ReadText(folder / "kz_edge.dat"), c.file) << "printing changes nothing";
+        }
     }
 }
 
@@ -110,6 +112,7 @@ TEST(KzhostSettingsErrors, BadValuesAndUnwritableFoldersLeaveTheFileUnchanged) {
         {{"settings", "--settings-dir", folder.Path(), "--grey", "yes"}, 2, "--grey takes on or off, not 'yes'"},
         {{"settings", "--settings-dir", folder / "missing", "--grey", "on"}, 1, "does not exist"},
         {{"settings", "--settings-dir", folder / "taken", "--grey", "on"}, 1, "it is a folder"},
+        {{"settings", "--settings-dir", folder / "kz_edge.dat", "--grey", "on"}, 1, "kz_edge.dat is a file, not a folder"},
         {{"settings", folder / "none.dll", "--grey", "on"}, 1, "does not exist"},
         {{"settings", "--settings-dir", folder.Path(), "--in-place"}, 2, "'settings' has no option '--in-place'"},
     };

@@ -3,7 +3,10 @@
 //   1  FilterProc returns 0 without touching a row
 //   2  FilterProc writes row 0 only and returns 1
 //   3  FilterProc asks for the row below the last one, then writes all rows
-//   4  FilterProc writes all rows, then row 0 again
+//   4  FilterProc writes column 0 of every row only
+//   5  FilterProc writes columns 0 to width/2 of every row only
+//   6  FilterProc writes every row with one column past its end
+//   7  FilterProc writes all rows, then row 0 again
 #include <windows.h>
 
 #include <cstdint>
@@ -24,7 +27,14 @@ extern "C" __declspec(dllexport) std::int32_t FilterProc(HWND window, FilterImag
 #elif KZ_MISBEHAVIOUR == 3
     (*readRow)(image->height, 0, last, row.data(), kRowReserved);
     for (std::int32_t i = 0; i < image->height; ++i) (*writeRow)(i, 0, last, row.data(), kRowReserved);
-#elif KZ_MISBEHAVIOUR == 4
+#elif KZ_MISBEHAVIOUR == 4 || KZ_MISBEHAVIOUR == 5 || KZ_MISBEHAVIOUR == 6
+    const std::int32_t end = KZ_MISBEHAVIOUR == 4 ? 0 : KZ_MISBEHAVIOUR == 5 ? image->width / 2 : image->width;
+    row.resize(row.size() + 3);
+    for (std::int32_t i = 0; i < image->height; ++i) {
+        (*readRow)(i, 0, last, row.data(), kRowReserved);
+        (*writeRow)(i, 0, end, row.data(), kRowReserved);
+    }
+#elif KZ_MISBEHAVIOUR == 7
     (void)readRow;
     for (std::int32_t i = 0; i < image->height; ++i) (*writeRow)(i, 0, last, row.data(), kRowReserved);
     (*writeRow)(0, 0, last, row.data(), kRowReserved);

@@ -1,0 +1,113 @@
+#include "host/input_names.h"
+
+#include <algorithm>
+
+#include "host/system/files.h"
+#include "host/system/folder_listing.h"
+#include "host/system/host_error.h"
+#include "host/system/path_names.h"
+#include "host/system/text.h"
+
+namespace kzhost {
+namespace {
+
+// Why `path` cannot be a file's name, for "cannot read/write PATH: ...";
+// "" when it can.
+std::string in_NameFault(const std::wstring& path) {
+    const NameCheck check = CheckName(path);
+    const std::string part = "'" + Utf8(check.component) + "'";
+    switch (check.fault) {
+    case NameFault::None: return "";
+    case NameFault::DeviceName:
+        return part + " is a reserved device name on Windows (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, "
+                      "with any extension), not a file name";
+    case NameFault::StreamPart:
+        return part + " names a stream inside a file (the part after ':'), not a file";
+    case NameFault::TooLong:
+        return "a part of the name is " + std::to_string(check.component.size()) +
+               " characters long; the file system takes at most " + std::to_string(kMaxComponentLength);
+    case NameFault::FolderWildcard:
+        return "wildcards ('*', '?') are taken in the last part of a name only, not in the folder " + part;
+    }
+    return "";
+}
+
+void in_CheckInputName(const std::wstring& path) {
+    const std::string fault = in_NameFault(path);
+    if (!fault.empty()) throw HostError("cannot read " + Utf8(path) + ": " + fault);
+}
+
+// Listed files by name, without regard to case, as Explorer and dir list.
+std::vector<std::wstring> in_SortedPaths(const std::wstring& folder, std::vector<ListedFile> files) {
+    std::sort(files.begin(), files.end(), [](const ListedFile& a, const ListedFile& b) {
+        return a.folded != b.folded ? a.folded < b.folded : a.name < b.name;
+    });
+    std::vector<std::wstring> paths;
+    for (const ListedFile& file : files) paths.push_back(folder + file.name);
+    return paths;
+}
+
+std::vector<std::wstring> in_Matches(const std::wstring& pattern) {
+    const std::wstring folder = FolderOf(pattern);
+    const std::wstring name = NameOf(pattern);
+    // FindFirstFileExW also matches 8.3 short names ("*.htm" finds "a.html"):
+    // only the names as they are count.
+    const std::wstring folded = FoldCase(name);
+    std::vector<ListedFile> files = ListFiles(folder, name);
+    files.erase(std::remove_if(files.begin(), files.end(),
+                               [&](const ListedFile& file) { return !MatchesWildcard(folded, file.folded); }),
+                files.end());
+    if (files.empty()) throw HostError("no file matches " + Utf8(pattern));
+    return in_SortedPaths(folder, std::move(files));
+}
+
+bool in_IsPictureName(const std::wstring& folded) {
+    return std::any_of(std::begin(kPictureExtensions), std::end(kPictureExtensions), [&](const wchar_t* extension) {
+        const std::wstring tail = FoldCase(extension);
+        return folded.size() > tail.size() && folded.compare(folded.size() - tail.size(), tail.size(), tail) == 0;
+    });
+}
+
+std::vector<std::wstring> in_PicturesIn(const std::wstring& folder) {
+    std::vector<ListedFile> files = ListFiles(folder, L"*");
+    files.erase(std::remove_if(files.begin(), files.end(),
+                               [](const ListedFile& file) { return !in_IsPictureName(file.folded); }),
+                files.end());
+    if (files.empty()) throw HostError("the folder " + Utf8(folder) + " holds no .png, .bmp, .jpg or .jpeg file");
+    const wchar_t last = folder.back();
+    return in_SortedPaths(last == L'\\' || last == L'/' || last == L':' ? folder : folder + L'\\', std::move(files));
+}
+
+}  // namespace
+
+void CheckOutputName(const std::wstring& path) {
+    const std::string fault = in_NameFault(path);
+    if (!fault.empty()) throw HostError("cannot write " + Utf8(path) + ": " + fault);
+}
+
+CommandLine WithInputsExpanded(const CommandLine& line) {
+    CommandLine expanded = line;
+    expanded.inputs.clear();
+    for (const std::wstring& input : line.inputs) {
+        in_CheckInputName(input);
+        if (HasWildcard(input)) {
+            const std::vector<std::wstring> matches = in_Matches(input);
+            expanded.inputs.insert(expanded.inputs.end(), matches.begin(), matches.end());
+        } else if (line.outDir && KindOf(input) == PathKind::Directory) {
+            const std::vector<std::wstring> pictures = in_PicturesIn(input);
+            expanded.inputs.insert(expanded.inputs.end(), pictures.begin(), pictures.end());
+        } else {
+            expanded.inputs.push_back(input);
+        }
+    }
+    if (!line.outDir) {
+        if (expanded.inputs.size() != 1) {
+            throw HostError("IN " + Utf8(line.inputs[0]) + " matches " + std::to_string(expanded.inputs.size()) +
+                            " files; several pictures go with --out-dir DIR");
+        }
+        CheckOutputName(line.outputPath);
+    }
+    return expanded;
+}
+
+}  // namespace kzhost

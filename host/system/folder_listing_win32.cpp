@@ -1,0 +1,55 @@
+#include "host/system/folder_listing.h"
+
+#include <windows.h>
+
+#include "host/system/files.h"
+#include "host/system/host_error.h"
+#include "host/system/text.h"
+
+namespace kzhost {
+namespace {
+
+struct fl_FindHandle {
+    HANDLE handle;
+    ~fl_FindHandle() {
+        if (handle != INVALID_HANDLE_VALUE) FindClose(handle);
+    }
+};
+
+}  // namespace
+
+std::wstring FoldCase(const std::wstring& text) {
+    if (text.empty()) return text;
+    // NTFS compares names by their upper case, character by character.
+    std::wstring folded(text.size(), L'\0');
+    const int length = LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, text.data(), static_cast<int>(text.size()),
+                                     &folded[0], static_cast<int>(folded.size()), nullptr, nullptr, 0);
+    if (length != static_cast<int>(text.size())) return text;
+    return folded;
+}
+
+std::vector<ListedFile> ListFiles(const std::wstring& folder, const std::wstring& pattern) {
+    std::wstring where = SystemPath(folder.empty() ? L"." : folder);
+    if (where.back() != L'\\') where += L'\\';
+    WIN32_FIND_DATAW found = {};
+    fl_FindHandle find = {FindFirstFileExW((where + pattern).c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
+                                           nullptr, FIND_FIRST_EX_LARGE_FETCH)};
+    std::vector<ListedFile> files;
+    if (find.handle == INVALID_HANDLE_VALUE) {
+        if (GetLastError() == ERROR_FILE_NOT_FOUND) return files;
+        throw HostError("cannot list the folder " + Utf8(folder.empty() ? FullPath(L".") : folder) + ": " +
+                        LastErrorText());
+    }
+    do {
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+            files.push_back({found.cFileName, FoldCase(found.cFileName)});
+        }
+    } while (FindNextFileW(find.handle, &found));
+    if (GetLastError() != ERROR_NO_MORE_FILES) {
+        throw HostError("cannot list the folder " + Utf8(folder.empty() ? FullPath(L".") : folder) + ": " +
+                        LastErrorText());
+    }
+    return files;
+}
+
+}  // namespace kzhost

@@ -1,0 +1,17 @@
+#include "host/system/written_files.h"
+
+namespace kzhost {
+
+void WrittenFiles::Add(const std::wstring& path) {
+    if (const auto identity = IdentityOf(path)) files_.emplace(KeyOf(*identity), path);
+}
+
+std::optional<std::wstring> WrittenFiles::Find(const std::wstring& path) const {
+    const auto identity = IdentityOf(path);
+    if (!identity) return std::nullopt;
+    const auto found = files_.find(KeyOf(*identity));
+    if (found == files_.end()) return std::nullopt;
+    return found->second;
+}
+
+}  // namespace kzhost

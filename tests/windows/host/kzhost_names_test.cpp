@@ -1,0 +1,212 @@
+// The names Windows users type and the files behind them: wildcards and
+// folders as IN (cmd.exe and PowerShell pass "*.png" on unexpanded), an
+// output reached under a second name (an 8.3 short name), read-only
+// targets, and no --out-dir made for a batch refused before any work.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "windows/host/kzhost_process.h"
+#include "windows/host/test_files.h"
+#include "windows/host/test_pictures.h"
+#include "windows/plugin_module.h"
+
+namespace {
+
+const std::string kPlugin = ProgramFolder() + "KZ_EDGE.dll";
+
+// The names of the results that kzhost reports on stdout, in its order.
+std::vector<std::string> ReportedOutputs(const std::string& out) {
+    std::vector<std::string> names;
+    for (std::size_t line = 0; line < out.size(); line = out.find('\n', line) + 1) {
+        const std::size_t end = out.find('\n', line);
+        if (out.compare(line, 9, "filtered ") == 0) {
+            names.push_back(out.substr(out.find_last_of('\\', end) + 1, end - out.find_last_of('\\', end) - 1));
+        }
+        if (end == std::string::npos) break;
+    }
+    return names;
+}
+
+bool IsReadOnly(const std::string& path) {
+    const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+void MakeReadOnly(const std::string& path) { ASSERT_TRUE(SetFileAttributesW(Wide(path).c_str(), FILE_ATTRIBUTE_READONLY)); }
+
+TEST(KzhostNames, WildcardsAndFoldersAsIn) {
+    ScratchFolder folder;
+    WriteSettings(folder.Path(), 1, 0);
+    MakeFolder(folder / "shots");
+    // Made out of order: the results come sorted by name, case aside.
+    for (const char* name : {"p0010.png", "B.png", "p0002.png", "a.png", "p0001.png"}) {
+        WriteBytes(folder / "shots\\" + name, EncodePicture(PatternPicture(6, 4), "png"));
+    }
+    WriteBytes(folder / "shots\\c.JPEG", EncodePicture(PatternPicture(6, 4), "jpg"));
+    WriteBytes(folder / "shots\\d.bmp", EncodePicture(PatternPicture(6, 4), "bmp"));
+    WriteBytes(folder / "shots\\p0003.png.txt", std::string("notes"));
+    WriteBytes(folder / "shots\\readme.txt", std::string("notes"));
+    MakeFolder(folder / "shots\\p0004.png");  // a folder: never a match
+    MakeFolder(folder / "shots\\deeper");
+    WriteBytes(folder / "shots\\deeper\\e.png", EncodePicture(PatternPicture(6, 4), "png"));
+    const std::string shots = folder / "shots\\";
+    const struct {
+        const char* name;
+        std::vector<std::string> in;
+        std::vector<std::string> outputs;
+    } cases[] = {
+        {"a star", {shots + "p000*.png"}, {"p0001.png", "p0002.png"}},
+        {"a question mark", {shots + "p00?0.png"}, {"p0010.png"}},
+        {"patterns in order, each sorted", {shots + "p*.png", shots + "*.jpeg"},
+         {"p0001.png", "p0002.png", "p0010.png", "c.png"}},
+        {"sorted without regard to case", {shots + "?.png"}, {"a.png", "B.png"}},
+        {"a folder's pictures, not deeper", {folder / "shots"},
+         {"a.png", "B.png", "c.png", "d.png", "p0001.png", "p0002.png", "p0010.png"}},
+        {"a folder with its separator", {shots + "deeper\\"}, {"e.png"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string out = folder / "out";
+        std::vector<std::string> arguments = {"run", kPlugin};
+        arguments.insert(arguments.end(), c.in.begin(), c.in.end());
+        arguments.insert(arguments.end(), {"--out-dir", out, "--settings-dir", folder.Path()});
+        const KzhostOutcome outcome = RunKzhost(arguments);
+        EXPECT_EQ(outcome.exitCode, 0u) << outcome.err;
+        EXPECT_EQ(outcome.err, "");
+        EXPECT_EQ(ReportedOutputs(outcome.out), c.outputs) << outcome.out;
+        EXPECT_EQ(DecodePictureFile(out + "\\" + c.outputs[0]), ExpectedContour(PatternPicture(6, 4), 1, false));
+        for (const std::string& name : NamesIn(out + "\\")) DeleteFileW(Wide(out + "\\" + name).c_str());
+        RemoveDirectoryW(Wide(out).c_str());
+    }
+
+    // Relative patterns, as the README's batch example types them.
+    const KzhostOutcome relative =
+        RunKzhost({"run", kPlugin, "*.png", "*.jpeg", "--out-dir", "results", "--settings-dir", folder.Path()}, shots);
+    EXPECT_EQ(relative.exitCode, 0u) << relative.err;
+    EXPECT_EQ(ReportedOutputs(relative.out),
+              (std::vector<std::string>{"a.png", "B.png", "p0001.png", "p0002.png", "p0010.png", "c.png"}));
+
+    // Without --out-dir a pattern names one picture.
+    const KzhostOutcome single = RunKzhost({"run", kPlugin, shots + "p*1.png", folder / "one.png"});
+    EXPECT_EQ(single.exitCode, 0u) << single.err;
+    EXPECT_TRUE(Exists(folder / "one.png"));
+    const KzhostOutcome several = RunKzhost({"run", kPlugin, shots + "p*.png", folder / "two.png"});
+    EXPECT_EQ(several.exitCode, 1u);
+    EXPECT_NE(several.err.find("p*.png matches 3 files; several pictures go with --out-dir DIR"), std::string::npos)
+        << several.err;
+    EXPECT_FALSE(Exists(folder / "two.png"));
+}
+
+// Refused whole before any picture is read: no --out-dir appears.
+TEST(KzhostNames, ABatchRefusedBeforeAnyWorkMakesNoFolder) {
+    ScratchFolder folder;
+    WriteBytes(folder / "a.png", EncodePicture(FixturePicture(), "png"));
+    MakeFolder(folder / "empty");
+    WriteBytes(folder / "empty\\notes.txt", std::string("no picture"));
+    const std::string longName(253, 'n');  // with ".png" one too many for a result
+    const struct {
+        const char* name;
+        std::vector<std::string> in;
+        const char* message;
+    } cases[] = {
+        {"a pattern that matches nothing", {folder / "a.png", folder / "p000*.png"},
+         "no file matches "},
+        {"a folder without pictures", {folder / "a.png", folder / "empty"}, " holds no .png, .bmp, .jpg or .jpeg file"},
+        {"a device name", {folder / "a.png", "NUL.png"}, "'NUL.png' is a reserved device name on Windows"},
+        {"a stream part", {folder / "a.png", folder / "a.png:evil.png"}, "'a.png:evil.png' names a stream inside a file"},
+        {"a wildcard in a folder's part", {folder / "e*\\notes.png"}, "wildcards ('*', '?') are taken in the last part"},
+        {"a result name too long", {folder / "a.png", folder / longName}, "a part of the name is 257 characters long"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> arguments = {"run", kPlugin};
+        arguments.insert(arguments.end(), c.in.begin(), c.in.end());
+        arguments.insert(arguments.end(), {"--out-dir", folder / "made\\here"});
+        const KzhostOutcome outcome = RunKzhost(arguments);
+        EXPECT_EQ(outcome.exitCode, 1u);
+        EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
+        EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << "one line: " << outcome.err;
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_FALSE(Exists(folder / "made")) << "the batch made its --out-dir";
+    }
+}
+
+// The first result of a batch gets the 8.3 short name LONG~K23.PNG (or
+// another, as the file system makes it); a second picture whose result is
+// named that must not replace it.
+TEST(KzhostNames, AnOutputReachedUnderItsShortNameKeepsTheEarlierResult) {
+    ScratchFolder folder;
+    WriteSettings(folder.Path(), 1, 0);
+    const std::string out = folder / "out";
+    MakeFolder(out);
+    // Learn the short name the first result will get, then leave the folder empty.
+    const std::string first = out + "\\longfilename_picture.png";
+    WriteBytes(first, std::string("probe"));
+    wchar_t shortPath[MAX_PATH] = {};
+    const DWORD length = GetShortPathNameW(Wide(first).c_str(), shortPath, MAX_PATH);
+    DeleteFileW(Wide(first).c_str());
+    const std::string shortPathText = Narrow(std::wstring(shortPath, length));
+    const std::string shortName = shortPathText.substr(shortPathText.find_last_of('\\') + 1);
+    if (length == 0 || shortName == "longfilename_picture.png") GTEST_SKIP() << "no short names on this file system";
+    const std::string shortStem = shortName.substr(0, shortName.find('.'));
+
+    const RgbPicture a = FixturePicture();
+    const RgbPicture b = PatternPicture(9, 4);
+    MakeFolder(folder / "A");
+    MakeFolder(folder / "B");
+    WriteBytes(folder / "A\\longfilename_picture.png", EncodePicture(a, "png"));
+    WriteBytes(folder / "B\\" + shortStem + ".png", EncodePicture(b, "png"));
+    const KzhostOutcome outcome = RunKzhost({"run", kPlugin, folder / "A\\longfilename_picture.png",
+                                             folder / "B\\" + shortStem + ".png", "--out-dir", out,
+                                             "--settings-dir", folder.Path()});
+    EXPECT_EQ(outcome.exitCode, 1u) << outcome.out;
+    EXPECT_NE(outcome.err.find("is the file written as " + first + " earlier in this batch; that result is kept"),
+              std::string::npos)
+        << outcome.err;
+    EXPECT_NE(outcome.out.find("1 of 2 pictures filtered into " + out + ", 1 failed\n"), std::string::npos)
+        << outcome.out;
+    EXPECT_EQ(NamesIn(out + "\\"), std::vector<std::string>{"longfilename_picture.png"});
+    EXPECT_EQ(DecodePictureFile(first), ExpectedContour(a, 1, false)) << "the first result was replaced";
+}
+
+TEST(KzhostNames, ReadOnlyTargetsAreLeftAsTheyAre) {
+    ScratchFolder folder;
+    WriteBytes(folder / "in.png", EncodePicture(FixturePicture(), "png"));
+    WriteBytes(folder / "kept.png", std::string("an older result, marked read-only"));
+    MakeReadOnly(folder / "kept.png");
+    MakeFolder(folder / "batch");
+    WriteBytes(folder / "batch\\in.png", std::string("an older result, marked read-only"));
+    MakeReadOnly(folder / "batch\\in.png");
+    MakeFolder(folder / "settings");
+    WriteSettings(folder / "settings\\", 0, 0);
+    MakeReadOnly(folder / "settings\\kz_edge.dat");
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string target;
+    } cases[] = {
+        {"OUT", {"run", kPlugin, folder / "in.png", folder / "kept.png"}, folder / "kept.png"},
+        {"a batch's result", {"run", kPlugin, folder / "in.png", "--out-dir", folder / "batch"}, folder / "batch\\in.png"},
+        {"the settings file", {"settings", kPlugin, "--settings-dir", folder / "settings", "--grey", "on"},
+         folder / "settings\\kz_edge.dat"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::uint8_t> before = ReadBytes(c.target);
+        const KzhostOutcome outcome = RunKzhost(c.arguments);
+        EXPECT_EQ(outcome.exitCode, 1u);
+        EXPECT_NE(outcome.err.find("cannot write " + c.target + ": the file is read-only; it is left as it is"),
+                  std::string::npos)
+            << outcome.err;
+        EXPECT_EQ(ReadBytes(c.target), before);
+        EXPECT_TRUE(IsReadOnly(c.target));
+    }
+    EXPECT_EQ(NamesIn(folder.Path()), (std::vector<std::string>{"batch", "in.png", "kept.png", "settings"}));
+    EXPECT_EQ(NamesIn(folder / "batch\\"), std::vector<std::string>{"in.png"});
+}
+
+}  // namespace
