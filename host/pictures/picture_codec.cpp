@@ -42,12 +42,14 @@ PictureInfo ReadPictureInfo(const std::uint8_t* data, std::size_t size) {
 
 PictureFile DecodePictureFile(const std::uint8_t* data, std::size_t size, const DecodeLimits& limits,
                               const ProgressFn& progress) {
+    // A JPEG's size comes from libjpeg's own header read, the one its decode goes on from.
+    if (LooksLikeJpeg(data, size)) return DecodeJpeg(data, size, limits, progress);
     const PictureInfo info = ReadPictureInfo(data, size);
     CheckPictureSize(info.width, info.height, limits);
     switch (info.format) {
         case InputFormat::Png: return DecodePng(data, size, progress);
         case InputFormat::Bmp: return DecodeBmp(data, size, progress);
-        case InputFormat::Jpeg: return DecodeJpeg(data, size, progress);
+        case InputFormat::Jpeg: break;
     }
     throw PictureError("the file is not a PNG, BMP or JPEG picture");
 }

@@ -1,7 +1,7 @@
 # kz_pictures: kzhost's picture files (PNG, BMP and JPEG read with every
-# check, PNG and BMP written), plain C++ on zlib and stb_image's JPEG code,
-# built natively for the tests and fuzzing and for Windows for kzhost.
-# Left out, with a message, where zlib or the stb headers are missing.
+# check, PNG and BMP written), plain C++ on zlib, libjpeg-turbo (KZ::jpeg)
+# and libdeflate (KZ::deflate), built natively for the tests and fuzzing and
+# for Windows for kzhost. Left out, with a message, where one is missing.
 set(KZ_PICTURE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/picture_codec.cpp
   ${CMAKE_CURRENT_LIST_DIR}/picture_size.cpp
@@ -15,7 +15,7 @@ set(KZ_PICTURE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/bmp_writer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/jpeg_reader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/exif_orientation.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/stb_jpeg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/jpeg_session.cpp
 )
 
 # For Windows the static zlib (libz.a), never the import library: kzhost
@@ -25,9 +25,8 @@ if(WIN32)
 endif()
 find_package(ZLIB)
 find_package(Threads)
-if(NOT ZLIB_FOUND OR NOT Threads_FOUND OR NOT EXISTS ${KZ_STB_INCLUDE_DIR}/stb_image.h
-   OR NOT TARGET KZ::jpeg OR NOT TARGET KZ::deflate)
-  message(STATUS "zlib, threads, the stb headers, libjpeg-turbo or libdeflate not found: kz_pictures (and kzhost) are not built")
+if(NOT ZLIB_FOUND OR NOT Threads_FOUND OR NOT TARGET KZ::jpeg OR NOT TARGET KZ::deflate)
+  message(STATUS "zlib, threads, libjpeg-turbo or libdeflate not found: kz_pictures (and kzhost) are not built")
   return()
 endif()
 
@@ -36,7 +35,6 @@ endif()
 function(kz_add_pictures name)
   add_library(${name} STATIC ${KZ_PICTURE_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-  target_include_directories(${name} SYSTEM PRIVATE ${KZ_STB_INCLUDE_DIR})
   target_link_libraries(${name} PUBLIC ZLIB::ZLIB Threads::Threads KZ::jpeg KZ::deflate)
   if(ARGN)
     target_compile_options(${name} PRIVATE ${ARGN})

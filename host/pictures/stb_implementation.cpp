@@ -1,5 +1,7 @@
 // The one translation unit that holds stb_image's and stb_image_write's
-// code. kzhost reads and writes files itself, so stb's stdio is left out.
+// code, for the tests that write pictures and read kzhost's results back and
+// for the examples' generator; kzhost itself uses neither. The tests read
+// and write files themselves, so stb's stdio is left out.
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_NO_STDIO

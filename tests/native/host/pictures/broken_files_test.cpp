@@ -55,7 +55,7 @@ Bytes Bmp(std::int32_t width, std::int32_t height, std::uint32_t compression, st
     return bmp;
 }
 
-Bytes Jpeg() { return fixtures::StbJpeg(fixtures::Asymmetric(64, 48, false, false), 90); }
+Bytes Jpeg() { return fixtures::LibjpegJpeg(fixtures::Asymmetric(64, 48, false, false), 90, 2, 2); }
 
 // The JPEG with its frame header's size replaced.
 Bytes JpegClaiming(std::uint16_t width, std::uint16_t height) {
@@ -83,18 +83,14 @@ Bytes JpegWithMarker(std::uint8_t frameMarker) {
     return jpeg;
 }
 
-// The JPEG without its Huffman tables (FFC4 segments).
-Bytes JpegWithoutHuffmanTables() {
-    const Bytes jpeg = Jpeg();
-    Bytes out(jpeg.begin(), jpeg.begin() + 2);
+// The JPEG with its scan's first component taking Huffman table slot 2,
+// which the file leaves empty.
+Bytes JpegWithUndefinedHuffmanTable() {
+    Bytes jpeg = Jpeg();
     std::size_t at = 2;
-    while (at + 4 <= jpeg.size() && jpeg[at + 1] != 0xDA) {
-        const std::size_t length = static_cast<std::size_t>(jpeg[at + 2]) << 8 | jpeg[at + 3];
-        if (jpeg[at + 1] != 0xC4) out.insert(out.end(), jpeg.begin() + static_cast<std::ptrdiff_t>(at), jpeg.begin() + static_cast<std::ptrdiff_t>(at + 2 + length));
-        at += 2 + length;
-    }
-    out.insert(out.end(), jpeg.begin() + static_cast<std::ptrdiff_t>(at), jpeg.end());
-    return out;
+    while (jpeg[at + 1] != 0xDA) at += 2 + (static_cast<std::size_t>(jpeg[at + 2]) << 8 | jpeg[at + 3]);
+    jpeg[at + 6] = 0x22;  // after the length, the count and the first component's id
+    return jpeg;
 }
 
 struct Case {
@@ -151,7 +147,7 @@ TEST(BrokenFiles, EachIsRefusedInPlainWords) {
         {"JPEG arithmetic-coded", JpegWithMarker(0xC9), "the JPEG file is arithmetic-coded, which kzhost does not read"},
         {"JPEG lossless", JpegWithMarker(0xC3), "the JPEG file is lossless-coded, which kzhost does not read"},
         {"JPEG cut in the header", Cut(jpeg, 10), "the JPEG data ends inside the segment FFE0"},
-        {"JPEG without Huffman tables", JpegWithoutHuffmanTables(),
+        {"JPEG scan with an undefined Huffman table", JpegWithUndefinedHuffmanTable(),
          "the JPEG scan uses a Huffman table that the file does not define"},
     };
     for (const Case& c : cases) EXPECT_EQ(fixtures::DecodeError(c.file), c.message) << c.name;

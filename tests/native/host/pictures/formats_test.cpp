@@ -1,4 +1,4 @@
-// BMP and JPEG as kzhost reads them, the EXIF orientation, and kzhost's
+// BMP and JPEG as kzhost reads them (JPEG as libjpeg decodes it), the EXIF orientation, and kzhost's
 // PNG and BMP writers: what comes back is what went in.
 #include <gtest/gtest.h>
 
@@ -21,14 +21,18 @@ TEST(Formats, BmpRoundTripsWithAndWithoutAlphaAndStbReadsItBack) {
     }
 }
 
-TEST(Formats, JpegDecodesAsStbDoesAndGreyStaysGrey) {
-    for (bool grey : {false, true}) {
-        kzhost::PictureFile source = fixtures::Asymmetric(37, 21, false, grey);
-        const Bytes jpeg = fixtures::StbJpeg(source, 85);
+// The pixels that ImageMagick (on libjpeg) makes of each kind of JPEG, kept
+// in tests/data/jpeg beside the files (see its README).
+TEST(Formats, JpegDecodesToImageMagicksPixelsAndGreyStaysGrey) {
+    for (const std::string name : {"444", "422", "420", "grey", "progressive", "cmyk"}) {
+        const Bytes jpeg = fixtures::ReadTestFile("jpeg/" + name + ".jpg");
+        const Bytes reference = fixtures::ReadTestFile("jpeg/" + name + ".png");
+        ASSERT_FALSE(jpeg.empty() || reference.empty()) << name;
         const kzhost::PictureFile decoded = fixtures::Decode(jpeg);
-        int w = 0, h = 0;
-        EXPECT_EQ(fixtures::StbRgba(jpeg, w, h), fixtures::Rgba(decoded));
-        EXPECT_EQ(decoded.colour.width, 37);
+        const kzhost::PictureFile expected = fixtures::Decode(reference);
+        EXPECT_EQ(decoded.colour.width, 83) << name;
+        EXPECT_EQ(decoded.colour.pixels, expected.colour.pixels) << name;
+        EXPECT_EQ(decoded.grey, name == "grey") << name;
         EXPECT_TRUE(decoded.alpha.empty());
     }
 }
@@ -53,7 +57,7 @@ Bytes WithOrientation(const Bytes& jpeg, int orientation, bool little) {
 
 TEST(Formats, JpegOrientationIsApplied) {
     const kzhost::PictureFile source = fixtures::Asymmetric(24, 16, false, false);
-    const Bytes jpeg = fixtures::StbJpeg(source, 95);
+    const Bytes jpeg = fixtures::LibjpegJpeg(source, 95);
     const kzhost::PictureFile stored = fixtures::Decode(jpeg);
     const int w = 24, h = 16;
     // Where each orientation's top-left, top-right and bottom-left come from.

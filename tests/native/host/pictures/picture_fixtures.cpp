@@ -164,12 +164,6 @@ Bytes StbPng(const kzhost::PictureFile& picture) {
     return out;
 }
 
-Bytes StbJpeg(const kzhost::PictureFile& picture, int quality) {
-    Bytes out;
-    stbi_write_jpg_to_func(pf_Append, &out, picture.colour.width, picture.colour.height, 3, picture.colour.pixels.data(), quality);
-    return out;
-}
-
 Bytes StbRgba(const Bytes& file, int& width, int& height) {
     int channels = 0;
     stbi_uc* pixels = stbi_load_from_memory(file.data(), static_cast<int>(file.size()), &width, &height, &channels, 4);

@@ -2,7 +2,7 @@
 // Picture files for the picture tests, built in memory: PNG chunk by chunk
 // (any colour type, bit depth and interlace, from one sample function), the
 // files of kzhost's own encoders and of stb's, and decodes by stb to
-// compare with.
+// compare with; JPEG files by libjpeg's encoder.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -38,11 +38,29 @@ std::size_t FindChunk(const Bytes& png, const char* type);
 // Recomputes the CRC of the chunk at `offset`.
 void FixCrc(Bytes& png, std::size_t offset);
 
-// stb's writers and reader, to compare with.
+// stb's writer and reader, to compare with.
 Bytes StbPng(const kzhost::PictureFile& picture);
-Bytes StbJpeg(const kzhost::PictureFile& picture, int quality);
 // RGBA per pixel as stb decodes the file, or empty.
 Bytes StbRgba(const Bytes& file, int& width, int& height);
+
+// A JPEG by libjpeg's encoder: grey when `picture.grey`, else the first
+// component sampled hSampling x vSampling times as often as the other two;
+// baseline, or the scans of `script`.
+struct JpegScan {
+    std::vector<int> components;
+    int ss, se, ah, al;
+};
+Bytes LibjpegJpeg(const kzhost::PictureFile& picture, int quality, int hSampling = 1, int vSampling = 1,
+                  const std::vector<JpegScan>& script = {});
+// The first `count` scans of a progressive script in which every scan codes
+// one coefficient band or one bit of it (count up to 2090).
+std::vector<JpegScan> OneBandScans(int count);
+// The JPEG's first `scans` scans, then its end marker.
+Bytes KeepScans(const Bytes& jpeg, int scans);
+// The JPEG's first scan cut after `fraction` of its data, then the end marker.
+Bytes CutFirstScan(const Bytes& jpeg, double fraction);
+// A file of tests/data, whole; empty when missing.
+Bytes ReadTestFile(const std::string& name);
 
 // kzhost's picture as RGBA (alpha 255 when it has none), for comparison.
 Bytes Rgba(const kzhost::PictureFile& picture);

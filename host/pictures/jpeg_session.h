@@ -1,0 +1,53 @@
+#pragma once
+// One JPEG file decoded by libjpeg-turbo (its libjpeg API), with every
+// libjpeg error and every warning that means damage turned into a
+// PictureError in kzhost's words, the scans counted and the components
+// that they code recorded. Plain C++; libjpeg's types stay in the .cpp.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "host/pictures/picture_types.h"
+
+namespace kzhost {
+
+// More scans than any encoder makes: libjpeg's own simple progression
+// makes 10, the largest scripts in use a few dozen, and libjpeg-turbo's
+// TurboJPEG API refuses more than 500 (TJFLAG_LIMITSCANS) for this very
+// reason. Each scan of a progressive file passes over every block of the
+// picture, so the limit bounds the work per pixel.
+constexpr int kMaxJpegScans = 500;
+
+struct JpegHeader {
+    std::int64_t width = 0, height = 0;  // as stored, before the orientation
+    int components = 0;                  // 1 (grey), 3 (colour) or 4 (CMYK)
+    int orientation = 1;                 // EXIF, from an APP1 before the frame header
+    std::uint64_t blocks = 0;            // 8 x 8 blocks of every component together
+};
+
+struct JpegSessionState;
+
+class JpegSession {
+public:
+    // Reads from `data`, which must outlive the session.
+    JpegSession(const std::uint8_t* data, std::size_t size);
+    ~JpegSession();
+    JpegSession(const JpegSession&) = delete;
+    JpegSession& operator=(const JpegSession&) = delete;
+
+    // The markers up to the first scan. Throws a PictureError.
+    JpegHeader ReadHeader();
+    // Starts the decode (RGB, or CMYK for 4 components; the DCT and the
+    // upsampling that ImageMagick and libvips use). A file of several scans
+    // is read to its end here, and refused when a component is never coded.
+    void Start();
+    // The next `count` rows into `rows`, 3 bytes per pixel (4 for CMYK).
+    void ReadRows(std::uint8_t* const* rows, int count);
+    // Reads on to the end marker: data missing after the last row is damage.
+    void Finish();
+
+private:
+    std::unique_ptr<JpegSessionState> state_;
+};
+
+}  // namespace kzhost
