@@ -16,6 +16,7 @@ endforeach()
 
 add_executable(kzhost_tests
   ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_run_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_jpeg_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_errors_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_options_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_examples_test.cpp
@@ -34,6 +35,7 @@ add_dependencies(kzhost_tests kzhost KZ_EDGE kz_make_sample
 
 # wine sees the source tree under drive Z:.
 set(KZ_EXAMPLES_WINE_DIR "Z:${CMAKE_SOURCE_DIR}/examples/")
+set(KZ_TEST_DATA_WINE_DIR "Z:${CMAKE_SOURCE_DIR}/tests/data/")
 # Under code page 1252, where best-fit mapping of names would show; a UTF-8
 # locale that every Debian has, so that wine can store any name.
 foreach(group IN ITEMS "run;*KzhostRun*:KzhostTitle.*" "errors;*KzhostErrors*:KzhostUsage.*:KzhostQuoting.*"
@@ -42,6 +44,7 @@ foreach(group IN ITEMS "run;*KzhostRun*:KzhostTitle.*" "errors;*KzhostErrors*:Kz
   list(GET group 0 tag)
   list(GET group 1 filter)
   kz_add_wine_test(kzhost_${tag} COMMAND kzhost_tests --gtest_filter=${filter}
-    ENVIRONMENT KZ_EXAMPLES_DIR=${KZ_EXAMPLES_WINE_DIR} LANG=C.UTF-8 LC_ALL=C.UTF-8)
+    ENVIRONMENT KZ_EXAMPLES_DIR=${KZ_EXAMPLES_WINE_DIR} KZ_TEST_DATA_DIR=${KZ_TEST_DATA_WINE_DIR}
+                LANG=C.UTF-8 LC_ALL=C.UTF-8)
   set_tests_properties(kzhost_${tag} PROPERTIES TIMEOUT 300)
 endforeach()

@@ -66,9 +66,13 @@ TEST(KzhostRun, ReadsPngBmpAndJpegAndWritesPngOrBmpByExtension) {
     ScratchFolder folder;
     WriteSettings(folder.Path(), 0, 0);
     for (const char* in : {"png", "bmp", "jpg"}) {
-        // A JPEG's pixels are what its decoder makes of it.
-        const std::vector<std::uint8_t> file = EncodePicture(FixturePicture(), in);
-        const RgbPicture expected = ExpectedContour(DecodePictureBytes(file), 0, false);
+        // A JPEG's pixels are what libjpeg makes of it, kept beside the file.
+        const bool jpeg = std::string(in) == "jpg";
+        const std::vector<std::uint8_t> file =
+            jpeg ? ReadBytes(TestDataFolder() + "jpeg/420.jpg") : EncodePicture(FixturePicture(), in);
+        const RgbPicture expected = ExpectedContour(
+            jpeg ? DecodePictureFile(TestDataFolder() + "jpeg/420.png") : DecodePictureBytes(file), 0, false);
+        ASSERT_GT(expected.width, 0) << "KZ_TEST_DATA_DIR names tests/data";
         for (const char* out : {"png", "BMP"}) {
             SCOPED_TRACE(std::string(in) + " to " + out);
             const std::string inPath = folder / (std::string("in.") + in);

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace {
@@ -47,6 +48,11 @@ std::string Narrow(const std::wstring& text) {
     std::string utf8(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr)), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &utf8[0], static_cast<int>(utf8.size()), nullptr, nullptr);
     return utf8;
+}
+
+std::string TestDataFolder() {
+    const char* folder = std::getenv("KZ_TEST_DATA_DIR");
+    return folder != nullptr ? folder : "";
 }
 
 std::string ScratchRoot() {

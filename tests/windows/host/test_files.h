@@ -9,6 +9,10 @@
 std::wstring Wide(const std::string& utf8);
 std::string Narrow(const std::wstring& text);
 
+// tests/data of the source tree (KZ_TEST_DATA_DIR), with its trailing
+// separator; "" when unset.
+std::string TestDataFolder();
+
 // %TEMP%, with its trailing separator.
 std::string ScratchRoot();
 
