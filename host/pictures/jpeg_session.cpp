@@ -23,6 +23,12 @@
 #include "host/pictures/exif_orientation.h"
 #include "host/pictures/picture_size.h"
 
+#if defined(_MSC_VER)
+// "interaction between setjmp and C++ object destruction": none here, as
+// said above.
+#pragma warning(disable : 4611)
+#endif
+
 namespace kzhost {
 
 enum class jr_Failure { None, Libjpeg, TooManyScans };
