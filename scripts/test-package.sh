@@ -34,9 +34,10 @@ if [ "${1:-}" = --under-display ]; then
       wine ./kz_dialog_tests.exe --gtest_brief=1 </dev/null || status=1
   done
   # The shipped kzhost.exe with the shipped DLL (its examples test needs the
-  # source tree's pictures, and the dialog case a window: both left out).
+  # source tree's pictures, and the dialog case a window: both left out; the
+  # JPEG files and their pixels come from the source tree's tests/data).
   echo "test-package: kzhost_tests against the shipped kzhost.exe"
-  LANG=C.UTF-8 LC_ALL=C.UTF-8 wine ./kzhost_tests.exe --gtest_brief=1 \
+  LANG=C.UTF-8 LC_ALL=C.UTF-8 KZ_TEST_DATA_DIR="Z:$root/tests/data/" wine ./kzhost_tests.exe --gtest_brief=1 \
     --gtest_filter='-KzhostExamples*:KzhostOptions.*:KzhostSettingsDialog.*' </dev/null || status=1
   exit $status
 fi
