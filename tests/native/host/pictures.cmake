@@ -1,6 +1,6 @@
 # kzhost's picture files (kz_pictures), tested natively in a program of
 # their own: built where zlib and the stb headers are.
-if(NOT TARGET kz_pictures)
+if(NOT TARGET kz_pictures OR NOT EXISTS ${KZ_STB_INCLUDE_DIR}/stb_image.h)
   return()
 endif()
 file(GLOB KZ_PICTURE_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/pictures/*.cpp)
