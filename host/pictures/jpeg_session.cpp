@@ -3,7 +3,8 @@
 // libjpeg reports a failure by calling error_exit, emit_message and the
 // progress monitor from its own C frames, which need not carry unwind
 // information: a C++ exception thrown there would unwind through them,
-// which is undefined behaviour. So the callbacks record what happened in
+// which is undefined behaviour (it would be defined only with libjpeg built
+// with -fexceptions, which no packaged build is). So the callbacks record what happened in
 // plain data and longjmp to a setjmp in one of the jr_Guarded* functions
 // below, each of which wraps a single libjpeg call. Neither those functions
 // nor the callbacks hold an object with a destructor, so the jump skips
@@ -253,7 +254,7 @@ std::string jr_Message(const JpegSessionState& s) {
 
 }  // namespace
 
-JpegSession::JpegSession(const std::uint8_t* data, std::size_t size) : state_(new JpegSessionState) {
+JpegSession::JpegSession(const std::uint8_t* data, std::size_t size) : state_(new JpegSessionState()) {
     JpegSessionState* s = state_.get();
     s->cinfo.err = jpeg_std_error(&s->errors);
     s->errors.error_exit = jr_ErrorExit;
@@ -263,8 +264,6 @@ JpegSession::JpegSession(const std::uint8_t* data, std::size_t size) : state_(ne
     // the decoder refuses files above 2 GB before it gets here.
     const auto bytes = static_cast<unsigned long>(std::min<std::size_t>(size, INT_MAX));
     if (!jr_GuardedCreate(s, data, bytes)) throw PictureError(jr_Message(*s));
-    // jpeg_create_decompress clears the structure, client_data included.
-    s->cinfo.client_data = s;
     s->progress.progress_monitor = jr_Monitor;
     s->cinfo.progress = &s->progress;
 }
