@@ -1,6 +1,7 @@
 #include "host/pictures/bmp_reader.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/pictures/picture_bytes.h"
@@ -137,13 +138,31 @@ bool LooksLikeBmp(const std::uint8_t* data, std::size_t size) {
     return size >= 2 && data[0] == 'B' && data[1] == 'M';
 }
 
-PictureInfo ReadBmpInfo(const std::uint8_t* data, std::size_t size) {
-    const br_Layout b = br_Parse(data, size);
-    return PictureInfo{InputFormat::Bmp, b.width, b.height};
+namespace {
+
+class br_Reader final : public PictureReader {
+public:
+    br_Reader(const std::uint8_t* data, std::size_t size, br_Layout layout)
+        : PictureReader(PictureInfo{InputFormat::Bmp, layout.width, layout.height}), data_(data), size_(size),
+          layout_(std::move(layout)) {}
+    PictureFile Decode(const ProgressFn& progress) override;
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    br_Layout layout_;
+};
+
+}  // namespace
+
+PictureReaderPtr OpenBmp(const std::uint8_t* data, std::size_t size) {
+    return PictureReaderPtr(new br_Reader(data, size, br_Parse(data, size)));
 }
 
-PictureFile DecodeBmp(const std::uint8_t* data, std::size_t size, const ProgressFn& progress) {
-    const br_Layout b = br_Parse(data, size);
+PictureFile br_Reader::Decode(const ProgressFn& progress) {
+    const br_Layout& b = layout_;
+    const std::uint8_t* data = data_;
+    const std::size_t size = size_;
     const std::uint64_t needed = b.stride * static_cast<std::uint64_t>(b.height);
     const std::uint64_t held = size > b.pixelOffset ? size - b.pixelOffset : 0;
     if (held < needed) {

@@ -1,17 +1,16 @@
 #pragma once
-// Uncompressed BMP files read by kzhost itself: the headers are checked and
-// the file must hold every row that the header claims.
+// BMP files read by kzhost itself: the headers are checked and the file must
+// hold every row that the header claims.
 #include <cstddef>
 #include <cstdint>
 
-#include "host/pictures/picture_file.h"
-#include "host/pictures/picture_types.h"
+#include "host/pictures/picture_reader.h"
 
 namespace kzhost {
 
 bool LooksLikeBmp(const std::uint8_t* data, std::size_t size);
-PictureInfo ReadBmpInfo(const std::uint8_t* data, std::size_t size);
-// The whole picture; the caller has checked ReadBmpInfo's size.
-PictureFile DecodeBmp(const std::uint8_t* data, std::size_t size, const ProgressFn& progress);
+// Reads the file header, the picture header, the colour masks and the
+// palette; throws a PictureError when they are broken.
+PictureReaderPtr OpenBmp(const std::uint8_t* data, std::size_t size);
 
 }  // namespace kzhost

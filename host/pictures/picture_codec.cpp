@@ -1,5 +1,5 @@
-// Which format a file is, told by its first bytes, and the size checks
-// before any format's decoder takes pixel memory.
+// Which format a file is, told by its first bytes; the size checks between
+// a format's header and its decoder; the encoders of the results.
 #include "host/pictures/picture_codec.h"
 
 #include <cstring>
@@ -8,19 +8,25 @@
 #include "host/pictures/bmp_writer.h"
 #include "host/pictures/jpeg_reader.h"
 #include "host/pictures/picture_size.h"
+#include "host/pictures/png_format.h"
 #include "host/pictures/png_reader.h"
 #include "host/pictures/png_writer.h"
 
 namespace kzhost {
+namespace {
 
-const char* FormatName(InputFormat format) {
-    switch (format) {
-        case InputFormat::Png: return "PNG";
-        case InputFormat::Bmp: return "BMP";
-        case InputFormat::Jpeg: return "JPEG";
+// The format's reader, its header read.
+PictureReaderPtr pc_Open(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) throw PictureError("the file is empty");
+    if (LooksLikePng(data, size)) return OpenPng(data, size);
+    if (size < 8 && std::memcmp(data, kPngSignature, size) == 0) {
+        throw PictureError("the file ends inside the PNG signature");
     }
-    return "?";
+    if (LooksLikeBmp(data, size)) return OpenBmp(data, size);
+    throw PictureError("the file is not a PNG, BMP or JPEG picture");
 }
+
+}  // namespace
 
 std::optional<InputFormat> FormatOf(const std::uint8_t* data, std::size_t size) {
     if (LooksLikePng(data, size)) return InputFormat::Png;
@@ -30,28 +36,17 @@ std::optional<InputFormat> FormatOf(const std::uint8_t* data, std::size_t size) 
 }
 
 PictureInfo ReadPictureInfo(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) throw PictureError("the file is empty");
-    if (LooksLikePng(data, size)) return ReadPngInfo(data, size);
-    if (size < 8 && std::memcmp(data, kPngSignature, size) == 0) {
-        throw PictureError("the file ends inside the PNG signature");
-    }
     if (LooksLikeJpeg(data, size)) return ReadJpegInfo(data, size);
-    if (LooksLikeBmp(data, size)) return ReadBmpInfo(data, size);
-    throw PictureError("the file is not a PNG, BMP or JPEG picture");
+    return pc_Open(data, size)->info();
 }
 
 PictureFile DecodePictureFile(const std::uint8_t* data, std::size_t size, const DecodeLimits& limits,
                               const ProgressFn& progress) {
     // A JPEG's size comes from libjpeg's own header read, the one its decode goes on from.
     if (LooksLikeJpeg(data, size)) return DecodeJpeg(data, size, limits, progress);
-    const PictureInfo info = ReadPictureInfo(data, size);
-    CheckPictureSize(info.width, info.height, limits);
-    switch (info.format) {
-        case InputFormat::Png: return DecodePng(data, size, progress);
-        case InputFormat::Bmp: return DecodeBmp(data, size, progress);
-        case InputFormat::Jpeg: break;
-    }
-    throw PictureError("the file is not a PNG, BMP or JPEG picture");
+    const PictureReaderPtr reader = pc_Open(data, size);
+    CheckPictureSize(reader->info().width, reader->info().height, limits);
+    return reader->Decode(progress);
 }
 
 void EncodePictureFile(const PictureFile& picture, OutputFormat format, const ByteSink& sink,

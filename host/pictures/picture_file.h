@@ -3,6 +3,7 @@
 // pixel that the plug-in filters, and what the filter does not touch. Plain
 // C++.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "host/pictures/picture.h"
@@ -16,6 +17,9 @@ struct PictureFile {
     std::vector<std::uint8_t> alpha;
     // The file stores greyscale: every colour pixel has R = G = B.
     bool grey = false;
+    // What the reader left out of a file it could still read (a damaged
+    // chunk it dropped), one line each, without the file's name.
+    std::vector<std::string> warnings;
 };
 
 }  // namespace kzhost

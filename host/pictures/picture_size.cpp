@@ -1,29 +1,6 @@
 #include "host/pictures/picture_size.h"
 
-#include <cstdio>
-
 namespace kzhost {
-namespace {
-
-std::string ps_Megapixels(std::int64_t pixels) {
-    char text[64];
-    if (pixels % 1'000'000 == 0) {
-        std::snprintf(text, sizeof text, "%lld megapixels", static_cast<long long>(pixels / 1'000'000));
-    } else if (pixels >= 100'000) {
-        std::snprintf(text, sizeof text, "%.1f megapixels", static_cast<double>(pixels) / 1e6);
-    } else {
-        std::snprintf(text, sizeof text, "%lld pixels", static_cast<long long>(pixels));
-    }
-    return text;
-}
-
-}  // namespace
-
-std::string DescribePictureSize(std::int64_t width, std::int64_t height) {
-    // Sizes from headers fit 32 bits each, so the product fits 64.
-    return std::to_string(width) + " \u00D7 " + std::to_string(height) + " pixels (" + ps_Megapixels(width * height) +
-           ")";
-}
 
 void CheckPictureSize(std::int64_t width, std::int64_t height, const DecodeLimits& limits) {
     if (width <= 0 || height <= 0) {
@@ -40,7 +17,7 @@ void CheckPictureSize(std::int64_t width, std::int64_t height, const DecodeLimit
     }
     if (width * height > limits.maxPixels) {
         throw PictureTooLarge("the picture is " + DescribePictureSize(width, height) + ", above the limit of " +
-                           ps_Megapixels(limits.maxPixels) + " (--max-pixels)");
+                           DescribePixelCount(limits.maxPixels) + " (--max-pixels)");
     }
 }
 

@@ -4,15 +4,12 @@
 // the caller's limit, checked on the header's size before any pixel memory
 // is taken. Plain C++.
 #include <cstdint>
-#include <string>
 
 #include "host/pictures/picture_types.h"
 #include "plugin/run_arithmetic.h"
 
 namespace kzhost {
 
-// "26754 × 26754 pixels (715.8 megapixels)", UTF-8.
-std::string DescribePictureSize(std::int64_t width, std::int64_t height);
 
 // Throws a PictureError that says the size and the limit it breaks.
 void CheckPictureSize(std::int64_t width, std::int64_t height, const DecodeLimits& limits);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
+#include <string>
 
 namespace kzhost {
 
@@ -26,6 +27,11 @@ enum class InputFormat { Png, Bmp, Jpeg };
 enum class OutputFormat { Png, Bmp };
 
 const char* FormatName(InputFormat format);  // "PNG", "BMP", "JPEG"
+
+// The words every message about a picture's size uses, said here once:
+// "26754 × 26754 pixels (715.8 megapixels)", UTF-8, and "715.8 megapixels".
+std::string DescribePictureSize(std::int64_t width, std::int64_t height);
+std::string DescribePixelCount(std::int64_t pixels);
 
 struct PictureInfo {
     InputFormat format;

@@ -4,6 +4,7 @@
 # for Windows for kzhost. Left out, with a message, where one is missing.
 set(KZ_PICTURE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/picture_codec.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/picture_types.cpp
   ${CMAKE_CURRENT_LIST_DIR}/picture_size.cpp
   ${CMAKE_CURRENT_LIST_DIR}/png_reader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/png_writer.cpp

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host/pictures/picture_bytes.h"
-#include "host/pictures/picture_size.h"
+#include "host/pictures/png_format.h"
 
 namespace kzhost {
 namespace {
@@ -18,18 +18,6 @@ struct pr_Chunk {
     const std::uint8_t* data;
     std::uint32_t length;
 };
-
-constexpr std::uint32_t pr_Type(const char (&name)[5]) {
-    return static_cast<std::uint32_t>(static_cast<std::uint8_t>(name[0])) << 24 |
-           static_cast<std::uint32_t>(static_cast<std::uint8_t>(name[1])) << 16 |
-           static_cast<std::uint32_t>(static_cast<std::uint8_t>(name[2])) << 8 |
-           static_cast<std::uint8_t>(name[3]);
-}
-constexpr std::uint32_t kIhdr = pr_Type("IHDR");
-constexpr std::uint32_t kPlte = pr_Type("PLTE");
-constexpr std::uint32_t kTrns = pr_Type("tRNS");
-constexpr std::uint32_t kIdat = pr_Type("IDAT");
-constexpr std::uint32_t kIend = pr_Type("IEND");
 
 std::string pr_Name(std::uint32_t type) {
     std::string name(4, ' ');
@@ -88,7 +76,7 @@ struct pr_Header {
 };
 
 pr_Header pr_ParseHeader(const pr_Chunk& chunk) {
-    if (chunk.type != kIhdr) throw PictureError("the PNG file does not start with its header chunk (IHDR)");
+    if (chunk.type != kPngIhdr) throw PictureError("the PNG file does not start with its header chunk (IHDR)");
     if (chunk.length != 13) throw PictureError("the PNG header chunk (IHDR) has the wrong length");
     const std::uint8_t* p = chunk.data;
     pr_Header h{Be32(p), Be32(p + 4), p[8], p[9], p[12]};
@@ -124,22 +112,22 @@ struct pr_Layout {
     std::uint64_t idatBytes = 0;
 };
 
-pr_Layout pr_Walk(const std::uint8_t* data, std::size_t size) {
-    pr_ChunkWalk walk(data, size);
-    pr_Layout layout{pr_ParseHeader(walk.Next()), {}, nullptr, 0, {}, 0};
+// The chunks after IHDR, from where `walk` stands.
+pr_Layout pr_Walk(pr_ChunkWalk& walk, const pr_Header& header) {
+    pr_Layout layout{header, {}, nullptr, 0, {}, 0};
     const int colourType = layout.header.colourType;
     bool idatEnded = false;
     for (;;) {
         const pr_Chunk chunk = walk.Next();
-        if (chunk.type == kIend) break;
-        if (!layout.idat.empty() && chunk.type != kIdat) idatEnded = true;
-        if (chunk.type == kIdat) {
+        if (chunk.type == kPngIend) break;
+        if (!layout.idat.empty() && chunk.type != kPngIdat) idatEnded = true;
+        if (chunk.type == kPngIdat) {
             if (idatEnded) throw PictureError("the PNG picture data (IDAT) is split by other chunks");
             layout.idat.push_back(chunk);
             layout.idatBytes += chunk.length;
-        } else if (chunk.type == kIhdr) {
+        } else if (chunk.type == kPngIhdr) {
             throw PictureError("the PNG file has a second header chunk (IHDR)");
-        } else if (chunk.type == kPlte) {
+        } else if (chunk.type == kPngPlte) {
             if (!layout.idat.empty() || layout.trns != nullptr || !layout.palette.empty()) {
                 throw PictureError("the PNG palette (PLTE) is out of place");
             }
@@ -150,7 +138,7 @@ pr_Layout pr_Walk(const std::uint8_t* data, std::size_t size) {
                 throw PictureError("the PNG palette (PLTE) has a wrong length");
             }
             layout.palette.assign(chunk.data, chunk.data + chunk.length);
-        } else if (chunk.type == kTrns) {
+        } else if (chunk.type == kPngTrns) {
             if (!layout.idat.empty() || layout.trns != nullptr) {
                 throw PictureError("the PNG transparency chunk (tRNS) is out of place");
             }
@@ -386,15 +374,30 @@ bool LooksLikePng(const std::uint8_t* data, std::size_t size) {
     return size >= 8 && std::memcmp(data, kPngSignature, 8) == 0;
 }
 
-PictureInfo ReadPngInfo(const std::uint8_t* data, std::size_t size) {
+namespace {
+
+class pr_Reader final : public PictureReader {
+public:
+    pr_Reader(pr_ChunkWalk walk, const pr_Header& header)
+        : PictureReader(PictureInfo{InputFormat::Png, header.width, header.height}), walk_(walk), header_(header) {}
+    PictureFile Decode(const ProgressFn& progress) override;
+
+private:
+    pr_ChunkWalk walk_;  // just after IHDR
+    pr_Header header_;
+};
+
+}  // namespace
+
+PictureReaderPtr OpenPng(const std::uint8_t* data, std::size_t size) {
     if (!LooksLikePng(data, size)) throw PictureError("the file ends inside the PNG signature");
     pr_ChunkWalk walk(data, size);
     const pr_Header header = pr_ParseHeader(walk.Next());
-    return PictureInfo{InputFormat::Png, header.width, header.height};
+    return PictureReaderPtr(new pr_Reader(walk, header));
 }
 
-PictureFile DecodePng(const std::uint8_t* data, std::size_t size, const ProgressFn& progress) {
-    const pr_Layout layout = pr_Walk(data, size);
+PictureFile pr_Reader::Decode(const ProgressFn& progress) {
+    const pr_Layout layout = pr_Walk(walk_, header_);
     const pr_Header& h = layout.header;
     const pr_Pass* passes = h.interlace ? kAdam7 : kWhole;
     const int passCount = h.interlace ? 7 : 1;

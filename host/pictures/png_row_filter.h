@@ -4,9 +4,13 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "host/pictures/png_writer.h"
+#include "host/pictures/png_format.h"
 
 namespace kzhost {
+
+// The writer's choice: one filter type for every row, or per row the one
+// whose bytes look smallest.
+enum class PngRowFilter { None, Sub, Up, Average, Paeth, Adaptive };
 
 // `out` takes 1 + length bytes; `prior` is the row above (all zero for the
 // first row), `bpp` the bytes per pixel.

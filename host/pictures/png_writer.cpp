@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "host/pictures/picture_bytes.h"
-#include "host/pictures/png_reader.h"
+#include "host/pictures/png_format.h"
 #include "host/pictures/result_stream.h"
 
 namespace kzhost {

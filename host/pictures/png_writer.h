@@ -10,8 +10,6 @@
 
 namespace kzhost {
 
-enum class PngRowFilter { None, Sub, Up, Average, Paeth, Adaptive };
-
 // The strips depend on the picture alone, so the file is the same whatever
 // the number of threads.
 struct PngWriteOptions {
