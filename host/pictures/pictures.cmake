@@ -7,8 +7,13 @@ set(KZ_PICTURE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/picture_types.cpp
   ${CMAKE_CURRENT_LIST_DIR}/picture_size.cpp
   ${CMAKE_CURRENT_LIST_DIR}/png_reader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/png_chunks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/png_inflate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/png_writer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/png_row_filter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/png_row_unfilter_scalar.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/png_row_unfilter_sse2.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/png_row_unfilter_dispatch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/png_strip_coder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/deflate_literals.cpp
   ${CMAKE_CURRENT_LIST_DIR}/result_stream.cpp

@@ -1,16 +1,9 @@
 #include "host/pictures/png_row_filter.h"
 
-#include <cstdlib>
 #include <cstring>
 
 namespace kzhost {
 namespace {
-
-inline std::uint8_t rf_Paeth(int a, int b, int c) {
-    const int p = a + b - c;
-    const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-    return static_cast<std::uint8_t>(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
-}
 
 void rf_Apply(int type, const std::uint8_t* x, const std::uint8_t* b, std::size_t length, std::size_t bpp,
               std::uint8_t* out) {
@@ -33,7 +26,7 @@ void rf_Apply(int type, const std::uint8_t* x, const std::uint8_t* b, std::size_
         default:
             for (std::size_t i = 0; i < head; ++i) d[i] = static_cast<std::uint8_t>(x[i] - b[i]);
             for (std::size_t i = bpp; i < length; ++i) {
-                d[i] = static_cast<std::uint8_t>(x[i] - rf_Paeth(x[i - bpp], b[i], b[i - bpp]));
+                d[i] = static_cast<std::uint8_t>(x[i] - PngPaeth(x[i - bpp], b[i], b[i - bpp]));
             }
     }
 }

@@ -1,0 +1,150 @@
+#include "host/pictures/png_chunks.h"
+
+#include <libdeflate.h>
+
+#include "host/pictures/picture_bytes.h"
+#include "host/pictures/picture_types.h"
+#include "host/pictures/png_format.h"
+
+namespace kzhost {
+namespace {
+
+bool pc_IsLetter(std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+void pc_RequireCrc(const PngChunk& chunk) {
+    if (!chunk.crcOk) throw PictureError("the PNG chunk " + PngChunkName(chunk.type) + " has a bad checksum (CRC)");
+}
+
+}  // namespace
+
+std::string PngChunkName(std::uint32_t type) {
+    std::string name(4, ' ');
+    for (int i = 0; i < 4; ++i) name[static_cast<std::size_t>(i)] = static_cast<char>(type >> (24 - 8 * i));
+    return name;
+}
+
+PngChunk PngChunkWalk::Next() {
+    if (offset_ == size_) throw PictureError("the PNG file ends before its last chunk (IEND)");
+    if (size_ - offset_ < 8) throw PictureError("the PNG file ends inside a chunk header");
+    const std::uint8_t* at = data_ + offset_;
+    const std::uint32_t length = Be32(at);
+    const std::uint32_t type = Be32(at + 4);
+    for (int i = 4; i < 8; ++i) {
+        if (!pc_IsLetter(at[i])) throw PictureError("the PNG chunk list is damaged (a chunk has no valid name)");
+    }
+    if (length > 0x7FFFFFFFu) {
+        throw PictureError("the PNG chunk " + PngChunkName(type) + " is damaged (its length is out of range)");
+    }
+    if (size_ - offset_ - 8 < static_cast<std::uint64_t>(length) + 4) {
+        throw PictureError("the PNG file ends inside the chunk " + PngChunkName(type));
+    }
+    const std::uint32_t stored = Be32(at + 8 + length);
+    const auto computed = static_cast<std::uint32_t>(libdeflate_crc32(0, at + 4, length + std::size_t{4}));
+    offset_ += 12 + static_cast<std::size_t>(length);
+    return PngChunk{type, at + 8, length, stored == computed};
+}
+
+int PngHeader::channels() const {
+    switch (colourType) {
+        case kPngGrey: return 1;
+        case kPngRgb: return 3;
+        case kPngPalette: return 1;
+        case kPngGreyAlpha: return 2;
+        default: return 4;
+    }
+}
+
+PngHeader ReadPngHeader(PngChunkWalk& walk) {
+    const PngChunk chunk = walk.Next();
+    pc_RequireCrc(chunk);
+    if (chunk.type != kPngIhdr) throw PictureError("the PNG file does not start with its header chunk (IHDR)");
+    if (chunk.length != 13) throw PictureError("the PNG header chunk (IHDR) has the wrong length");
+    const std::uint8_t* p = chunk.data;
+    PngHeader h{Be32(p), Be32(p + 4), p[8], p[9], p[12]};
+    if (h.width == 0 || h.height == 0 || h.width > 0x7FFFFFFFu || h.height > 0x7FFFFFFFu) {
+        throw PictureError("the PNG header gives an impossible size (" + std::to_string(h.width) + " \u00D7 " +
+                           std::to_string(h.height) + ")");
+    }
+    const int d = h.bitDepth;
+    bool valid = false;
+    switch (h.colourType) {
+        case kPngGrey: valid = d == 1 || d == 2 || d == 4 || d == 8 || d == 16; break;
+        case kPngPalette: valid = d == 1 || d == 2 || d == 4 || d == 8; break;
+        case kPngRgb: case kPngGreyAlpha: case kPngRgba: valid = d == 8 || d == 16; break;
+        default: throw PictureError("the PNG header gives an unknown colour type (" + std::to_string(h.colourType) + ")");
+    }
+    if (!valid) {
+        throw PictureError("the PNG header gives a bit depth (" + std::to_string(d) +
+                           ") that its colour type does not allow");
+    }
+    if (p[10] != 0) throw PictureError("the PNG header gives an unknown compression method");
+    if (p[11] != 0) throw PictureError("the PNG header gives an unknown filter method");
+    if (h.interlace > 1) throw PictureError("the PNG header gives an unknown interlace method");
+    return h;
+}
+
+PngLayout ReadPngChunks(PngChunkWalk& walk, const PngHeader& header, std::vector<std::string>& warnings) {
+    PngLayout layout{header, {}, nullptr, 0, {}, 0};
+    const int colourType = header.colourType;
+    bool idatEnded = false;
+    for (;;) {
+        const PngChunk chunk = walk.Next();
+        if (!layout.idat.empty() && chunk.type != kPngIdat) idatEnded = true;
+        if (!chunk.crcOk) {
+            // As other readers do: what the picture does not need is left
+            // out; what it needs is refused.
+            if (!PngChunkIsAncillary(chunk.type)) pc_RequireCrc(chunk);
+            if (chunk.type == kPngTrns) {
+                warnings.push_back("the PNG transparency chunk (tRNS) has a bad checksum (CRC) and is left out; "
+                                   "the picture is read as opaque");
+            }
+            continue;
+        }
+        if (chunk.type == kPngIend) {
+            if (chunk.length != 0) throw PictureError("the PNG end chunk (IEND) is damaged (it holds data)");
+            break;
+        }
+        if (chunk.type == kPngIdat) {
+            if (idatEnded) throw PictureError("the PNG picture data (IDAT) is split by other chunks");
+            layout.idat.push_back(chunk);
+            layout.idatBytes += chunk.length;
+        } else if (chunk.type == kPngIhdr) {
+            throw PictureError("the PNG file has a second header chunk (IHDR)");
+        } else if (chunk.type == kPngPlte) {
+            if (!layout.idat.empty() || layout.trns != nullptr || !layout.palette.empty()) {
+                throw PictureError("the PNG palette (PLTE) is out of place");
+            }
+            if (colourType == kPngGrey || colourType == kPngGreyAlpha) {
+                throw PictureError("the greyscale PNG has a palette (PLTE)");
+            }
+            const std::uint32_t entries = chunk.length / 3;
+            if (chunk.length % 3 != 0 || entries == 0 || entries > 256 ||
+                (colourType == kPngPalette && entries > (1u << header.bitDepth))) {
+                throw PictureError("the PNG palette (PLTE) has a wrong length");
+            }
+            layout.palette.assign(chunk.data, chunk.data + chunk.length);
+        } else if (chunk.type == kPngTrns) {
+            if (!layout.idat.empty() || layout.trns != nullptr) {
+                throw PictureError("the PNG transparency chunk (tRNS) is out of place");
+            }
+            if (colourType == kPngGreyAlpha || colourType == kPngRgba) continue;  // alpha is there already
+            if (colourType == kPngPalette && layout.palette.empty()) {
+                throw PictureError("the PNG transparency chunk (tRNS) is out of place (before the palette, PLTE)");
+            }
+            const std::uint32_t wanted = colourType == kPngGrey ? 2 : colourType == kPngRgb ? 6 : 0;
+            if (colourType == kPngPalette ? chunk.length > layout.palette.size() / 3 : chunk.length != wanted) {
+                throw PictureError("the PNG transparency chunk (tRNS) has a wrong length");
+            }
+            layout.trns = chunk.data;
+            layout.trnsLength = chunk.length;
+        } else if (!PngChunkIsAncillary(chunk.type)) {
+            throw PictureError("the PNG file has a chunk " + PngChunkName(chunk.type) +
+                               " that is needed to read the picture and that kzhost does not know");
+        }
+    }
+    if (layout.idat.empty()) throw PictureError("the PNG file holds no picture data (IDAT)");
+    if (colourType == kPngPalette && layout.palette.empty()) throw PictureError("the PNG palette (PLTE) is missing");
+    return layout;
+}
+
+}  // namespace kzhost

@@ -1,0 +1,142 @@
+// libdeflate inflates the stream in one call; it says only that a stream is
+// bad, so a stream it refuses is inflated again by zlib, whose messages say
+// where.
+#include "host/pictures/png_inflate.h"
+
+#include <libdeflate.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "host/pictures/picture_bytes.h"
+#include "host/pictures/picture_types.h"
+
+namespace kzhost {
+namespace {
+
+const char kTooShort[] = "the PNG picture data is shorter than its size (IDAT too short)";
+const char kTooLong[] = "the PNG picture data is longer than its size (IDAT too long)";
+const char kCutShort[] = "the compressed PNG data ends before the picture is complete";
+const char kPresetDictionary[] =
+    "the compressed PNG data is damaged (it asks for a preset dictionary, which PNG does not allow)";
+
+// zlib over the chunks in turn, for the message about a stream that
+// libdeflate refused. Always throws.
+class pi_Diagnosis {
+public:
+    explicit pi_Diagnosis(const std::vector<PngChunk>& idat) : idat_(idat) {
+        std::memset(&stream_, 0, sizeof stream_);
+        if (inflateInit(&stream_) != Z_OK) throw PictureError("not enough memory to inflate the PNG data");
+    }
+    ~pi_Diagnosis() { inflateEnd(&stream_); }
+    pi_Diagnosis(const pi_Diagnosis&) = delete;
+    pi_Diagnosis& operator=(const pi_Diagnosis&) = delete;
+
+    [[noreturn]] void Run(std::uint8_t* out, std::size_t size) {
+        while (size > 0) {
+            const auto step = static_cast<uInt>(std::min<std::size_t>(size, 1u << 30));
+            stream_.next_out = out;
+            stream_.avail_out = step;
+            while (stream_.avail_out > 0) {
+                if (Inflate() == Z_STREAM_END && stream_.avail_out > 0) throw PictureError(kTooShort);
+            }
+            out += step;
+            size -= step;
+        }
+        std::uint8_t extra;
+        stream_.next_out = &extra;
+        stream_.avail_out = 1;
+        Inflate();
+        if (stream_.avail_out == 0) throw PictureError(kTooLong);
+        // zlib took what libdeflate did not: still not a stream to trust.
+        throw PictureError("the compressed PNG data is damaged");
+    }
+
+private:
+    int Inflate() {
+        while (stream_.avail_in == 0) {
+            if (next_ == idat_.size()) throw PictureError(kCutShort);
+            stream_.next_in = const_cast<Bytef*>(idat_[next_].data);
+            stream_.avail_in = idat_[next_].length;
+            ++next_;
+        }
+        const int result = inflate(&stream_, Z_NO_FLUSH);
+        if (result == Z_OK || result == Z_STREAM_END) return result;
+        if (result == Z_MEM_ERROR) throw PictureError("not enough memory to inflate the PNG data");
+        if (result == Z_NEED_DICT) throw PictureError(kPresetDictionary);
+        if (result == Z_BUF_ERROR) return Z_OK;  // no progress possible with this input: take more
+        std::string text = "the compressed PNG data is damaged";
+        if (stream_.msg != nullptr) text += std::string(" (zlib: ") + stream_.msg + ")";
+        throw PictureError(text);
+    }
+
+    const std::vector<PngChunk>& idat_;
+    std::size_t next_ = 0;
+    z_stream stream_;
+};
+
+struct pi_FreeDecompressor {
+    void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+};
+
+}  // namespace
+
+void InflatePngData(const std::vector<PngChunk>& idat, std::uint8_t* out, std::size_t size) {
+    // libdeflate takes the stream in one piece: one chunk as it is, more
+    // chunks joined.
+    std::vector<std::uint8_t> joined;
+    const std::uint8_t* in = idat.empty() ? nullptr : idat[0].data;
+    std::size_t inSize = idat.empty() ? 0 : idat[0].length;
+    std::size_t used = 0;
+    for (const PngChunk& chunk : idat) used += chunk.length > 0 ? 1 : 0;
+    if (used > 1) {
+        std::size_t total = 0;
+        for (const PngChunk& chunk : idat) total += chunk.length;
+        joined.resize(total);
+        std::size_t at = 0;
+        for (const PngChunk& chunk : idat) {
+            if (chunk.length > 0) std::memcpy(joined.data() + at, chunk.data, chunk.length);
+            at += chunk.length;
+        }
+        in = joined.data();
+        inSize = total;
+    } else {
+        for (const PngChunk& chunk : idat) {
+            if (chunk.length > 0) {
+                in = chunk.data;
+                inSize = chunk.length;
+            }
+        }
+    }
+
+    // The zlib header, as zlib checks it; a broken one is zlib's to word.
+    const bool header = inSize >= 2 && (in[0] * 256u + in[1]) % 31 == 0 && (in[0] & 15) == 8 && (in[0] >> 4) <= 7;
+    if (header) {
+        if ((in[1] & 0x20) != 0) throw PictureError(kPresetDictionary);
+        const std::unique_ptr<libdeflate_decompressor, pi_FreeDecompressor> inflater(libdeflate_alloc_decompressor());
+        if (!inflater) throw PictureError("not enough memory to inflate the PNG data");
+        std::size_t inUsed = 0, outMade = 0;
+        const libdeflate_result result =
+            libdeflate_deflate_decompress_ex(inflater.get(), in + 2, inSize - 2, out, size, &inUsed, &outMade);
+        if (result == LIBDEFLATE_INSUFFICIENT_SPACE) throw PictureError(kTooLong);
+        if (result == LIBDEFLATE_SUCCESS) {
+            if (outMade != size) throw PictureError(kTooShort);
+            // The deflate stream has ended with every byte: its checksum, and
+            // nothing after it.
+            const std::size_t after = inSize - 2 - inUsed;
+            if (after < 4) throw PictureError("the compressed PNG data is damaged (no checksum)");
+            const std::uint8_t* check = in + 2 + inUsed;
+            if (Be32(check) != libdeflate_adler32(1, out, size)) {
+                throw PictureError("the compressed PNG data is damaged (zlib: incorrect data check)");
+            }
+            if (after > 4) throw PictureError("the PNG file has data after the end of its compressed picture data");
+            return;
+        }
+    }
+    pi_Diagnosis(idat).Run(out, size);
+}
+
+}  // namespace kzhost

@@ -1,0 +1,112 @@
+// The row filters undone with SSE2, which every x86-64 processor has. Up
+// takes 16 bytes a step; Sub, Average and Paeth depend on the pixel to the
+// left, so they take one pixel a step in a vector register, Paeth's distances
+// in 16-bit lanes.
+#include "host/pictures/png_row_unfilter_simd.h"
+
+#if defined(KZ_PNG_UNFILTER_SSE2)
+#include <emmintrin.h>
+
+#include <cstring>
+
+namespace kzhost {
+namespace {
+
+// One pixel of 3 or 4 bytes in the low lanes; memcpy so that nothing past
+// the row is touched.
+template <std::size_t Bpp>
+inline __m128i us_Load(const std::uint8_t* p) {
+    std::int32_t v = 0;
+    std::memcpy(&v, p, Bpp);
+    return _mm_cvtsi32_si128(v);
+}
+
+template <std::size_t Bpp>
+inline void us_Store(std::uint8_t* p, __m128i v) {
+    const std::int32_t x = _mm_cvtsi128_si32(v);
+    std::memcpy(p, &x, Bpp);
+}
+
+inline __m128i us_Abs16(__m128i x) { return _mm_max_epi16(x, _mm_sub_epi16(_mm_setzero_si128(), x)); }
+
+inline __m128i us_Select(__m128i mask, __m128i yes, __m128i no) {
+    return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+}
+
+void us_Up(const std::uint8_t* in, const std::uint8_t* prior, std::uint8_t* out, std::size_t length) {
+    std::size_t i = 0;
+    for (; i + 16 <= length; i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(prior + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_add_epi8(x, b));
+    }
+    for (; i < length; ++i) out[i] = static_cast<std::uint8_t>(in[i] + prior[i]);
+}
+
+template <std::size_t Bpp>
+void us_Sub(const std::uint8_t* in, std::uint8_t* out, std::size_t length) {
+    __m128i a = _mm_setzero_si128();
+    for (std::size_t i = 0; i < length; i += Bpp) {
+        a = _mm_add_epi8(a, us_Load<Bpp>(in + i));
+        us_Store<Bpp>(out + i, a);
+    }
+}
+
+template <std::size_t Bpp>
+void us_Average(const std::uint8_t* in, const std::uint8_t* prior, std::uint8_t* out, std::size_t length) {
+    const __m128i one = _mm_set1_epi8(1);
+    __m128i a = _mm_setzero_si128();
+    for (std::size_t i = 0; i < length; i += Bpp) {
+        const __m128i b = us_Load<Bpp>(prior + i);
+        // _mm_avg_epu8 rounds up; the filter rounds down.
+        const __m128i average = _mm_sub_epi8(_mm_avg_epu8(a, b), _mm_and_si128(_mm_xor_si128(a, b), one));
+        a = _mm_add_epi8(average, us_Load<Bpp>(in + i));
+        us_Store<Bpp>(out + i, a);
+    }
+}
+
+template <std::size_t Bpp>
+void us_Paeth(const std::uint8_t* in, const std::uint8_t* prior, std::uint8_t* out, std::size_t length) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i a = zero, c = zero;  // 16-bit lanes
+    for (std::size_t i = 0; i < length; i += Bpp) {
+        const __m128i b = _mm_unpacklo_epi8(us_Load<Bpp>(prior + i), zero);
+        const __m128i bc = _mm_sub_epi16(b, c), ac = _mm_sub_epi16(a, c);
+        const __m128i pa = us_Abs16(bc), pb = us_Abs16(ac), pc = us_Abs16(_mm_add_epi16(bc, ac));
+        const __m128i smallest = _mm_min_epi16(pc, _mm_min_epi16(pa, pb));
+        const __m128i nearest = us_Select(_mm_cmpeq_epi16(smallest, pa), a,
+                                          us_Select(_mm_cmpeq_epi16(smallest, pb), b, c));
+        const __m128i x = _mm_add_epi8(_mm_packus_epi16(nearest, nearest), us_Load<Bpp>(in + i));
+        us_Store<Bpp>(out + i, x);
+        a = _mm_unpacklo_epi8(x, zero);
+        c = b;
+    }
+}
+
+template <std::size_t Bpp>
+bool us_Pixels(PngFilterType type, const std::uint8_t* in, const std::uint8_t* prior, std::uint8_t* out,
+               std::size_t length) {
+    if (length % Bpp != 0) return false;
+    switch (type) {
+        case PngFilterType::Sub: us_Sub<Bpp>(in, out, length); return true;
+        case PngFilterType::Average: us_Average<Bpp>(in, prior, out, length); return true;
+        case PngFilterType::Paeth: us_Paeth<Bpp>(in, prior, out, length); return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+bool UnfilterPngRowSse2(PngFilterType type, const std::uint8_t* in, const std::uint8_t* prior, std::uint8_t* out,
+                        std::size_t length, std::size_t bpp) {
+    if (type == PngFilterType::Up) {
+        us_Up(in, prior, out, length);
+        return true;
+    }
+    if (bpp == 3) return us_Pixels<3>(type, in, prior, out, length);
+    if (bpp == 4) return us_Pixels<4>(type, in, prior, out, length);
+    return false;
+}
+
+}  // namespace kzhost
+#endif
