@@ -12,19 +12,37 @@
 namespace kzhost {
 namespace {
 
-// One pixel of 3 or 4 bytes in the low lanes; memcpy so that nothing past
-// the row is touched.
+// One pixel of 3 or 4 bytes in the low lanes, nothing past it touched.
+// Assembled in a register: a 3-byte copy through memory would stall the
+// load that follows it.
 template <std::size_t Bpp>
-inline __m128i us_Load(const std::uint8_t* p) {
-    std::int32_t v = 0;
-    std::memcpy(&v, p, Bpp);
+inline __m128i us_Load(const std::uint8_t* p);
+template <>
+inline __m128i us_Load<4>(const std::uint8_t* p) {
+    std::int32_t v;
+    std::memcpy(&v, p, 4);
     return _mm_cvtsi32_si128(v);
+}
+template <>
+inline __m128i us_Load<3>(const std::uint8_t* p) {
+    std::uint16_t low;
+    std::memcpy(&low, p, 2);
+    return _mm_cvtsi32_si128(static_cast<int>(low | static_cast<std::uint32_t>(p[2]) << 16));
 }
 
 template <std::size_t Bpp>
-inline void us_Store(std::uint8_t* p, __m128i v) {
+inline void us_Store(std::uint8_t* p, __m128i v);
+template <>
+inline void us_Store<4>(std::uint8_t* p, __m128i v) {
     const std::int32_t x = _mm_cvtsi128_si32(v);
-    std::memcpy(p, &x, Bpp);
+    std::memcpy(p, &x, 4);
+}
+template <>
+inline void us_Store<3>(std::uint8_t* p, __m128i v) {
+    const auto x = static_cast<std::uint32_t>(_mm_cvtsi128_si32(v));
+    const auto low = static_cast<std::uint16_t>(x);
+    std::memcpy(p, &low, 2);
+    p[2] = static_cast<std::uint8_t>(x >> 16);
 }
 
 inline __m128i us_Abs16(__m128i x) { return _mm_max_epi16(x, _mm_sub_epi16(_mm_setzero_si128(), x)); }
