@@ -170,6 +170,10 @@ void rc_FilterOne(const rc_Context& context, const rc_Job& job) {
     context.bar.StartStage(Stage::Reading);
     PictureFile picture = rc_Read(context, job, lap);
     lap("decode");
+    for (const std::string& warning : picture.warnings) {
+        context.bar.Clear();
+        WriteText(Stream::Err, "kzhost: " + inName + ": warning: " + warning + "\n");
+    }
 
     context.bar.StartStage(Stage::Filtering);
     Picture& source = picture.colour;

@@ -1,9 +1,11 @@
 #include "host/pictures/bmp_reader.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "host/pictures/bmp_rle.h"
 #include "host/pictures/picture_bytes.h"
 
 namespace kzhost {
@@ -79,16 +81,21 @@ br_Layout br_Parse(const std::uint8_t* data, std::size_t size) {
                            std::to_string(b.height) + ")");
     }
     if (planes != 1) throw PictureError("the BMP header is damaged (planes is not 1)");
-    if (b.compression == kBiRle8 || b.compression == kBiRle4) {
-        throw PictureError("the BMP file is run-length compressed (RLE), which kzhost does not read");
-    }
-    if (b.compression != kBiRgb && b.compression != kBiBitfields) {
+    if (b.compression != kBiRgb && b.compression != kBiBitfields && b.compression != kBiRle8 &&
+        b.compression != kBiRle4) {
         throw PictureError("the BMP file uses a compression kzhost does not read (" + std::to_string(b.compression) +
                            ")");
     }
     const int n = b.bitCount;
     if (n != 1 && n != 4 && n != 8 && n != 16 && n != 24 && n != 32) {
         throw PictureError("the BMP file has " + std::to_string(n) + " bits per pixel, which kzhost does not read");
+    }
+    if ((b.compression == kBiRle8 && n != 8) || (b.compression == kBiRle4 && n != 4)) {
+        throw PictureError("the BMP header is damaged (" + std::string(b.compression == kBiRle8 ? "RLE8" : "RLE4") +
+                           " compression with " + std::to_string(n) + " bits per pixel)");
+    }
+    if (b.topDown && (b.compression == kBiRle8 || b.compression == kBiRle4)) {
+        throw PictureError("the BMP header is damaged (a run-length compressed picture cannot be top-down)");
     }
     std::uint64_t afterHeader = 14 + static_cast<std::uint64_t>(headerSize);
     if (b.compression == kBiBitfields) {
@@ -132,6 +139,15 @@ br_Layout br_Parse(const std::uint8_t* data, std::size_t size) {
     return b;
 }
 
+// A palette of greys only (and at least one entry).
+bool br_GreyPalette(const std::vector<std::uint8_t>& palette) {
+    bool grey = !palette.empty();
+    for (std::size_t i = 0; i + 2 < palette.size(); i += 3) {
+        grey = grey && palette[i] == palette[i + 1] && palette[i + 1] == palette[i + 2];
+    }
+    return grey;
+}
+
 }  // namespace
 
 bool LooksLikeBmp(const std::uint8_t* data, std::size_t size) {
@@ -159,10 +175,47 @@ PictureReaderPtr OpenBmp(const std::uint8_t* data, std::size_t size) {
     return PictureReaderPtr(new br_Reader(data, size, br_Parse(data, size)));
 }
 
+namespace {
+
+// RLE8 and RLE4: the pixels that the data skips are transparent black, as
+// browsers show them; the alpha goes again when the data sets every pixel.
+PictureFile br_DecodeRle(const std::uint8_t* data, std::size_t size, const br_Layout& b, const ProgressFn& progress) {
+    PictureFile picture;
+    picture.colour = Picture::Blank(static_cast<std::int32_t>(b.width), static_cast<std::int32_t>(b.height));
+    const auto width = static_cast<std::size_t>(b.width);
+    picture.alpha.assign(width * static_cast<std::size_t>(b.height), 0);
+    const std::size_t entries = b.palette.size() / 3;
+    picture.grey = br_GreyPalette(b.palette);
+    std::uint64_t set = 0;
+    const std::size_t start = static_cast<std::size_t>(std::min<std::uint64_t>(b.pixelOffset, size));
+    DecodeBmpRle(
+        data + start, size - start, b.bitCount, b.width, b.height,
+        [&](std::int64_t x, std::int64_t fileRow, std::uint8_t index) {
+            if (index >= entries) throw PictureError("the BMP picture uses a colour that its palette does not hold");
+            const auto y = static_cast<std::size_t>(b.height - 1 - fileRow);
+            std::uint8_t* out = picture.colour.pixels.data() + (y * width + static_cast<std::size_t>(x)) * 3;
+            out[0] = b.palette[index * 3u + 2];
+            out[1] = b.palette[index * 3u + 1];
+            out[2] = b.palette[index * 3u];
+            std::uint8_t& alpha = picture.alpha[y * width + static_cast<std::size_t>(x)];
+            set += alpha == 0 ? 1 : 0;
+            alpha = 255;
+        },
+        [&](std::int64_t rowsDone) {
+            if (progress && rowsDone % 256 == 0) progress(static_cast<double>(rowsDone) / static_cast<double>(b.height));
+        });
+    if (set == picture.alpha.size()) picture.alpha.clear();
+    if (progress) progress(1.0);
+    return picture;
+}
+
+}  // namespace
+
 PictureFile br_Reader::Decode(const ProgressFn& progress) {
     const br_Layout& b = layout_;
     const std::uint8_t* data = data_;
     const std::size_t size = size_;
+    if (b.compression == kBiRle8 || b.compression == kBiRle4) return br_DecodeRle(data, size, b, progress);
     const std::uint64_t needed = b.stride * static_cast<std::uint64_t>(b.height);
     const std::uint64_t held = size > b.pixelOffset ? size - b.pixelOffset : 0;
     if (held < needed) {
@@ -173,13 +226,7 @@ PictureFile br_Reader::Decode(const ProgressFn& progress) {
     picture.colour = Picture::Blank(static_cast<std::int32_t>(b.width), static_cast<std::int32_t>(b.height));
     if (b.alpha.mask != 0) picture.alpha.assign(static_cast<std::size_t>(b.width * b.height), 255);
     const std::size_t entries = b.palette.size() / 3;
-    if (entries > 0) {
-        picture.grey = true;
-        for (std::size_t i = 0; i < entries; ++i) {
-            const std::uint8_t* e = &b.palette[i * 3];
-            picture.grey = picture.grey && e[0] == e[1] && e[1] == e[2];
-        }
-    }
+    picture.grey = br_GreyPalette(b.palette);
     const auto width = static_cast<std::size_t>(b.width);
     for (std::int64_t fileRow = 0; fileRow < b.height; ++fileRow) {
         const std::uint8_t* in = data + b.pixelOffset + static_cast<std::uint64_t>(fileRow) * b.stride;

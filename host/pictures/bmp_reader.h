@@ -1,6 +1,7 @@
 #pragma once
-// BMP files read by kzhost itself: the headers are checked and the file must
-// hold every row that the header claims.
+// BMP files read by kzhost itself: the headers are checked, and the file
+// must hold every row that the header claims, uncompressed or run-length
+// compressed (RLE8, RLE4).
 #include <cstddef>
 #include <cstdint>
 

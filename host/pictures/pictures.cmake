@@ -18,6 +18,7 @@ set(KZ_PICTURE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/deflate_literals.cpp
   ${CMAKE_CURRENT_LIST_DIR}/result_stream.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bmp_reader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/bmp_rle.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bmp_writer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/jpeg_reader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/exif_orientation.cpp

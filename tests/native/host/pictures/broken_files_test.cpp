@@ -19,14 +19,23 @@ Bytes Cut(Bytes file, std::size_t size) {
     return file;
 }
 
-// The PNG with its IDAT replaced by the zlib stream of `raw`.
-Bytes WithIdat(const Bytes& raw) {
+// The PNG with its IDAT replaced by `stream`.
+Bytes WithZlib(const Bytes& stream) {
     const Bytes png = ValidPng();
     Bytes out(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(fixtures::FindChunk(png, "IDAT")));
-    const Bytes idat = fixtures::PngChunk("IDAT", fixtures::Zlib(raw));
+    const Bytes idat = fixtures::PngChunk("IDAT", stream);
     const Bytes end = fixtures::PngChunk("IEND", {});
     out.insert(out.end(), idat.begin(), idat.end());
     out.insert(out.end(), end.begin(), end.end());
+    return out;
+}
+
+// The PNG with its IDAT replaced by the zlib stream of `raw`.
+Bytes WithIdat(const Bytes& raw) { return WithZlib(fixtures::Zlib(raw)); }
+
+Bytes Chunks(std::initializer_list<Bytes> chunks) {
+    Bytes out;
+    for (const Bytes& chunk : chunks) out.insert(out.end(), chunk.begin(), chunk.end());
     return out;
 }
 
@@ -117,6 +126,26 @@ TEST(BrokenFiles, EachIsRefusedInPlainWords) {
     raw[121] = 7;  // row 1's filter type
     badFilter = WithIdat(raw);
 
+    // tRNS before PLTE in a palette picture.
+    const Bytes trnsFirst = fixtures::MakePng(
+        4, 1, 8, 3, 0, [](std::uint32_t x, std::uint32_t, int) { return x % 2; },
+        Chunks({fixtures::PngChunk("tRNS", {0}), fixtures::PngChunk("PLTE", {1, 2, 3, 4, 5, 6})}));
+    // Every row there, then the stream cut before its adler32 (or inside it).
+    const Bytes rows(30 * 121, 0);
+    Bytes noChecksum = fixtures::Zlib(rows);
+    noChecksum.resize(noChecksum.size() - 4);
+    Bytes halfChecksum = fixtures::Zlib(rows);
+    halfChecksum.resize(halfChecksum.size() - 2);
+    // The same rows with FDICT set in the zlib header (and a dictionary id).
+    Bytes dictionary = fixtures::Zlib(rows);
+    dictionary[1] = 0x20;
+    dictionary[1] = static_cast<std::uint8_t>(dictionary[1] + (31 - (dictionary[0] * 256 + dictionary[1]) % 31) % 31);
+    dictionary.insert(dictionary.begin() + 2, {0, 0, 0, 1});
+    Bytes iendData = png;
+    iendData.resize(iend);
+    const Bytes iendChunk = fixtures::PngChunk("IEND", {0});
+    iendData.insert(iendData.end(), iendChunk.begin(), iendChunk.end());
+
     const std::string noEnd = "the JPEG data ends before the picture is complete";
     const Bytes jpeg = Jpeg();
     const std::vector<Case> cases = {
@@ -138,7 +167,13 @@ TEST(BrokenFiles, EachIsRefusedInPlainWords) {
         {"PNG zero width", WithHeader(0, 30), "the PNG header gives an impossible size (0 \u00D7 30)"},
         {"BMP header claims 20000 x 20000 in 54 bytes", Bmp(20000, 20000, 0, 0), "the BMP file ends after 0 of its 20000 rows"},
         {"BMP claims 30000 rows, holds 46", Bmp(7, 30000, 0, 46 * 24), "the BMP file ends after 46 of its 30000 rows"},
-        {"BMP RLE", Bmp(8, 8, 1, 64), "the BMP file is run-length compressed (RLE), which kzhost does not read"},
+        {"PNG tRNS before PLTE", trnsFirst, "the PNG transparency chunk (tRNS) is out of place (before the palette, PLTE)"},
+        {"PNG no checksum", WithZlib(noChecksum), "the compressed PNG data is damaged (no checksum)"},
+        {"PNG half a checksum", WithZlib(halfChecksum), "the compressed PNG data is damaged (no checksum)"},
+        {"PNG preset dictionary", WithZlib(dictionary),
+         "the compressed PNG data is damaged (it asks for a preset dictionary, which PNG does not allow)"},
+        {"PNG IEND with data", iendData, "the PNG end chunk (IEND) is damaged (it holds data)"},
+        {"BMP RLE8 at 24 bits", Bmp(8, 8, 1, 64), "the BMP header is damaged (RLE8 compression with 24 bits per pixel)"},
         {"BMP cut in the header", Cut(Bmp(8, 8, 0, 0), 30), "the file ends inside the BMP header"},
         {"JPEG cut before EOI", Cut(jpeg, jpeg.size() - 2), noEnd},
         {"JPEG cut inside the scan", Cut(jpeg, jpeg.size() / 2), noEnd},

@@ -1,0 +1,66 @@
+#include "host/pictures/bmp_rle.h"
+
+#include "host/pictures/picture_types.h"
+
+namespace kzhost {
+namespace {
+
+const char kEnds[] = "the BMP file ends inside its run-length data (no end-of-picture marker)";
+const char kPastRow[] = "the BMP run-length data is damaged (a run goes past the end of its row)";
+const char kPastPicture[] = "the BMP run-length data is damaged (it goes past the last row)";
+
+// The index of pixel `i` of a run or absolute run: RLE8 one byte a pixel,
+// RLE4 the high nibble first.
+inline std::uint8_t br_Index(const std::uint8_t* bytes, std::size_t i, int bits) {
+    if (bits == 8) return bytes[i];
+    return static_cast<std::uint8_t>(i % 2 == 0 ? bytes[i / 2] >> 4 : bytes[i / 2] & 15);
+}
+
+}  // namespace
+
+void DecodeBmpRle(const std::uint8_t* data, std::size_t size, int bits, std::int64_t width, std::int64_t height,
+                  const std::function<void(std::int64_t, std::int64_t, std::uint8_t)>& pixel,
+                  const std::function<void(std::int64_t)>& rowDone) {
+    std::size_t at = 0;
+    std::int64_t x = 0, y = 0;
+    auto room = [&](std::int64_t count) {
+        if (y >= height) throw PictureError(kPastPicture);
+        if (count > width - x) throw PictureError(kPastRow);
+    };
+    for (;;) {
+        if (size - at < 2) throw PictureError(kEnds);
+        const std::uint8_t count = data[at], value = data[at + 1];
+        at += 2;
+        if (count > 0) {
+            // A run: `count` pixels of one byte (RLE4: its two nibbles in turn).
+            room(count);
+            for (std::int64_t i = 0; i < count; ++i) pixel(x + i, y, br_Index(&value, static_cast<std::size_t>(i % 2), bits));
+            x += count;
+        } else if (value == 0) {  // end of line
+            if (y >= height) throw PictureError(kPastPicture);
+            x = 0;
+            rowDone(++y);
+        } else if (value == 1) {  // end of picture
+            return;
+        } else if (value == 2) {  // delta: right and up
+            if (size - at < 2) throw PictureError(kEnds);
+            const std::int64_t dx = data[at], dy = data[at + 1];
+            at += 2;
+            if (x + dx > width) throw PictureError(kPastRow);
+            if (y + dy > height || (y + dy == height && x + dx > 0 && dy > 0)) throw PictureError(kPastPicture);
+            if (dy > 0) rowDone(y + dy);
+            x += dx;
+            y += dy;
+        } else {  // an absolute run of `value` pixels, padded to 16 bits
+            const std::size_t bytes = bits == 8 ? value : (value + 1u) / 2;
+            const std::size_t padded = (bytes + 1) / 2 * 2;
+            if (size - at < padded) throw PictureError(kEnds);
+            room(value);
+            for (std::size_t i = 0; i < value; ++i) pixel(x + static_cast<std::int64_t>(i), y, br_Index(data + at, i, bits));
+            x += value;
+            at += padded;
+        }
+    }
+}
+
+}  // namespace kzhost
