@@ -9,8 +9,8 @@ const char kEnds[] = "the BMP file ends inside its run-length data (no end-of-pi
 const char kPastRow[] = "the BMP run-length data is damaged (a run goes past the end of its row)";
 const char kPastPicture[] = "the BMP run-length data is damaged (it goes past the last row)";
 
-// The index of pixel `i` of a run or absolute run: RLE8 one byte a pixel,
-// RLE4 the high nibble first.
+// The index of pixel `i` of an absolute run: RLE8 one byte a pixel, RLE4
+// the high nibble first.
 inline std::uint8_t br_Index(const std::uint8_t* bytes, std::size_t i, int bits) {
     if (bits == 8) return bytes[i];
     return static_cast<std::uint8_t>(i % 2 == 0 ? bytes[i / 2] >> 4 : bytes[i / 2] & 15);
@@ -34,7 +34,9 @@ void DecodeBmpRle(const std::uint8_t* data, std::size_t size, int bits, std::int
         if (count > 0) {
             // A run: `count` pixels of one byte (RLE4: its two nibbles in turn).
             room(count);
-            for (std::int64_t i = 0; i < count; ++i) pixel(x + i, y, br_Index(&value, static_cast<std::size_t>(i % 2), bits));
+            const auto first = static_cast<std::uint8_t>(bits == 8 ? value : value >> 4);
+            const auto second = static_cast<std::uint8_t>(bits == 8 ? value : value & 15);
+            for (std::int64_t i = 0; i < count; ++i) pixel(x + i, y, i % 2 == 0 ? first : second);
             x += count;
         } else if (value == 0) {  // end of line
             if (y >= height) throw PictureError(kPastPicture);
