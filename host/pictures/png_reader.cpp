@@ -38,6 +38,10 @@ public:
             StoreEightBit(row, colour, alpha, count);
             return;
         }
+        if (pass.dx == 1 && h_.bitDepth == 16 && (h_.colourType == kPngRgba || (h_.colourType == kPngRgb && alpha == nullptr))) {
+            StoreSixteenBitColour(row, colour, alpha, count);
+            return;
+        }
         for (std::uint64_t i = 0; i < count; ++i) {
             const std::uint64_t x = pass.x0 + i * pass.dx;
             StorePixel(row, i, colour + x * 3, alpha != nullptr ? alpha + x : nullptr);
@@ -96,6 +100,18 @@ private:
                     }
                 }
             }
+        }
+    }
+    // RGB or RGBA of 16 bits without a colour key, rounded to 8 as Eight does.
+    static void StoreSixteenBitColour(const std::uint8_t* row, std::uint8_t* colour, std::uint8_t* alpha,
+                                      std::uint64_t count) {
+        auto eight = [](const std::uint8_t* p) { return static_cast<std::uint8_t>((Be16(p) * 255 + 32767) / 65535); };
+        const std::size_t step = alpha != nullptr ? 8 : 6;
+        for (std::uint64_t i = 0; i < count; ++i, row += step, colour += 3) {
+            colour[0] = eight(row);
+            colour[1] = eight(row + 2);
+            colour[2] = eight(row + 4);
+            if (alpha != nullptr) alpha[i] = eight(row + 6);
         }
     }
     void StoreEightBit(const std::uint8_t* row, std::uint8_t* colour, std::uint8_t* alpha, std::uint64_t count) const {

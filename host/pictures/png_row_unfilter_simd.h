@@ -12,8 +12,8 @@
 namespace kzhost {
 
 #if defined(KZ_PNG_UNFILTER_SSE2)
-// Up for any pixel size; Sub, Average and Paeth for 3 and 4 bytes per pixel
-// (a pixel at a time, each needing the one before). False for the rest,
+// Up for any pixel size; Sub, Average and Paeth for 3, 4, 6 and 8 bytes per
+// pixel (a pixel at a time, each needing the one before). False for the rest,
 // which the caller leaves to the scalar reference.
 bool UnfilterPngRowSse2(PngFilterType type, const std::uint8_t* in, const std::uint8_t* prior, std::uint8_t* out,
                         std::size_t length, std::size_t bpp);

@@ -1,7 +1,7 @@
 // The row filters undone with SSE2, which every x86-64 processor has. Up
 // takes 16 bytes a step; Sub, Average and Paeth depend on the pixel to the
-// left, so they take one pixel a step in a vector register, Paeth's distances
-// in 16-bit lanes.
+// left, so they take one pixel (3, 4, 6 or 8 bytes) a step in a vector
+// register, Paeth's distances in 16-bit lanes.
 #include "host/pictures/png_row_unfilter_simd.h"
 
 #if defined(KZ_PNG_UNFILTER_SSE2)
@@ -12,7 +12,7 @@
 namespace kzhost {
 namespace {
 
-// One pixel of 3 or 4 bytes in the low lanes, nothing past it touched.
+// One pixel in the low lanes, nothing past it touched.
 // Assembled in a register: a 3-byte copy through memory would stall the
 // load that follows it.
 template <std::size_t Bpp>
@@ -30,12 +30,36 @@ inline __m128i us_Load<3>(const std::uint8_t* p) {
     return _mm_cvtsi32_si128(static_cast<int>(low | static_cast<std::uint32_t>(p[2]) << 16));
 }
 
+template <>
+inline __m128i us_Load<8>(const std::uint8_t* p) {
+    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+}
+template <>
+inline __m128i us_Load<6>(const std::uint8_t* p) {
+    std::uint32_t low;
+    std::uint16_t high;
+    std::memcpy(&low, p, 4);
+    std::memcpy(&high, p + 4, 2);
+    return _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(low)), _mm_cvtsi32_si128(high));
+}
+
 template <std::size_t Bpp>
 inline void us_Store(std::uint8_t* p, __m128i v);
 template <>
 inline void us_Store<4>(std::uint8_t* p, __m128i v) {
     const std::int32_t x = _mm_cvtsi128_si32(v);
     std::memcpy(p, &x, 4);
+}
+template <>
+inline void us_Store<8>(std::uint8_t* p, __m128i v) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
+}
+template <>
+inline void us_Store<6>(std::uint8_t* p, __m128i v) {
+    const auto low = static_cast<std::uint32_t>(_mm_cvtsi128_si32(v));
+    const auto high = static_cast<std::uint16_t>(_mm_cvtsi128_si32(_mm_srli_epi64(v, 32)));
+    std::memcpy(p, &low, 4);
+    std::memcpy(p + 4, &high, 2);
 }
 template <>
 inline void us_Store<3>(std::uint8_t* p, __m128i v) {
@@ -123,6 +147,8 @@ bool UnfilterPngRowSse2(PngFilterType type, const std::uint8_t* in, const std::u
     }
     if (bpp == 3) return us_Pixels<3>(type, in, prior, out, length);
     if (bpp == 4) return us_Pixels<4>(type, in, prior, out, length);
+    if (bpp == 6) return us_Pixels<6>(type, in, prior, out, length);
+    if (bpp == 8) return us_Pixels<8>(type, in, prior, out, length);
     return false;
 }
 
