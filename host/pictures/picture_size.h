@@ -10,7 +10,6 @@
 
 namespace kzhost {
 
-
 // Throws a PictureError that says the size and the limit it breaks.
 void CheckPictureSize(std::int64_t width, std::int64_t height, const DecodeLimits& limits);
 
