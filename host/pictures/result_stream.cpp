@@ -13,6 +13,7 @@
 
 #include "host/pictures/bmp_writer.h"
 #include "host/pictures/png_strip_coder.h"
+#include "host/pictures/png_format.h"
 #include "host/pictures/png_writer.h"
 
 namespace kzhost {
@@ -259,7 +260,7 @@ ResultStream::ResultStream(const ResultShape& shape, const ResultSink& sink, std
         sink.writeAt(0, head.data(), head.size());
     } else {
         const bool alpha = shape.alpha != nullptr;
-        s.png.emplace(shape.width, shape.height, shape.grey ? (alpha ? 4 : 0) : (alpha ? 6 : 2), sink.write);
+        s.png.emplace(shape.width, shape.height, shape.grey ? (alpha ? kPngGreyAlpha : kPngGrey) : (alpha ? kPngRgba : kPngRgb), sink.write);
     }
     if (threads > 1) {
         try {
