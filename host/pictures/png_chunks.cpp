@@ -94,7 +94,7 @@ PngLayout ReadPngChunks(PngChunkWalk& walk, const PngHeader& header, std::vector
             // As other readers do: what the picture does not need is left
             // out; what it needs is refused.
             if (!PngChunkIsAncillary(chunk.type)) pc_RequireCrc(chunk);
-            if (chunk.type == kPngTrns) {
+            if (chunk.type == kPngTrns && colourType != kPngGreyAlpha && colourType != kPngRgba) {
                 warnings.push_back("the PNG transparency chunk (tRNS) has a bad checksum (CRC) and is left out; "
                                    "the picture is read as opaque");
             }

@@ -44,7 +44,9 @@ TEST(PngDamagedChunks, AncillaryChunksThePictureDoesNotNeedAreSkipped) {
         Bytes extra;
     };
     const Case cases[] = {
-        {"iCCP", 2, iccp}, {"cLLI", 2, clli}, {"mDCV", 6, mdcv}, {"tEXt", 0, text}, {"iCCP", 3, Chunks({iccp, kPalette})},
+        {"iCCP", 2, iccp}, {"cLLI", 2, clli}, {"mDCV", 6, mdcv}, {"tEXt", 0, text},
+        {"iCCP", 3, Chunks({iccp, kPalette})},
+        {"tRNS", 6, fixtures::PngChunk("tRNS", {0, 1, 0, 2, 0, 3})},  // alpha is there already: nothing to say
     };
     for (const Case& c : cases) {
         const kzhost::PictureFile sound = fixtures::Decode(Png(c.colourType, c.extra, nullptr));
