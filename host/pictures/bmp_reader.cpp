@@ -148,35 +148,6 @@ bool br_GreyPalette(const std::vector<std::uint8_t>& palette) {
     return grey;
 }
 
-}  // namespace
-
-bool LooksLikeBmp(const std::uint8_t* data, std::size_t size) {
-    return size >= 2 && data[0] == 'B' && data[1] == 'M';
-}
-
-namespace {
-
-class br_Reader final : public PictureReader {
-public:
-    br_Reader(const std::uint8_t* data, std::size_t size, br_Layout layout)
-        : PictureReader(PictureInfo{InputFormat::Bmp, layout.width, layout.height}), data_(data), size_(size),
-          layout_(std::move(layout)) {}
-    PictureFile Decode(const ProgressFn& progress) override;
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-    br_Layout layout_;
-};
-
-}  // namespace
-
-PictureReaderPtr OpenBmp(const std::uint8_t* data, std::size_t size) {
-    return PictureReaderPtr(new br_Reader(data, size, br_Parse(data, size)));
-}
-
-namespace {
-
 // RLE8 and RLE4: the pixels that the data skips are transparent black, as
 // browsers show them; the alpha goes again when the data sets every pixel.
 PictureFile br_DecodeRle(const std::uint8_t* data, std::size_t size, const br_Layout& b, const ProgressFn& progress) {
@@ -209,7 +180,28 @@ PictureFile br_DecodeRle(const std::uint8_t* data, std::size_t size, const br_La
     return picture;
 }
 
+class br_Reader final : public PictureReader {
+public:
+    br_Reader(const std::uint8_t* data, std::size_t size, br_Layout layout)
+        : PictureReader(PictureInfo{InputFormat::Bmp, layout.width, layout.height}), data_(data), size_(size),
+          layout_(std::move(layout)) {}
+    PictureFile Decode(const ProgressFn& progress) override;
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    br_Layout layout_;
+};
+
 }  // namespace
+
+bool LooksLikeBmp(const std::uint8_t* data, std::size_t size) {
+    return size >= 2 && data[0] == 'B' && data[1] == 'M';
+}
+
+PictureReaderPtr OpenBmp(const std::uint8_t* data, std::size_t size) {
+    return PictureReaderPtr(new br_Reader(data, size, br_Parse(data, size)));
+}
 
 PictureFile br_Reader::Decode(const ProgressFn& progress) {
     const br_Layout& b = layout_;
