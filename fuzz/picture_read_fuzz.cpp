@@ -1,7 +1,7 @@
 // kzhost's picture reading on arbitrary bytes, with a 4-megapixel limit as
 // kzhost's --max-pixels would set it: a PictureError or a picture that
-// agrees with its header, keeps the invariants, and encodes to a PNG that
-// decodes back to the same pixels.
+// agrees with its header, keeps the invariants, and (up to a quarter of a
+// megapixel) encodes to a PNG and a BMP that decode back to the same pixels.
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -9,6 +9,11 @@
 #include "host/pictures/picture_codec.h"
 
 namespace {
+
+// The encoders' round trip costs seconds per megapixel under the fuzzer's
+// instrumentation, and a few bytes of a 1-bit PNG or an RLE BMP make
+// megapixels: larger pictures get the decode's checks only.
+constexpr std::size_t kRoundTripPixels = 1 << 18;
 
 void prf_Require(bool condition) {
     if (!condition) std::abort();
@@ -37,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             prf_Require(p[0] == p[1] && p[1] == p[2]);
         }
     }
+    if (pixels > kRoundTripPixels) return 0;
     for (kzhost::OutputFormat format : {kzhost::OutputFormat::Png, kzhost::OutputFormat::Bmp}) {
         std::vector<std::uint8_t> file;
         kzhost::EncodePictureFile(picture, format,
