@@ -3,10 +3,11 @@
 // filter gives back the row it was made from.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <random>
 
 #include "host/pictures/png_row_filter.h"
-#include "host/pictures/png_writer.h"
 #include "native/host/pictures/picture_fixtures.h"
 
 namespace {
@@ -64,25 +65,50 @@ TEST(PngRowFilter, UnfilterUndoesFilter) {
     }
 }
 
-// Whole files with every row filter, for each kind the writer makes: the
-// reader's paths for RGB (unfiltered into the picture's own buffer) and for
-// the rest.
-TEST(PngRowFilter, FilesWithEachRowFilterReadBack) {
-    const kzhost::PngRowFilter filters[] = {kzhost::PngRowFilter::None, kzhost::PngRowFilter::Sub,
-                                            kzhost::PngRowFilter::Up, kzhost::PngRowFilter::Average,
-                                            kzhost::PngRowFilter::Paeth, kzhost::PngRowFilter::Adaptive};
-    for (bool alpha : {false, true}) {
-        for (bool grey : {false, true}) {
-            const kzhost::PictureFile source = fixtures::Asymmetric(67, 23, alpha, grey);
-            for (kzhost::PngRowFilter filter : filters) {
-                kzhost::PngWriteOptions options;
-                options.filter = filter;
-                Bytes file;
-                kzhost::EncodePng(source, [&](const std::uint8_t* d, std::size_t n) { file.insert(file.end(), d, d + n); },
-                                  {}, options);
-                const kzhost::PictureFile read = fixtures::Decode(file);
-                EXPECT_EQ(read.colour.pixels, source.colour.pixels) << alpha << grey << static_cast<int>(filter);
-                EXPECT_EQ(read.alpha, source.alpha) << alpha << grey << static_cast<int>(filter);
+// A non-interlaced PNG of noise whose row y has filter `filterOf(y)`.
+Bytes FilteredPng(std::uint32_t width, std::uint32_t height, int bitDepth, int colourType,
+                  const std::function<int(std::uint32_t)>& filterOf) {
+    const int channels[] = {1, 0, 3, 1, 2, 0, 4};
+    const std::size_t bitsPerPixel = static_cast<std::size_t>(channels[colourType] * bitDepth);
+    const std::size_t length = (width * bitsPerPixel + 7) / 8, bpp = std::max<std::size_t>(1, bitsPerPixel / 8);
+    const Bytes rows = Noise(length * height, width * 7 + static_cast<unsigned>(colourType));
+    Bytes raw(height * (length + 1));
+    const Bytes zeros(length, 0);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        const std::uint8_t* prior = y > 0 ? rows.data() + (y - 1) * length : zeros.data();
+        kzhost::FilterPngRow(static_cast<kzhost::PngRowFilter>(filterOf(y)), rows.data() + y * length, prior, length,
+                             bpp, raw.data() + y * (length + 1));
+    }
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    for (const Bytes& chunk : {fixtures::PngHeader(width, height, bitDepth, colourType),
+                               fixtures::PngChunk("IDAT", fixtures::Zlib(raw)), fixtures::PngChunk("IEND", {})}) {
+        png.insert(png.end(), chunk.begin(), chunk.end());
+    }
+    return png;
+}
+
+// Whole files with each row filter decode as the same rows unfiltered do,
+// for each kind: the reader's path for 8-bit RGB (unfiltered into the
+// picture's own buffer) and the one for the rest.
+TEST(PngRowFilter, FilesWithEachRowFilterReadAsUnfiltered) {
+    struct Kind {
+        int colourType, bitDepth;
+    };
+    const Kind kinds[] = {{2, 8}, {6, 8}, {0, 8}, {4, 8}, {2, 16}, {6, 16}, {0, 16}, {0, 1}, {0, 4}};
+    for (const Kind& kind : kinds) {
+        for (std::uint32_t width : {1u, 2u, 37u}) {
+            const kzhost::PictureFile plain =
+                fixtures::Decode(FilteredPng(width, 11, kind.bitDepth, kind.colourType, [](std::uint32_t) { return 0; }));
+            for (int filter = 1; filter <= 5; ++filter) {
+                // 5: each row another filter in turn.
+                const kzhost::PictureFile read = fixtures::Decode(FilteredPng(
+                    width, 11, kind.bitDepth, kind.colourType,
+                    [filter](std::uint32_t y) { return filter < 5 ? filter : static_cast<int>(y % 5); }));
+                const std::string what = "colour type " + std::to_string(kind.colourType) + ", " +
+                                         std::to_string(kind.bitDepth) + " bits, width " + std::to_string(width) +
+                                         ", filter " + std::to_string(filter);
+                EXPECT_EQ(read.colour.pixels, plain.colour.pixels) << what;
+                EXPECT_EQ(read.alpha, plain.alpha) << what;
             }
         }
     }
