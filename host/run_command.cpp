@@ -139,8 +139,7 @@ PictureFile rc_Read(const rc_Context& context, const rc_Job& job, const Lap& lap
     lap("read");
     // The file's bytes go once they are decoded.
     try {
-        return DecodePictureFile(bytes.data(), bytes.size(), limits,
-                                 [&](double fraction) { context.bar.StageProgress(fraction); });
+        return DecodePictureFile(bytes, limits, [&](double fraction) { context.bar.StageProgress(fraction); });
     } catch (const PictureTooLarge& error) {
         throw HostError(inName + " is too large to filter (" + error.what() + ")");
     } catch (const PictureError& error) {

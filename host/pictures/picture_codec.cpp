@@ -15,15 +15,21 @@
 namespace kzhost {
 namespace {
 
-// The format's reader, its header read.
-PictureReaderPtr pc_Open(const std::uint8_t* data, std::size_t size) {
+// The format's reader, its header read; `writable` as for OpenPng.
+PictureReaderPtr pc_Open(const std::uint8_t* data, std::size_t size, std::uint8_t* writable = nullptr) {
     if (size == 0) throw PictureError("the file is empty");
-    if (LooksLikePng(data, size)) return OpenPng(data, size);
+    if (LooksLikePng(data, size)) return OpenPng(data, size, writable);
     if (size < 8 && std::memcmp(data, kPngSignature, size) == 0) {
         throw PictureError("the file ends inside the PNG signature");
     }
     if (LooksLikeBmp(data, size)) return OpenBmp(data, size);
     throw PictureError("the file is not a PNG, BMP or JPEG picture");
+}
+
+// The size checked between the header and the decode.
+PictureFile pc_Decode(PictureReader& reader, const DecodeLimits& limits, const ProgressFn& progress) {
+    CheckPictureSize(reader.info().width, reader.info().height, limits);
+    return reader.Decode(progress);
 }
 
 }  // namespace
@@ -44,9 +50,12 @@ PictureFile DecodePictureFile(const std::uint8_t* data, std::size_t size, const 
                               const ProgressFn& progress) {
     // A JPEG's size comes from libjpeg's own header read, the one its decode goes on from.
     if (LooksLikeJpeg(data, size)) return DecodeJpeg(data, size, limits, progress);
-    const PictureReaderPtr reader = pc_Open(data, size);
-    CheckPictureSize(reader->info().width, reader->info().height, limits);
-    return reader->Decode(progress);
+    return pc_Decode(*pc_Open(data, size), limits, progress);
+}
+
+PictureFile DecodePictureFile(std::vector<std::uint8_t>& file, const DecodeLimits& limits, const ProgressFn& progress) {
+    if (LooksLikeJpeg(file.data(), file.size())) return DecodeJpeg(file.data(), file.size(), limits, progress);
+    return pc_Decode(*pc_Open(file.data(), file.size(), file.data()), limits, progress);
 }
 
 void EncodePictureFile(const PictureFile& picture, OutputFormat format, const ByteSink& sink,

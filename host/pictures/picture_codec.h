@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "host/pictures/picture_file.h"
 #include "host/pictures/picture_types.h"
@@ -25,6 +26,10 @@ PictureInfo ReadPictureInfo(const std::uint8_t* data, std::size_t size);
 // truncated or inconsistent file throws a PictureError, never a picture
 // with made-up pixels.
 PictureFile DecodePictureFile(const std::uint8_t* data, std::size_t size, const DecodeLimits& limits,
+                              const ProgressFn& progress = {});
+// The same for a caller whose file bytes go after the decode: the decoder
+// may rearrange them, which saves it a copy of a PNG's compressed data.
+PictureFile DecodePictureFile(std::vector<std::uint8_t>& file, const DecodeLimits& limits,
                               const ProgressFn& progress = {});
 
 // `picture` as a file of `format`, into `sink`: greyscale when

@@ -23,11 +23,11 @@ const char kCutShort[] = "the compressed PNG data ends before the picture is com
 const char kPresetDictionary[] =
     "the compressed PNG data is damaged (it asks for a preset dictionary, which PNG does not allow)";
 
-// zlib over the chunks in turn, for the message about a stream that
-// libdeflate refused. Always throws.
+// zlib over the stream, for the message about a stream that libdeflate
+// refused. Always throws.
 class pi_Diagnosis {
 public:
-    explicit pi_Diagnosis(const std::vector<PngChunk>& idat) : idat_(idat) {
+    pi_Diagnosis(const std::uint8_t* stream, std::size_t size) : in_(stream), left_(size) {
         std::memset(&stream_, 0, sizeof stream_);
         if (inflateInit(&stream_) != Z_OK) throw PictureError("not enough memory to inflate the PNG data");
     }
@@ -57,11 +57,13 @@ public:
 
 private:
     int Inflate() {
-        while (stream_.avail_in == 0) {
-            if (next_ == idat_.size()) throw PictureError(kCutShort);
-            stream_.next_in = const_cast<Bytef*>(idat_[next_].data);
-            stream_.avail_in = idat_[next_].length;
-            ++next_;
+        if (stream_.avail_in == 0) {
+            if (left_ == 0) throw PictureError(kCutShort);
+            const auto step = static_cast<uInt>(std::min<std::size_t>(left_, 1u << 30));
+            stream_.next_in = const_cast<Bytef*>(in_);
+            stream_.avail_in = step;
+            in_ += step;
+            left_ -= step;
         }
         const int result = inflate(&stream_, Z_NO_FLUSH);
         if (result == Z_OK || result == Z_STREAM_END) return result;
@@ -73,8 +75,8 @@ private:
         throw PictureError(text);
     }
 
-    const std::vector<PngChunk>& idat_;
-    std::size_t next_ = 0;
+    const std::uint8_t* in_;
+    std::size_t left_;
     z_stream stream_;
 };
 
@@ -84,34 +86,7 @@ struct pi_FreeDecompressor {
 
 }  // namespace
 
-void InflatePngData(const std::vector<PngChunk>& idat, std::uint8_t* out, std::size_t size) {
-    // libdeflate takes the stream in one piece: one chunk as it is, more
-    // chunks joined.
-    std::vector<std::uint8_t> joined;
-    const std::uint8_t* in = idat.empty() ? nullptr : idat[0].data;
-    std::size_t inSize = idat.empty() ? 0 : idat[0].length;
-    std::size_t used = 0;
-    for (const PngChunk& chunk : idat) used += chunk.length > 0 ? 1 : 0;
-    if (used > 1) {
-        std::size_t total = 0;
-        for (const PngChunk& chunk : idat) total += chunk.length;
-        joined.resize(total);
-        std::size_t at = 0;
-        for (const PngChunk& chunk : idat) {
-            if (chunk.length > 0) std::memcpy(joined.data() + at, chunk.data, chunk.length);
-            at += chunk.length;
-        }
-        in = joined.data();
-        inSize = total;
-    } else {
-        for (const PngChunk& chunk : idat) {
-            if (chunk.length > 0) {
-                in = chunk.data;
-                inSize = chunk.length;
-            }
-        }
-    }
-
+void InflatePngData(const std::uint8_t* in, std::size_t inSize, std::uint8_t* out, std::size_t size) {
     // The zlib header, as zlib checks it; a broken one is zlib's to word.
     const bool header = inSize >= 2 && (in[0] * 256u + in[1]) % 31 == 0 && (in[0] & 15) == 8 && (in[0] >> 4) <= 7;
     if (header) {
@@ -136,7 +111,7 @@ void InflatePngData(const std::vector<PngChunk>& idat, std::uint8_t* out, std::s
             return;
         }
     }
-    pi_Diagnosis(idat).Run(out, size);
+    pi_Diagnosis(in, inSize).Run(out, size);
 }
 
 }  // namespace kzhost

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/pictures/picture_bytes.h"
@@ -136,6 +137,39 @@ private:
     PictureFile& picture_;
 };
 
+// The IDAT chunks' data as one stream, which libdeflate takes in one piece:
+// one chunk as it is; more chunks moved together in the file's own bytes
+// when the caller lets them be rearranged (`writable`, the same bytes as
+// `data`), else copied into `joined`.
+std::pair<const std::uint8_t*, std::size_t> pr_Stream(const std::vector<PngChunk>& idat, const std::uint8_t* data,
+                                                      std::uint8_t* writable, std::vector<std::uint8_t>& joined) {
+    std::size_t total = 0, used = 0;
+    const PngChunk* only = &idat.front();
+    for (const PngChunk& chunk : idat) {
+        total += chunk.length;
+        if (chunk.length > 0) {
+            only = &chunk;
+            ++used;
+        }
+    }
+    if (used <= 1) return {only->data, only->length};
+    std::uint8_t* to = nullptr;
+    if (writable != nullptr) {
+        // Each chunk moves down over the headers and CRCs before it, so a
+        // forward memmove never overwrites data still to be moved.
+        to = writable + (idat.front().data - data);
+    } else {
+        joined.resize(total);
+        to = joined.data();
+    }
+    std::uint8_t* const start = to;
+    for (const PngChunk& chunk : idat) {
+        if (chunk.length > 0) std::memmove(to, writable != nullptr ? writable + (chunk.data - data) : chunk.data, chunk.length);
+        to += chunk.length;
+    }
+    return {start, total};
+}
+
 // The row's filter type, which must be one that PNG defines.
 PngFilterType pr_FilterType(std::uint8_t byte) {
     if (byte >= kPngFilterTypes) {
@@ -146,11 +180,21 @@ PngFilterType pr_FilterType(std::uint8_t byte) {
 
 class pr_Reader final : public PictureReader {
 public:
-    pr_Reader(const PngChunkWalk& walk, const PngHeader& header)
-        : PictureReader(PictureInfo{InputFormat::Png, header.width, header.height}), walk_(walk), header_(header) {}
+    pr_Reader(const std::uint8_t* data, std::uint8_t* writable, const PngChunkWalk& walk, const PngHeader& header)
+        : PictureReader(PictureInfo{InputFormat::Png, header.width, header.height}), data_(data), writable_(writable),
+          walk_(walk), header_(header) {}
     PictureFile Decode(const ProgressFn& progress) override;
 
 private:
+    // The inflated rows, `size` bytes, into `out`.
+    void Inflate(const PngLayout& layout, std::uint8_t* out, std::size_t size) {
+        std::vector<std::uint8_t> joined;
+        const auto stream = pr_Stream(layout.idat, data_, writable_, joined);
+        InflatePngData(stream.first, stream.second, out, size);
+    }
+
+    const std::uint8_t* data_;
+    std::uint8_t* writable_;
     PngChunkWalk walk_;  // just after IHDR
     PngHeader header_;
 };
@@ -207,7 +251,7 @@ PictureFile pr_Reader::Decode(const ProgressFn& progress) {
         std::vector<std::uint8_t>& pixels = picture.colour.pixels;
         const std::size_t length = static_cast<std::size_t>(h.width) * 3;
         pixels.resize(static_cast<std::size_t>(rawBytes));
-        InflatePngData(layout.idat, pixels.data(), pixels.size());
+        Inflate(layout, pixels.data(), pixels.size());
         if (progress) progress(kInflateShare);
         for (std::size_t y = 0; y < h.height; ++y) {
             const std::uint8_t* in = pixels.data() + y * (length + 1);
@@ -219,7 +263,7 @@ PictureFile pr_Reader::Decode(const ProgressFn& progress) {
     } else {
         picture.colour.pixels.assign(static_cast<std::size_t>(h.width) * h.height * 3, 0);
         std::vector<std::uint8_t> raw(static_cast<std::size_t>(rawBytes));
-        InflatePngData(layout.idat, raw.data(), raw.size());
+        Inflate(layout, raw.data(), raw.size());
         if (progress) progress(kInflateShare);
         pr_RowStore store(layout, picture);
         std::uint8_t* row = raw.data();
@@ -246,11 +290,11 @@ bool LooksLikePng(const std::uint8_t* data, std::size_t size) {
     return size >= 8 && std::memcmp(data, kPngSignature, 8) == 0;
 }
 
-PictureReaderPtr OpenPng(const std::uint8_t* data, std::size_t size) {
+PictureReaderPtr OpenPng(const std::uint8_t* data, std::size_t size, std::uint8_t* writable) {
     if (!LooksLikePng(data, size)) throw PictureError("the file ends inside the PNG signature");
     PngChunkWalk walk(data, size);
     const PngHeader header = ReadPngHeader(walk);
-    return PictureReaderPtr(new pr_Reader(walk, header));
+    return PictureReaderPtr(new pr_Reader(data, writable, walk, header));
 }
 
 }  // namespace kzhost

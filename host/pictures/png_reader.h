@@ -10,7 +10,9 @@ namespace kzhost {
 
 bool LooksLikePng(const std::uint8_t* data, std::size_t size);
 // Reads the signature and the header chunk (IHDR); throws a PictureError
-// when they are broken. The decode walks the chunks after it.
-PictureReaderPtr OpenPng(const std::uint8_t* data, std::size_t size);
+// when they are broken. The decode walks the chunks after it. `writable`,
+// when given, is `data` itself, whose bytes the decode may then rearrange
+// (it joins the IDAT chunks in place rather than in a copy).
+PictureReaderPtr OpenPng(const std::uint8_t* data, std::size_t size, std::uint8_t* writable = nullptr);
 
 }  // namespace kzhost

@@ -131,3 +131,54 @@ TEST(PngRead, DataAfterIendAndUnknownAncillaryChunksAreIgnored) {
 }
 
 }  // namespace
+
+namespace {
+
+// `png` with its one IDAT cut into chunks of `piece` bytes, an empty chunk
+// among them.
+Bytes SplitIdat(const Bytes& png, std::size_t piece) {
+    const std::size_t at = fixtures::FindChunk(png, "IDAT");
+    const std::size_t length = static_cast<std::size_t>(png[at]) << 24 | static_cast<std::size_t>(png[at + 1]) << 16 |
+                               static_cast<std::size_t>(png[at + 2]) << 8 | png[at + 3];
+    Bytes out(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(at));
+    for (std::size_t from = 0; from < length; from += piece) {
+        const auto first = png.begin() + static_cast<std::ptrdiff_t>(at + 8 + from);
+        const Bytes chunk = fixtures::PngChunk("IDAT", Bytes(first, first + static_cast<std::ptrdiff_t>(std::min(piece, length - from))));
+        out.insert(out.end(), chunk.begin(), chunk.end());
+        if (from == 0) {
+            const Bytes empty = fixtures::PngChunk("IDAT", {});
+            out.insert(out.end(), empty.begin(), empty.end());
+        }
+    }
+    out.insert(out.end(), png.begin() + static_cast<std::ptrdiff_t>(at + 12 + length), png.end());
+    return out;
+}
+
+// The file's bytes handed over to be rearranged: the same picture or the
+// same message as from bytes the decoder may only read.
+TEST(PngRead, IdatChunksJoinedInTheFilesOwnBytesDecodeAsACopyDoes) {
+    const kzhost::PictureFile source = fixtures::Asymmetric(45, 17, true, false);
+    const Bytes png = fixtures::Encode(source, kzhost::OutputFormat::Png);
+    Bytes damaged = SplitIdat(png, 7);
+    damaged[fixtures::FindChunk(damaged, "IDAT") + 8 + 4] ^= 0x40;  // inside the first IDAT's deflate data
+    fixtures::FixCrc(damaged, fixtures::FindChunk(damaged, "IDAT"));
+    ASSERT_NE(fixtures::DecodeError(damaged), "");
+    for (const Bytes& file : {SplitIdat(png, 1), SplitIdat(png, 7), SplitIdat(png, 1000), damaged}) {
+        const std::string error = fixtures::DecodeError(file);
+        Bytes handed = file;
+        kzhost::PictureFile fromHanded;
+        std::string handedError;
+        try {
+            fromHanded = kzhost::DecodePictureFile(handed, kzhost::DecodeLimits{});
+        } catch (const kzhost::PictureError& e) {
+            handedError = e.what();
+        }
+        EXPECT_EQ(handedError, error);
+        if (error.empty()) {
+            EXPECT_EQ(fromHanded.colour.pixels, source.colour.pixels);
+            EXPECT_EQ(fromHanded.alpha, source.alpha);
+        }
+    }
+}
+
+}  // namespace
