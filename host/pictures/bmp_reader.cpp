@@ -7,6 +7,7 @@
 
 #include "host/pictures/bmp_rle.h"
 #include "host/pictures/picture_bytes.h"
+#include "host/pictures/picture_size.h"
 
 namespace kzhost {
 namespace {
@@ -183,9 +184,9 @@ PictureFile br_DecodeRle(const std::uint8_t* data, std::size_t size, const br_La
 class br_Reader final : public PictureReader {
 public:
     br_Reader(const std::uint8_t* data, std::size_t size, br_Layout layout)
-        : PictureReader(PictureInfo{InputFormat::Bmp, layout.width, layout.height}), data_(data), size_(size),
-          layout_(std::move(layout)) {}
-    PictureFile Decode(const ProgressFn& progress) override;
+        : data_(data), size_(size), layout_(std::move(layout)) {}
+    PictureInfo Info() override { return PictureInfo{InputFormat::Bmp, layout_.width, layout_.height}; }
+    PictureFile Decode(const DecodeLimits& limits, const ProgressFn& progress) override;
 
 private:
     const std::uint8_t* data_;
@@ -203,7 +204,8 @@ PictureReaderPtr OpenBmp(const std::uint8_t* data, std::size_t size) {
     return PictureReaderPtr(new br_Reader(data, size, br_Parse(data, size)));
 }
 
-PictureFile br_Reader::Decode(const ProgressFn& progress) {
+PictureFile br_Reader::Decode(const DecodeLimits& limits, const ProgressFn& progress) {
+    CheckPictureSize(layout_.width, layout_.height, limits);
     const br_Layout& b = layout_;
     const std::uint8_t* data = data_;
     const std::size_t size = size_;

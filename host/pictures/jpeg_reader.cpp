@@ -89,4 +89,25 @@ PictureFile DecodeJpeg(const std::uint8_t* data, std::size_t size, const DecodeL
     return picture;
 }
 
+namespace {
+
+class jr_Reader final : public PictureReader {
+public:
+    jr_Reader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    PictureInfo Info() override { return ReadJpegInfo(data_, size_); }
+    PictureFile Decode(const DecodeLimits& limits, const ProgressFn& progress) override {
+        return DecodeJpeg(data_, size_, limits, progress);
+    }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+};
+
+}  // namespace
+
+PictureReaderPtr OpenJpeg(const std::uint8_t* data, std::size_t size) {
+    return PictureReaderPtr(new jr_Reader(data, size));
+}
+
 }  // namespace kzhost

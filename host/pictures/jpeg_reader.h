@@ -7,8 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "host/pictures/picture_file.h"
-#include "host/pictures/picture_types.h"
+#include "host/pictures/picture_reader.h"
 
 namespace kzhost {
 
@@ -25,5 +24,8 @@ PictureInfo ReadJpegInfo(const std::uint8_t* data, std::size_t size);
 // against `limits` (CheckPictureSize) before any pixel memory is taken.
 PictureFile DecodeJpeg(const std::uint8_t* data, std::size_t size, const DecodeLimits& limits,
                        const ProgressFn& progress);
+// The codec's way in: Info is ReadJpegInfo, Decode is DecodeJpeg (whose own
+// header read the size check and the decode share).
+PictureReaderPtr OpenJpeg(const std::uint8_t* data, std::size_t size);
 
 }  // namespace kzhost

@@ -1,5 +1,5 @@
-// Which format a file is, told by its first bytes; the size checks between
-// a format's header and its decoder; the encoders of the results.
+// Which format a file is, told by its first bytes, and its reader; the
+// encoders of the results.
 #include "host/pictures/picture_codec.h"
 
 #include <cstring>
@@ -7,7 +7,6 @@
 #include "host/pictures/bmp_reader.h"
 #include "host/pictures/bmp_writer.h"
 #include "host/pictures/jpeg_reader.h"
-#include "host/pictures/picture_size.h"
 #include "host/pictures/png_format.h"
 #include "host/pictures/png_reader.h"
 #include "host/pictures/png_writer.h"
@@ -22,14 +21,9 @@ PictureReaderPtr pc_Open(const std::uint8_t* data, std::size_t size, std::uint8_
     if (size < 8 && std::memcmp(data, kPngSignature, size) == 0) {
         throw PictureError("the file ends inside the PNG signature");
     }
+    if (LooksLikeJpeg(data, size)) return OpenJpeg(data, size);
     if (LooksLikeBmp(data, size)) return OpenBmp(data, size);
     throw PictureError("the file is not a PNG, BMP or JPEG picture");
-}
-
-// The size checked between the header and the decode.
-PictureFile pc_Decode(PictureReader& reader, const DecodeLimits& limits, const ProgressFn& progress) {
-    CheckPictureSize(reader.info().width, reader.info().height, limits);
-    return reader.Decode(progress);
 }
 
 }  // namespace
@@ -41,21 +35,15 @@ std::optional<InputFormat> FormatOf(const std::uint8_t* data, std::size_t size) 
     return std::nullopt;
 }
 
-PictureInfo ReadPictureInfo(const std::uint8_t* data, std::size_t size) {
-    if (LooksLikeJpeg(data, size)) return ReadJpegInfo(data, size);
-    return pc_Open(data, size)->info();
-}
+PictureInfo ReadPictureInfo(const std::uint8_t* data, std::size_t size) { return pc_Open(data, size)->Info(); }
 
 PictureFile DecodePictureFile(const std::uint8_t* data, std::size_t size, const DecodeLimits& limits,
                               const ProgressFn& progress) {
-    // A JPEG's size comes from libjpeg's own header read, the one its decode goes on from.
-    if (LooksLikeJpeg(data, size)) return DecodeJpeg(data, size, limits, progress);
-    return pc_Decode(*pc_Open(data, size), limits, progress);
+    return pc_Open(data, size)->Decode(limits, progress);
 }
 
 PictureFile DecodePictureFile(std::vector<std::uint8_t>& file, const DecodeLimits& limits, const ProgressFn& progress) {
-    if (LooksLikeJpeg(file.data(), file.size())) return DecodeJpeg(file.data(), file.size(), limits, progress);
-    return pc_Decode(*pc_Open(file.data(), file.size(), file.data()), limits, progress);
+    return pc_Open(file.data(), file.size(), file.data())->Decode(limits, progress);
 }
 
 void EncodePictureFile(const PictureFile& picture, OutputFormat format, const ByteSink& sink,

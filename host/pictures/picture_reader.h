@@ -8,25 +8,24 @@
 
 namespace kzhost {
 
-// One picture file whose header has been read. The file's bytes must outlive
-// the reader; Decode is called at most once, after the caller has checked
-// info()'s size against its limits.
+// One picture file, opened by its format's Open function (which reads as
+// much of the header as the format's decode needs first). The file's bytes
+// must outlive the reader; Decode is called at most once.
 class PictureReader {
 public:
-    explicit PictureReader(const PictureInfo& info) : info_(info) {}
+    PictureReader() = default;
     virtual ~PictureReader() = default;
     PictureReader(const PictureReader&) = delete;
     PictureReader& operator=(const PictureReader&) = delete;
 
-    // The format and the size as the picture is displayed.
-    const PictureInfo& info() const { return info_; }
+    // The format and the size as the picture is displayed, from the header.
+    virtual PictureInfo Info() = 0;
 
-    // The whole picture; a broken, truncated or inconsistent file throws a
-    // PictureError, never a picture with made-up pixels.
-    virtual PictureFile Decode(const ProgressFn& progress) = 0;
-
-private:
-    PictureInfo info_;
+    // The whole picture. The header's size is checked against `limits`
+    // (CheckPictureSize) before any pixel memory is taken; a broken,
+    // truncated or inconsistent file throws a PictureError, never a picture
+    // with made-up pixels.
+    virtual PictureFile Decode(const DecodeLimits& limits, const ProgressFn& progress) = 0;
 };
 
 using PictureReaderPtr = std::unique_ptr<PictureReader>;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/pictures/picture_bytes.h"
+#include "host/pictures/picture_size.h"
 #include "host/pictures/png_chunks.h"
 #include "host/pictures/png_format.h"
 #include "host/pictures/png_inflate.h"
@@ -181,9 +182,9 @@ PngFilterType pr_FilterType(std::uint8_t byte) {
 class pr_Reader final : public PictureReader {
 public:
     pr_Reader(const std::uint8_t* data, std::uint8_t* writable, const PngChunkWalk& walk, const PngHeader& header)
-        : PictureReader(PictureInfo{InputFormat::Png, header.width, header.height}), data_(data), writable_(writable),
-          walk_(walk), header_(header) {}
-    PictureFile Decode(const ProgressFn& progress) override;
+        : data_(data), writable_(writable), walk_(walk), header_(header) {}
+    PictureInfo Info() override { return PictureInfo{InputFormat::Png, header_.width, header_.height}; }
+    PictureFile Decode(const DecodeLimits& limits, const ProgressFn& progress) override;
 
 private:
     // The inflated rows, `size` bytes, into `out`.
@@ -202,7 +203,8 @@ private:
 // The share of the decode's progress that the inflate takes.
 constexpr double kInflateShare = 0.6;
 
-PictureFile pr_Reader::Decode(const ProgressFn& progress) {
+PictureFile pr_Reader::Decode(const DecodeLimits& limits, const ProgressFn& progress) {
+    CheckPictureSize(header_.width, header_.height, limits);
     PictureFile picture;
     const PngLayout layout = ReadPngChunks(walk_, header_, picture.warnings);
     const PngHeader& h = layout.header;
