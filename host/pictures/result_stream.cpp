@@ -189,7 +189,10 @@ struct ResultStream::State {
         rs_Strip& strip = strips[index];
         if (strip.rows == nullptr) Allocate(strip);
         strip.submitted = true;
-        if (strip.last.empty()) KeepLast(strip);
+        // The row above, as it is now: from here on it can no longer change
+        // (Row refuses it), as the filters are computed against it.
+        if (index > 0 && !strips[index - 1].submitted) KeepLast(strips[index - 1]);
+        if (strip.last.empty() && !(index + 1 < strips.size() && strips[index + 1].submitted)) KeepLast(strip);
         ++inFlight;
         if (workers.empty()) {
             lock.unlock();
@@ -201,8 +204,9 @@ struct ResultStream::State {
         }
     }
 
-    // The strip's last row, for the strip below, taken once the strip is
-    // complete (the strip itself may be encoded and gone first).
+    // The strip's last row, for the strip below, taken when either of the
+    // two goes to the encoder (the strip itself may be encoded and gone
+    // first).
     void KeepLast(rs_Strip& strip) {
         const auto count = static_cast<std::size_t>(strip.y1 - strip.y0);
         strip.last.assign(strip.rows + (count - 1) * rowBytes, strip.rows + count * rowBytes);
@@ -293,7 +297,10 @@ std::uint8_t* ResultStream::Row(std::int32_t y) noexcept {
     std::lock_guard<std::mutex> lock(s.mutex);
     if (s.failure) return s.scratch.data();
     rs_Strip& strip = s.strips[s.StripOf(y)];
+    // Gone to the encoder: the strip's rows, and its last row once the
+    // strip below, filtered against it, has gone.
     if (strip.submitted) return nullptr;
+    if (y == strip.y1 - 1 && s.StripOf(y) + 1 < s.strips.size() && s.strips[s.StripOf(y) + 1].submitted) return nullptr;
     try {
         if (strip.rows == nullptr) s.Allocate(strip);
     } catch (...) {
@@ -321,7 +328,7 @@ void ResultStream::CompleteRow(State& s, std::int32_t y, std::unique_lock<std::m
     rs_Strip& strip = s.strips[index];
     if (strip.submitted) return;
     if (strip.rows == nullptr) s.Allocate(strip);
-    if (++strip.complete == strip.y1 - strip.y0) s.KeepLast(strip);
+    ++strip.complete;
     s.SubmitIfReady(index, lock);
     s.SubmitIfReady(index + 1, lock);
     // The caller waits while the encoders are behind, but never for rows

@@ -56,7 +56,8 @@ public:
     ResultStream& operator=(const ResultStream&) = delete;
 
     // Where row y (3 bytes per pixel) goes; nullptr once the row's strip
-    // has gone to the encoder, when the row can no longer change. Neither
+    // has gone to the encoder, or the strip below it when the row is the
+    // last of its strip: the row can no longer change. Neither
     // call throws: a failure (no memory) is kept for Finish, and the rows
     // after it go nowhere.
     std::uint8_t* Row(std::int32_t y) noexcept;

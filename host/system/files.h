@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "host/system/win32_handles.h"
+
 namespace kzhost {
 
 enum class PathKind { Missing, File, Directory };
@@ -32,7 +34,6 @@ std::string LastErrorText();
 class InputFile {
 public:
     explicit InputFile(const std::wstring& path);
-    ~InputFile();
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
 
@@ -42,7 +43,7 @@ public:
 
 private:
     std::wstring path_;
-    void* handle_ = nullptr;
+    UniqueFileHandle handle_;
     std::uint64_t size_ = 0;
 };
 

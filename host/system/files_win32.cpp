@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "host/system/file_at_offset.h"
 #include "host/system/host_error.h"
 #include "host/system/text.h"
 #include "host/system/win32_handles.h"
@@ -72,41 +73,20 @@ std::string LastErrorText() { return SystemErrorText(GetLastError()); }
 InputFile::InputFile(const std::wstring& path) : path_(path) {
     const std::string name = Utf8(path);
     if (KindOf(path) == PathKind::Directory) throw HostError("cannot read " + name + ": it is a folder");
-    handle_ = CreateFileW(SystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (handle_ == INVALID_HANDLE_VALUE) {
-        handle_ = nullptr;
-        throw HostError("cannot read " + name + ": " + LastErrorText());
-    }
+    handle_.reset(CreateFileW(SystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!handle_) throw HostError("cannot read " + name + ": " + LastErrorText());
     LARGE_INTEGER size = {};
-    if (!GetFileSizeEx(handle_, &size)) {
-        const std::string reason = LastErrorText();
-        CloseHandle(handle_);
-        throw HostError("cannot read " + name + ": " + reason);
-    }
+    if (!GetFileSizeEx(handle_.get(), &size)) throw HostError("cannot read " + name + ": " + LastErrorText());
     size_ = static_cast<std::uint64_t>(size.QuadPart);
 }
 
-InputFile::~InputFile() {
-    if (handle_ != nullptr) CloseHandle(handle_);
-}
-
 void InputFile::Read(std::uint64_t offset, std::uint8_t* data, std::size_t size) {
-    // ReadFile takes at most 4 GB a call.
-    constexpr std::size_t kChunk = 1u << 30;
-    while (size > 0) {
-        OVERLAPPED at = {};
-        at.Offset = static_cast<DWORD>(offset);
-        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
-        const DWORD want = static_cast<DWORD>(std::min(kChunk, size));
-        DWORD done = 0;
-        if (!ReadFile(handle_, data, want, &done, &at) && GetLastError() != ERROR_HANDLE_EOF) {
-            throw HostError("cannot read " + Utf8(path_) + ": " + LastErrorText());
-        }
-        if (done == 0) throw HostError("cannot read " + Utf8(path_) + ": the file got shorter while it was read");
-        data += done;
-        size -= done;
-        offset += done;
+    switch (ReadAt(handle_.get(), offset, data, size)) {
+        case TransferEnd::Done: return;
+        case TransferEnd::Failed: throw HostError("cannot read " + Utf8(path_) + ": " + LastErrorText());
+        case TransferEnd::NothingMoved:
+            throw HostError("cannot read " + Utf8(path_) + ": the file got shorter while it was read");
     }
 }
 

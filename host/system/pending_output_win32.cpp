@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "host/system/file_at_offset.h"
 #include "host/system/files.h"
 #include "host/system/host_error.h"
 #include "host/system/interrupt.h"
@@ -86,19 +87,8 @@ void PendingOutput::Write(const std::uint8_t* data, std::size_t size) {
 }
 
 void PendingOutput::WriteAt(std::uint64_t offset, const std::uint8_t* data, std::size_t size) {
-    constexpr std::size_t kChunk = 1u << 30;
-    while (size > 0) {
-        OVERLAPPED at = {};
-        at.Offset = static_cast<DWORD>(offset);
-        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
-        const DWORD want = static_cast<DWORD>(std::min(kChunk, size));
-        DWORD done = 0;
-        if (!WriteFile(file_.get(), data, want, &done, &at) || done == 0) {
-            throw HostError("cannot write " + Utf8(finalPath_) + ": " + LastErrorText());
-        }
-        data += done;
-        size -= done;
-        offset += done;
+    if (kzhost::WriteAt(file_.get(), offset, data, size) != TransferEnd::Done) {
+        throw HostError("cannot write " + Utf8(finalPath_) + ": " + LastErrorText());
     }
 }
 
