@@ -84,7 +84,8 @@ void sc_Lz77(const std::vector<std::uint8_t>& filtered, bool last, std::vector<s
     stream.next_out = out.data();
     stream.avail_out = static_cast<uInt>(out.size());
     const int result = deflate(&stream, last ? Z_FINISH : Z_SYNC_FLUSH);
-    if (result != (last ? Z_STREAM_END : Z_OK) || stream.avail_in != 0) {
+    // A flush that filled the buffer may have more to give: never cut it.
+    if (result != (last ? Z_STREAM_END : Z_OK) || stream.avail_in != 0 || stream.avail_out == 0) {
         throw PictureError("zlib failed to compress the PNG data");
     }
     out.resize(stream.total_out);
