@@ -128,18 +128,25 @@ PictureFile rc_Read(const rc_Context& context, const rc_Job& job, const Lap& lap
         throw HostError(inName + " is not a picture that can be read (" + error.what() + ")");
     }
 
-    std::vector<std::uint8_t> bytes;
+    const auto decoding = [&](double fraction) { context.bar.StageProgress(fraction); };
     try {
-        bytes.resize(static_cast<std::size_t>(size));
-    } catch (const std::bad_alloc&) {
-        throw HostError(inName + ": out of memory for its " + std::to_string(size) + " bytes; nothing written");
-    }
-    std::copy(head.begin(), head.end(), bytes.begin());
-    file.Read(head.size(), bytes.data() + head.size(), bytes.size() - head.size());
-    lap("read");
-    // The file's bytes go once they are decoded.
-    try {
-        return DecodePictureFile(bytes, limits, [&](double fraction) { context.bar.StageProgress(fraction); });
+        if (FormatOf(head.data(), head.size()) == InputFormat::Png) {
+            // Read in pieces as it is decoded: the file is never held whole.
+            lap("read");
+            return DecodePngFile([&](std::uint64_t offset, std::uint8_t* data, std::size_t count) {
+                file.Read(offset, data, count);
+            }, size, limits, decoding);
+        }
+        std::vector<std::uint8_t> bytes;
+        try {
+            bytes.resize(static_cast<std::size_t>(size));
+        } catch (const std::bad_alloc&) {
+            throw HostError(inName + ": out of memory for its " + std::to_string(size) + " bytes; nothing written");
+        }
+        std::copy(head.begin(), head.end(), bytes.begin());
+        file.Read(head.size(), bytes.data() + head.size(), bytes.size() - head.size());
+        lap("read");
+        return DecodePictureFile(bytes.data(), bytes.size(), limits, decoding);
     } catch (const PictureTooLarge& error) {
         throw HostError(inName + " is too large to filter (" + error.what() + ")");
     } catch (const PictureError& error) {

@@ -14,10 +14,10 @@
 namespace kzhost {
 namespace {
 
-// The format's reader, its header read; `writable` as for OpenPng.
-PictureReaderPtr pc_Open(const std::uint8_t* data, std::size_t size, std::uint8_t* writable = nullptr) {
+// The format's reader, its header read.
+PictureReaderPtr pc_Open(const std::uint8_t* data, std::size_t size) {
     if (size == 0) throw PictureError("the file is empty");
-    if (LooksLikePng(data, size)) return OpenPng(data, size, writable);
+    if (LooksLikePng(data, size)) return OpenPng(data, size);
     if (size < 8 && std::memcmp(data, kPngSignature, size) == 0) {
         throw PictureError("the file ends inside the PNG signature");
     }
@@ -42,8 +42,9 @@ PictureFile DecodePictureFile(const std::uint8_t* data, std::size_t size, const 
     return pc_Open(data, size)->Decode(limits, progress);
 }
 
-PictureFile DecodePictureFile(std::vector<std::uint8_t>& file, const DecodeLimits& limits, const ProgressFn& progress) {
-    return pc_Open(file.data(), file.size(), file.data())->Decode(limits, progress);
+PictureFile DecodePngFile(const ByteSource& source, std::uint64_t size, const DecodeLimits& limits,
+                          const ProgressFn& progress) {
+    return OpenPng(source, size)->Decode(limits, progress);
 }
 
 void EncodePictureFile(const PictureFile& picture, OutputFormat format, const ByteSink& sink,

@@ -27,10 +27,11 @@ PictureInfo ReadPictureInfo(const std::uint8_t* data, std::size_t size);
 // with made-up pixels.
 PictureFile DecodePictureFile(const std::uint8_t* data, std::size_t size, const DecodeLimits& limits,
                               const ProgressFn& progress = {});
-// The same for a caller whose file bytes go after the decode: the decoder
-// may rearrange them, which saves it a copy of a PNG's compressed data.
-PictureFile DecodePictureFile(std::vector<std::uint8_t>& file, const DecodeLimits& limits,
-                              const ProgressFn& progress = {});
+// The same for a PNG file read from `source` in pieces as it is decoded, so
+// that the file is never held whole (the chunks are walked first, then the
+// picture data is read again as it is inflated).
+PictureFile DecodePngFile(const ByteSource& source, std::uint64_t size, const DecodeLimits& limits,
+                          const ProgressFn& progress = {});
 
 // `picture` as a file of `format`, into `sink`: greyscale when
 // `picture.grey` and every colour pixel is grey, with alpha when

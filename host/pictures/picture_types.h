@@ -52,5 +52,8 @@ struct DecodeLimits {
 using ProgressFn = std::function<void(double fraction)>;
 // Takes the encoded bytes in order; throws to abandon the encode.
 using ByteSink = std::function<void(const std::uint8_t* data, std::size_t size)>;
+// Gives exactly `size` bytes of a file from `offset` (which the caller keeps
+// within the file); throws to abandon the decode.
+using ByteSource = std::function<void(std::uint64_t offset, std::uint8_t* data, std::size_t size)>;
 
 }  // namespace kzhost

@@ -6,6 +6,7 @@ set(KZ_PICTURE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/picture_codec.cpp
   ${CMAKE_CURRENT_LIST_DIR}/picture_types.cpp
   ${CMAKE_CURRENT_LIST_DIR}/picture_size.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/byte_reader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/png_reader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/png_chunks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/png_inflate.cpp

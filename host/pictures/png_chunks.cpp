@@ -24,9 +24,12 @@ std::string PngChunkName(std::uint32_t type) {
 }
 
 PngChunk PngChunkWalk::Next() {
-    if (offset_ == size_) throw PictureError("the PNG file ends before its last chunk (IEND)");
-    if (size_ - offset_ < 8) throw PictureError("the PNG file ends inside a chunk header");
-    const std::uint8_t* at = data_ + offset_;
+    const std::uint64_t size = bytes_.size();
+    if (offset_ == size) throw PictureError("the PNG file ends before its last chunk (IEND)");
+    if (size - offset_ < 8) throw PictureError("the PNG file ends inside a chunk header");
+    std::uint8_t at[8];
+    bytes_.Seek(offset_);
+    bytes_.Read(at, 8);
     const std::uint32_t length = Be32(at);
     const std::uint32_t type = Be32(at + 4);
     for (int i = 4; i < 8; ++i) {
@@ -35,13 +38,29 @@ PngChunk PngChunkWalk::Next() {
     if (length > 0x7FFFFFFFu) {
         throw PictureError("the PNG chunk " + PngChunkName(type) + " is damaged (its length is out of range)");
     }
-    if (size_ - offset_ - 8 < static_cast<std::uint64_t>(length) + 4) {
+    if (size - offset_ - 8 < static_cast<std::uint64_t>(length) + 4) {
         throw PictureError("the PNG file ends inside the chunk " + PngChunkName(type));
     }
-    const std::uint32_t stored = Be32(at + 8 + length);
-    const auto computed = static_cast<std::uint32_t>(libdeflate_crc32(0, at + 4, length + std::size_t{4}));
-    offset_ += 12 + static_cast<std::size_t>(length);
-    return PngChunk{type, at + 8, length, stored == computed};
+    auto computed = static_cast<std::uint32_t>(libdeflate_crc32(0, at + 4, 4));
+    const std::uint8_t* data = nullptr;
+    if (type == kPngIhdr || type == kPngPlte || type == kPngTrns) {
+        held_.emplace_back(length);
+        bytes_.Read(held_.back().data(), length);
+        data = held_.back().data();
+        computed = static_cast<std::uint32_t>(libdeflate_crc32(computed, data, length));
+    } else {
+        for (std::size_t left = length; left > 0;) {
+            const std::uint8_t* piece = nullptr;
+            const std::size_t n = bytes_.Take(piece, left);
+            computed = static_cast<std::uint32_t>(libdeflate_crc32(computed, piece, n));
+            left -= n;
+        }
+    }
+    std::uint8_t stored[4];
+    bytes_.Read(stored, 4);
+    const std::uint64_t dataOffset = offset_ + 8;
+    offset_ += 12 + static_cast<std::uint64_t>(length);
+    return PngChunk{type, data, length, Be32(stored) == computed, dataOffset};
 }
 
 int PngHeader::channels() const {

@@ -4,34 +4,40 @@
 // content of those that kzhost uses. Plain C++.
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
+
+#include "host/pictures/byte_reader.h"
 
 namespace kzhost {
 
 struct PngChunk {
     std::uint32_t type;
-    const std::uint8_t* data;
+    const std::uint8_t* data;  // held for IHDR, PLTE and tRNS only, else null
     std::uint32_t length;
     bool crcOk;
+    std::uint64_t offset;  // of the data in the file
 };
 
 // "IHDR".
 std::string PngChunkName(std::uint32_t type);
 
-// The chunks in turn, each one's length checked against the file.
+// The chunks in turn, each one's length checked against the file and its
+// CRC computed as its bytes go by; only the chunks whose content the
+// picture needs are held.
 class PngChunkWalk {
 public:
-    // `data` starts with the PNG signature.
-    PngChunkWalk(const std::uint8_t* data, std::size_t size) : data_(data), size_(size), offset_(8) {}
+    // `bytes` starts with the PNG signature and outlives the walk.
+    explicit PngChunkWalk(ByteReader& bytes) : bytes_(bytes), offset_(8) {}
     // Throws a PictureError at the file's end or at a chunk that the file
     // cuts or that has no valid name; the CRC is left to the caller.
     PngChunk Next();
 
 private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t offset_;
+    ByteReader& bytes_;
+    std::uint64_t offset_;
+    std::deque<std::vector<std::uint8_t>> held_;  // the data that chunks point to
 };
 
 struct PngHeader {

@@ -1,6 +1,8 @@
-// libdeflate inflates the stream in one call; it says only that a stream is
-// bad, so a stream it refuses is inflated again by zlib, whose messages say
-// where.
+// PngInflater: zlib inflates the deflate data in pieces (raw, as the zlib
+// header and the checksum around it are checked here). InflatePngData:
+// libdeflate inflates the whole stream in one call; it says only that a
+// stream is bad, so a stream it refuses is inflated again by zlib, whose
+// messages say where.
 #include "host/pictures/png_inflate.h"
 
 #include <libdeflate.h>
@@ -10,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "host/pictures/picture_bytes.h"
 #include "host/pictures/picture_types.h"
@@ -24,7 +27,7 @@ const char kPresetDictionary[] =
     "the compressed PNG data is damaged (it asks for a preset dictionary, which PNG does not allow)";
 
 // zlib over the stream, for the message about a stream that libdeflate
-// refused. Always throws.
+// refused or whose header is broken. Always throws.
 class pi_Diagnosis {
 public:
     pi_Diagnosis(const std::uint8_t* stream, std::size_t size) : in_(stream), left_(size) {
@@ -112,6 +115,86 @@ void InflatePngData(const std::uint8_t* in, std::size_t inSize, std::uint8_t* ou
         }
     }
     pi_Diagnosis(in, inSize).Run(out, size);
+}
+
+PngInflater::PngInflater(StreamPieces pieces) : pieces_(std::move(pieces)) {
+    std::memset(&stream_, 0, sizeof stream_);
+    // The zlib header, as zlib checks it; a broken one is zlib's to word.
+    std::uint8_t in[2];
+    const std::size_t got = TakeBytes(in, 2);
+    const bool header = got == 2 && (in[0] * 256u + in[1]) % 31 == 0 && (in[0] & 15) == 8 && (in[0] >> 4) <= 7;
+    if (!header) {
+        std::uint8_t out = 0;
+        pi_Diagnosis(in, got).Run(&out, 1);
+    }
+    if ((in[1] & 0x20) != 0) throw PictureError(kPresetDictionary);
+    if (inflateInit2(&stream_, -15) != Z_OK) throw PictureError("not enough memory to inflate the PNG data");
+}
+
+PngInflater::~PngInflater() { inflateEnd(&stream_); }
+
+bool PngInflater::TakeInput() {
+    if (stream_.avail_in > 0) return true;
+    const std::uint8_t* data = nullptr;
+    const std::size_t n = pieces_(data);
+    if (n == 0) return false;
+    stream_.next_in = const_cast<Bytef*>(data);
+    stream_.avail_in = static_cast<uInt>(n);
+    return true;
+}
+
+std::size_t PngInflater::TakeBytes(std::uint8_t* out, std::size_t count) {
+    std::size_t got = 0;
+    while (got < count && TakeInput()) {
+        const std::size_t n = std::min<std::size_t>(count - got, stream_.avail_in);
+        std::memcpy(out + got, stream_.next_in, n);
+        stream_.next_in += n;
+        stream_.avail_in -= static_cast<uInt>(n);
+        got += n;
+    }
+    return got;
+}
+
+void PngInflater::Inflate(std::uint8_t* out, std::size_t count) {
+    stream_.next_out = out;
+    stream_.avail_out = static_cast<uInt>(count);
+    while (stream_.avail_out > 0 && !ended_) {
+        if (!TakeInput()) throw PictureError(kCutShort);
+        const int result = inflate(&stream_, Z_NO_FLUSH);
+        if (result == Z_STREAM_END) {
+            ended_ = true;
+        } else if (result == Z_MEM_ERROR) {
+            throw PictureError("not enough memory to inflate the PNG data");
+        } else if (result != Z_OK && result != Z_BUF_ERROR) {  // Z_BUF_ERROR: no progress without more input
+            std::string text = "the compressed PNG data is damaged";
+            if (stream_.msg != nullptr) text += std::string(" (zlib: ") + stream_.msg + ")";
+            throw PictureError(text);
+        }
+    }
+}
+
+void PngInflater::Read(std::uint8_t* out, std::size_t count) {
+    while (count > 0) {
+        const auto step = std::min<std::size_t>(count, 1u << 30);
+        Inflate(out, step);
+        if (stream_.avail_out > 0) throw PictureError(kTooShort);
+        adler_ = static_cast<std::uint32_t>(libdeflate_adler32(adler_, out, step));
+        out += step;
+        count -= step;
+    }
+}
+
+void PngInflater::Finish() {
+    std::uint8_t extra;
+    Inflate(&extra, 1);
+    if (stream_.avail_out == 0) throw PictureError(kTooLong);
+    // The deflate stream has ended with every byte: its checksum, and
+    // nothing after it.
+    std::uint8_t check[5];
+    const std::size_t after = TakeBytes(check, 5);
+    if (after < 4) throw PictureError("the compressed PNG data is damaged (no checksum)");
+    if (Be32(check) != adler_) throw PictureError("the compressed PNG data is damaged (zlib: incorrect data check)");
+    if (after > 4) throw PictureError("the PNG file has data after the end of its compressed picture data");
 }
 
 }  // namespace kzhost

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "host/pictures/byte_reader.h"
 #include "host/pictures/picture_bytes.h"
 #include "host/pictures/picture_size.h"
 #include "host/pictures/png_chunks.h"
@@ -138,37 +142,20 @@ private:
     PictureFile& picture_;
 };
 
-// The IDAT chunks' data as one stream, which libdeflate takes in one piece:
-// one chunk as it is; more chunks moved together in the file's own bytes
-// when the caller lets them be rearranged (`writable`, the same bytes as
-// `data`), else copied into `joined`.
-std::pair<const std::uint8_t*, std::size_t> pr_Stream(const std::vector<PngChunk>& idat, const std::uint8_t* data,
-                                                      std::uint8_t* writable, std::vector<std::uint8_t>& joined) {
-    std::size_t total = 0, used = 0;
-    const PngChunk* only = &idat.front();
-    for (const PngChunk& chunk : idat) {
-        total += chunk.length;
-        if (chunk.length > 0) {
-            only = &chunk;
-            ++used;
-        }
+// The inflated data's size, a filter byte before each row of each pass,
+// and the longest row's bytes.
+std::uint64_t pr_RawBytes(const PngHeader& h, const pr_Pass* passes, int passCount, std::uint64_t* maxRow) {
+    const std::uint64_t bitsPerPixel = static_cast<std::uint64_t>(h.channels()) * h.bitDepth;
+    std::uint64_t rawBytes = 0;
+    for (int p = 0; p < passCount; ++p) {
+        const std::uint64_t columns = pr_PassCount(h.width, passes[p].x0, passes[p].dx);
+        const std::uint64_t rows = pr_PassCount(h.height, passes[p].y0, passes[p].dy);
+        if (columns == 0 || rows == 0) continue;
+        const std::uint64_t rowBytes = (columns * bitsPerPixel + 7) / 8;
+        *maxRow = std::max(*maxRow, rowBytes);
+        rawBytes += rows * (rowBytes + 1);
     }
-    if (used <= 1) return {only->data, only->length};
-    std::uint8_t* to = nullptr;
-    if (writable != nullptr) {
-        // Each chunk moves down over the headers and CRCs before it, so a
-        // forward memmove never overwrites data still to be moved.
-        to = writable + (idat.front().data - data);
-    } else {
-        joined.resize(total);
-        to = joined.data();
-    }
-    std::uint8_t* const start = to;
-    for (const PngChunk& chunk : idat) {
-        if (chunk.length > 0) std::memmove(to, writable != nullptr ? writable + (chunk.data - data) : chunk.data, chunk.length);
-        to += chunk.length;
-    }
-    return {start, total};
+    return rawBytes;
 }
 
 // The row's filter type, which must be one that PNG defines.
@@ -181,107 +168,167 @@ PngFilterType pr_FilterType(std::uint8_t byte) {
 
 class pr_Reader final : public PictureReader {
 public:
-    pr_Reader(const std::uint8_t* data, std::uint8_t* writable, const PngChunkWalk& walk, const PngHeader& header)
-        : data_(data), writable_(writable), walk_(walk), header_(header) {}
+    pr_Reader(const ByteSource& source, std::uint64_t size) : bytes_(source, size), walk_(bytes_) {}
+    void ReadHeader() { header_ = ReadPngHeader(walk_); }
     PictureInfo Info() override { return PictureInfo{InputFormat::Png, header_.width, header_.height}; }
     PictureFile Decode(const DecodeLimits& limits, const ProgressFn& progress) override;
 
 private:
-    // The inflated rows, `size` bytes, into `out`.
-    void Inflate(const PngLayout& layout, std::uint8_t* out, std::size_t size) {
-        std::vector<std::uint8_t> joined;
-        const auto stream = pr_Stream(layout.idat, data_, writable_, joined);
-        InflatePngData(stream.first, stream.second, out, size);
-    }
+    // The rows' bytes in turn, as inflated: exactly `count` of them.
+    using RowBytes = std::function<void(std::uint8_t* out, std::size_t count)>;
+    // `finish` checks the stream's end once every row is read.
+    PictureFile DecodeRows(const PngLayout& layout, const std::vector<std::string>& warnings, const RowBytes& read,
+                           const std::function<void()>& finish, const ProgressFn& progress);
 
-    const std::uint8_t* data_;
-    std::uint8_t* writable_;
-    PngChunkWalk walk_;  // just after IHDR
-    PngHeader header_;
+    ByteReader bytes_;
+    PngChunkWalk walk_;  // just after IHDR once the header is read
+    PngHeader header_{};
 };
 
-// The share of the decode's progress that the inflate takes.
-constexpr double kInflateShare = 0.6;
+// The IDAT chunks' data in turn, read again from the file in pieces.
+class pr_IdatPieces {
+public:
+    pr_IdatPieces(ByteReader& bytes, const std::vector<PngChunk>& idat) : bytes_(bytes), idat_(idat) {}
+    std::size_t operator()(const std::uint8_t*& data) {
+        while (left_ == 0) {
+            if (next_ == idat_.size()) return 0;
+            bytes_.Seek(idat_[next_].offset);
+            left_ = idat_[next_++].length;
+        }
+        const std::size_t n = bytes_.Take(data, left_);
+        left_ -= n;
+        return n;
+    }
+
+private:
+    ByteReader& bytes_;
+    const std::vector<PngChunk>& idat_;
+    std::size_t next_ = 0;
+    std::size_t left_ = 0;
+};
 
 PictureFile pr_Reader::Decode(const DecodeLimits& limits, const ProgressFn& progress) {
     CheckPictureSize(header_.width, header_.height, limits);
-    PictureFile picture;
-    const PngLayout layout = ReadPngChunks(walk_, header_, picture.warnings);
+    std::vector<std::string> warnings;
+    const PngLayout layout = ReadPngChunks(walk_, header_, warnings);
     const PngHeader& h = layout.header;
     const pr_Pass* passes = h.interlace ? kAdam7 : kWhole;
     const int passCount = h.interlace ? 7 : 1;
-    const std::uint64_t bitsPerPixel = static_cast<std::uint64_t>(h.channels()) * h.bitDepth;
 
     // Deflate makes at most 1032 bytes of 2 bits, so far too few compressed
     // bytes for the size is a header that lies: refused before allocating.
-    std::uint64_t rawBytes = 0, maxRow = 0;
-    for (int p = 0; p < passCount; ++p) {
-        const std::uint64_t columns = pr_PassCount(h.width, passes[p].x0, passes[p].dx);
-        const std::uint64_t rows = pr_PassCount(h.height, passes[p].y0, passes[p].dy);
-        if (columns == 0 || rows == 0) continue;
-        const std::uint64_t rowBytes = (columns * bitsPerPixel + 7) / 8;
-        maxRow = std::max(maxRow, rowBytes);
-        rawBytes += rows * (rowBytes + 1);
-    }
+    std::uint64_t maxRow = 0;
+    const std::uint64_t rawBytes = pr_RawBytes(h, passes, passCount, &maxRow);
     if (rawBytes / 1032 > layout.idatBytes + 64) {
         throw PictureError("the PNG picture data is far too short for its size (" +
                            DescribePictureSize(h.width, h.height) + ")");
     }
 
+    // The picture data read again in pieces and inflated by zlib as the
+    // rows go into the picture: the file is never held whole.
+    try {
+        PngInflater inflater{pr_IdatPieces(bytes_, layout.idat)};
+        return DecodeRows(layout, warnings, [&](std::uint8_t* out, std::size_t count) { inflater.Read(out, count); },
+                          [&] { inflater.Finish(); }, progress);
+    } catch (const PictureError&) {
+    }
+    // A damaged file is told as it always has been, which the words of
+    // libdeflate and zlib together decide: the stream read whole, inflated
+    // in one call, then its rows. Only a damaged file costs this memory.
+    std::vector<std::uint8_t> stream(static_cast<std::size_t>(layout.idatBytes));
+    std::size_t at = 0;
+    for (const PngChunk& chunk : layout.idat) {
+        bytes_.Seek(chunk.offset);
+        bytes_.Read(stream.data() + at, chunk.length);
+        at += chunk.length;
+    }
+    std::vector<std::uint8_t> raw(static_cast<std::size_t>(rawBytes));
+    InflatePngData(stream.data(), stream.size(), raw.data(), raw.size());
+    stream = {};
+    at = 0;
+    return DecodeRows(layout, warnings, [&](std::uint8_t* out, std::size_t count) {
+        std::memcpy(out, raw.data() + at, count);
+        at += count;
+    }, [] {}, progress);
+}
+
+PictureFile pr_Reader::DecodeRows(const PngLayout& layout, const std::vector<std::string>& warnings,
+                                  const RowBytes& read, const std::function<void()>& finish,
+                                  const ProgressFn& progress) {
+    const PngHeader& h = layout.header;
+    const pr_Pass* passes = h.interlace ? kAdam7 : kWhole;
+    const int passCount = h.interlace ? 7 : 1;
+    const std::uint64_t bitsPerPixel = static_cast<std::uint64_t>(h.channels()) * h.bitDepth;
+    std::uint64_t maxRow = 0;
+    const std::uint64_t rawBytes = pr_RawBytes(h, passes, passCount, &maxRow);
+    PictureFile picture;
+    picture.warnings = warnings;
     const bool alpha = h.colourType == kPngGreyAlpha || h.colourType == kPngRgba || layout.trns != nullptr;
     picture.colour.width = static_cast<std::int32_t>(h.width);
     picture.colour.height = static_cast<std::int32_t>(h.height);
     picture.grey = h.colourType == kPngGrey || h.colourType == kPngGreyAlpha;
     if (alpha) picture.alpha.assign(static_cast<std::size_t>(h.width) * h.height, 255);
+    picture.colour.pixels.assign(static_cast<std::size_t>(h.width) * h.height * 3, 0);
     const std::size_t bpp = static_cast<std::size_t>(std::max<std::uint64_t>(1, bitsPerPixel / 8));
     const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(maxRow), 0);
     std::uint64_t rowsDone = 0, reported = 0;
-    const std::uint64_t rowsTotal = h.height * static_cast<std::uint64_t>(h.interlace ? 2 : 1);
-    auto rowDone = [&]() {
-        ++rowsDone;
-        if (progress && rowsDone - reported >= 64) {
+    const std::uint64_t rowsTotal = rawBytes;
+    auto rowDone = [&](std::uint64_t bytes) {
+        rowsDone += bytes;
+        if (progress && rowsDone - reported >= rowsTotal / 64) {
             reported = rowsDone;
-            const double rows = std::min(1.0, static_cast<double>(rowsDone) / static_cast<double>(rowsTotal));
-            progress(kInflateShare + (1 - kInflateShare) * rows);
+            progress(static_cast<double>(rowsDone) / static_cast<double>(rowsTotal));
         }
     };
 
-    if (!h.interlace && h.bitDepth == 8 && h.colourType == kPngRgb && !alpha) {
-        // The rows are the picture's own bytes with a filter byte before
-        // each: inflated into the picture's buffer and unfiltered down into
-        // place, so the decode holds no second copy.
-        std::vector<std::uint8_t>& pixels = picture.colour.pixels;
-        const std::size_t length = static_cast<std::size_t>(h.width) * 3;
-        pixels.resize(static_cast<std::size_t>(rawBytes));
-        Inflate(layout, pixels.data(), pixels.size());
-        if (progress) progress(kInflateShare);
-        for (std::size_t y = 0; y < h.height; ++y) {
-            const std::uint8_t* in = pixels.data() + y * (length + 1);
-            std::uint8_t* out = pixels.data() + y * length;
-            UnfilterPngRow(pr_FilterType(in[0]), in + 1, y > 0 ? out - length : zeros.data(), out, length, 3);
-            rowDone();
+    // A damaged row (an unknown filter, a colour not in the palette) is
+    // told only once the whole stream is found sound, as a damaged stream
+    // is the first fault of such a file: the rows after it are inflated,
+    // not unfiltered.
+    std::exception_ptr rowFault;
+    auto onRow = [&](auto&& work) {
+        if (rowFault) return;
+        try {
+            work();
+        } catch (const PictureError&) {
+            rowFault = std::current_exception();
         }
-        pixels.resize(length * h.height);
+    };
+    if (!h.interlace && h.bitDepth == 8 && h.colourType == kPngRgb && !alpha) {
+        // The rows are the picture's own bytes after a filter byte each:
+        // inflated straight into the picture and unfiltered in place.
+        const std::size_t length = static_cast<std::size_t>(h.width) * 3;
+        for (std::size_t y = 0; y < h.height; ++y) {
+            std::uint8_t filter = 0;
+            std::uint8_t* row = picture.colour.pixels.data() + y * length;
+            read(&filter, 1);
+            read(row, length);
+            onRow([&] { UnfilterPngRow(pr_FilterType(filter), row, y > 0 ? row - length : zeros.data(), row, length, 3); });
+            rowDone(length + 1);
+        }
     } else {
-        picture.colour.pixels.assign(static_cast<std::size_t>(h.width) * h.height * 3, 0);
-        std::vector<std::uint8_t> raw(static_cast<std::size_t>(rawBytes));
-        Inflate(layout, raw.data(), raw.size());
-        if (progress) progress(kInflateShare);
+        // Each pass's rows through two buffers: the row and the one above it.
+        std::vector<std::uint8_t> current(static_cast<std::size_t>(maxRow) + 1), above(current.size());
         pr_RowStore store(layout, picture);
-        std::uint8_t* row = raw.data();
         for (int p = 0; p < passCount; ++p) {
             const std::uint64_t columns = pr_PassCount(h.width, passes[p].x0, passes[p].dx);
             const std::uint64_t rows = pr_PassCount(h.height, passes[p].y0, passes[p].dy);
             if (columns == 0 || rows == 0) continue;
             const auto length = static_cast<std::size_t>((columns * bitsPerPixel + 7) / 8);
-            for (std::uint64_t r = 0; r < rows; ++r, row += length + 1) {
-                const std::uint8_t* prior = r > 0 ? row - length : zeros.data();
-                UnfilterPngRow(pr_FilterType(row[0]), row + 1, prior, row + 1, length, bpp);
-                store.Store(row + 1, passes[p], r, columns);
-                rowDone();
+            for (std::uint64_t r = 0; r < rows; ++r) {
+                read(current.data(), length + 1);
+                onRow([&] {
+                    UnfilterPngRow(pr_FilterType(current[0]), current.data() + 1, r > 0 ? above.data() + 1 : zeros.data(),
+                                   current.data() + 1, length, bpp);
+                    store.Store(current.data() + 1, passes[p], r, columns);
+                });
+                current.swap(above);
+                rowDone(length + 1);
             }
         }
     }
+    finish();
+    if (rowFault) std::rethrow_exception(rowFault);
     if (progress) progress(1.0);
     return picture;
 }
@@ -292,11 +339,20 @@ bool LooksLikePng(const std::uint8_t* data, std::size_t size) {
     return size >= 8 && std::memcmp(data, kPngSignature, 8) == 0;
 }
 
-PictureReaderPtr OpenPng(const std::uint8_t* data, std::size_t size, std::uint8_t* writable) {
-    if (!LooksLikePng(data, size)) throw PictureError("the file ends inside the PNG signature");
-    PngChunkWalk walk(data, size);
-    const PngHeader header = ReadPngHeader(walk);
-    return PictureReaderPtr(new pr_Reader(data, writable, walk, header));
+PictureReaderPtr OpenPng(const ByteSource& source, std::uint64_t size) {
+    std::uint8_t signature[8];
+    const std::size_t have = static_cast<std::size_t>(std::min<std::uint64_t>(size, 8));
+    source(0, signature, have);
+    if (!LooksLikePng(signature, have)) throw PictureError("the file ends inside the PNG signature");
+    auto reader = std::make_unique<pr_Reader>(source, size);
+    reader->ReadHeader();
+    return reader;
+}
+
+PictureReaderPtr OpenPng(const std::uint8_t* data, std::size_t size) {
+    return OpenPng([data](std::uint64_t offset, std::uint8_t* out, std::size_t count) {
+        if (count > 0) std::memcpy(out, data + offset, count);
+    }, size);
 }
 
 }  // namespace kzhost

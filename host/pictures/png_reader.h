@@ -10,9 +10,12 @@ namespace kzhost {
 
 bool LooksLikePng(const std::uint8_t* data, std::size_t size);
 // Reads the signature and the header chunk (IHDR); throws a PictureError
-// when they are broken. The decode walks the chunks after it. `writable`,
-// when given, is `data` itself, whose bytes the decode may then rearrange
-// (it joins the IDAT chunks in place rather than in a copy).
-PictureReaderPtr OpenPng(const std::uint8_t* data, std::size_t size, std::uint8_t* writable = nullptr);
+// when they are broken. The decode walks the chunks after it, then reads the
+// picture data again in pieces as it inflates it, row by row: it holds the
+// picture and buffers of fixed size, never the file. `source` gives the
+// bytes of a file of `size` bytes and outlives the reader.
+PictureReaderPtr OpenPng(const ByteSource& source, std::uint64_t size);
+// The same for a file in memory.
+PictureReaderPtr OpenPng(const std::uint8_t* data, std::size_t size);
 
 }  // namespace kzhost
