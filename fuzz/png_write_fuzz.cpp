@@ -25,6 +25,7 @@
 #include "host/pictures/bmp_writer.h"
 #include "host/pictures/picture_bytes.h"
 #include "host/pictures/picture_codec.h"
+#include "host/pictures/png_format.h"
 #include "host/pictures/png_reader.h"
 #include "host/pictures/png_writer.h"
 #include "host/pictures/result_stream.h"
