@@ -132,6 +132,8 @@ PictureFile rc_Read(const rc_Context& context, const rc_Job& job, const Lap& lap
     try {
         if (FormatOf(head.data(), head.size()) == InputFormat::Png) {
             // Read in pieces as it is decoded: the file is never held whole.
+            // The file is shared for reading only, so the picture data read
+            // again after the chunk walk is the data whose CRCs it checked.
             lap("read");
             return DecodePngFile([&](std::uint64_t offset, std::uint8_t* data, std::size_t count) {
                 file.Read(offset, data, count);
