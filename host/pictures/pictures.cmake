@@ -11,6 +11,7 @@ set(KZ_PICTURE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/png_chunks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/png_inflate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/png_writer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/png_file_writer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/png_row_filter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/png_row_unfilter_scalar.cpp
   ${CMAKE_CURRENT_LIST_DIR}/png_row_unfilter_sse2.cpp

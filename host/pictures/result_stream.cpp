@@ -13,8 +13,8 @@
 
 #include "host/pictures/bmp_writer.h"
 #include "host/pictures/png_strip_coder.h"
+#include "host/pictures/png_file_writer.h"
 #include "host/pictures/png_format.h"
-#include "host/pictures/png_writer.h"
 
 namespace kzhost {
 namespace {

@@ -1,0 +1,33 @@
+#pragma once
+// The frame of a PNG file around its coded strips: the signature and
+// header, the strips' deflate data joined into one zlib stream in IDAT
+// chunks of at most a megabyte, the stream's checksum and IEND.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "host/pictures/picture_types.h"
+#include "host/pictures/png_strip_coder.h"
+
+namespace kzhost {
+
+// A PNG file around its coded strips, in order: the signature and header,
+// the strips' deflate data in IDAT chunks, the stream's checksum and IEND.
+class PngFileWriter {
+public:
+    // colourType: 0 grey, 2 RGB, 4 grey and alpha, 6 RGBA.
+    PngFileWriter(std::int64_t width, std::int64_t height, int colourType, const ByteSink& sink);
+    void Strip(const PngStripCode& strip);
+    void End();
+
+private:
+    void Chunk(const char* type, const std::uint8_t* data, std::size_t size);
+    void Picture(const std::uint8_t* data, std::size_t size);
+    void Flush();
+
+    ByteSink sink_;
+    std::vector<std::uint8_t> pending_;
+    std::uint32_t adler_ = 1;
+};
+
+}  // namespace kzhost
