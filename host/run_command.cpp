@@ -185,7 +185,9 @@ void rc_FilterOne(const rc_Context& context, const rc_Job& job) {
 
     context.bar.StartStage(Stage::Filtering);
     Picture& source = picture.colour;
-    const int threads = context.line.threads.value_or(UsableProcessors());
+    // Unset: the processors, fewer for a large picture to bound the memory in flight.
+    const int threads = context.line.threads ? *context.line.threads
+                                             : EncoderThreadsFor(source.width, source.height, UsableProcessors());
     const FilterImage image = {source.width, source.height};
     auto run = [&](RowServer& server, const Picture& target) {
         std::int32_t result = 0;

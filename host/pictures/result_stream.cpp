@@ -23,6 +23,17 @@ namespace {
 // caller waits for the encoders: enough to keep every thread busy.
 constexpr std::size_t kStripsPerThread = 2;
 
+// Threads kept for any picture, whatever its size.
+constexpr int kThreadsAlways = 4;
+// The share of the picture's RGB bytes (in percent) that the encoder's
+// threads may hold in flight together.
+constexpr std::uint64_t kInFlightPercent = 15;
+// Result bytes one encoder thread holds at most, in strips: the rows of its
+// kStripsPerThread strips, the strip it encodes filtered, and coded bytes,
+// those it makes (room up to the deflate bound) and a coded strip waiting
+// for the strips before it.
+constexpr std::uint64_t kStripsHeldPerThread = kStripsPerThread + 3;
+
 struct rs_Strip {
     std::int32_t y0 = 0, y1 = 0;
     std::vector<std::uint8_t> own;   // the rows, when the stream holds them
@@ -236,6 +247,18 @@ struct ResultStream::State {
         }
     }
 };
+
+int EncoderThreadsFor(std::int32_t width, std::int32_t height, int available) {
+    const int always = std::max(1, std::min(available, kThreadsAlways));
+    if (width <= 0 || height <= 0 || available <= always) return always;
+    const std::uint64_t rowBytes = static_cast<std::uint64_t>(width) * 3;
+    const std::uint64_t rows = std::max<std::uint64_t>(1, ResultStreamOptions().stripBytes / rowBytes);
+    const std::uint64_t strip = std::min<std::uint64_t>(rows, static_cast<std::uint64_t>(height)) * rowBytes;
+    const std::uint64_t budget = rowBytes * static_cast<std::uint64_t>(height) / 100 * kInFlightPercent;
+    const std::uint64_t fit = budget / (kStripsHeldPerThread * strip);
+    return static_cast<int>(std::max<std::uint64_t>(static_cast<std::uint64_t>(always),
+                                                    std::min<std::uint64_t>(fit, static_cast<std::uint64_t>(available))));
+}
 
 ResultStream::ResultStream(const ResultShape& shape, const ResultSink& sink, std::uint8_t* rows,
                            const ResultStreamOptions& options)

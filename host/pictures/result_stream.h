@@ -43,6 +43,13 @@ struct ResultStreamOptions {
     std::uint64_t stripBytes = 1u << 20;  // result bytes per strip, rounded to whole rows
 };
 
+// The encoder threads for a picture when the caller has not set them: the
+// `available` processors, but no more than keeps the strips in flight on
+// all threads within 15% of the picture's RGB size, and never fewer than
+// four (or `available`, when that is fewer). An explicit number is used as
+// it is; the file is the same for any.
+int EncoderThreadsFor(std::int32_t width, std::int32_t height, int available);
+
 class ResultStream {
 public:
     // `rows`: the result's rows when they live in a picture of the caller's
