@@ -21,6 +21,10 @@ function(kz_add_plugin name)
   target_compile_definitions(${name} PRIVATE ${KZ_ENGINE_DEFINITIONS} ${PLUGIN_DEFINITIONS})
   target_link_libraries(${name} PRIVATE user32)
   set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name})
+  # The resource compiler reports no included files: a new version must
+  # still rebuild the version resource.
+  set_property(SOURCE ${CMAKE_SOURCE_DIR}/resources/KZ_EDGE_version.rc APPEND PROPERTY OBJECT_DEPENDS
+               ${CMAKE_BINARY_DIR}/generated/kz_version.h ${CMAKE_SOURCE_DIR}/resources/version_info.rc2)
   if(MINGW)
     # windres reads UTF-8 only when told; the script's pragma tells it, and
     # this keeps older windres right too.

@@ -24,10 +24,10 @@ namespace {
 constexpr std::size_t kStripsPerThread = 2;
 
 // Threads kept for any picture, whatever its size.
-constexpr int kThreadsAlways = 4;
+constexpr int kThreadsAlways = 3;
 // The share of the picture's RGB bytes (in percent) that the encoder's
 // threads may hold in flight together.
-constexpr std::uint64_t kInFlightPercent = 15;
+constexpr std::uint64_t kInFlightPercent = 12;
 // Result bytes one encoder thread holds at most, in strips: the rows of its
 // kStripsPerThread strips, the strip it encodes filtered, and coded bytes,
 // those it makes (room up to the deflate bound) and a coded strip waiting

@@ -45,8 +45,8 @@ struct ResultStreamOptions {
 
 // The encoder threads for a picture when the caller has not set them: the
 // `available` processors, but no more than keeps the strips in flight on
-// all threads within 15% of the picture's RGB size, and never fewer than
-// four (or `available`, when that is fewer). An explicit number is used as
+// all threads within 12% of the picture's RGB size, and never fewer than
+// three (or `available`, when that is fewer). An explicit number is used as
 // it is; the file is the same for any.
 int EncoderThreadsFor(std::int32_t width, std::int32_t height, int available);
 

@@ -277,7 +277,7 @@ TEST(ResultStream, BmpTooLargeIsRefusedBeforeAnythingIsWritten) {
     EXPECT_FALSE(wrote);
 }
 
-// The default encoder threads: all of them up to four, beyond that as many
+// The default encoder threads: all of them up to three, beyond that as many
 // as keep the strips in flight within a share of the picture, so that a
 // 48-megapixel run on eight processors stays under 1.3 times its RGB size.
 TEST(ResultStream, EncoderThreadsForAPictureBoundTheStripsInFlight) {
@@ -285,10 +285,10 @@ TEST(ResultStream, EncoderThreadsForAPictureBoundTheStripsInFlight) {
         std::int32_t width, height;
         int available, threads;
     } const cases[] = {
-        {640, 480, 8, 4},         {640, 480, 2, 2},           {1, 1, 1, 1},           {1, 1, 0, 1},
-        {4000, 3000, 8, 4},       {4000, 3000, 3, 3},         {8000, 6000, 8, 4},     {8000, 6000, 64, 4},
-        {10000, 10000, 8, 8},     {10000, 10000, 16, 8},      {12000, 9000, 32, 9},   {40000, 25000, 64, 64},
-        {400000, 10, 8, 4},       {0, 0, 8, 4},
+        {640, 480, 8, 3},         {640, 480, 2, 2},           {1, 1, 1, 1},           {1, 1, 0, 1},
+        {4000, 3000, 8, 3},       {4000, 3000, 3, 3},         {8000, 6000, 8, 3},     {8000, 6000, 64, 3},
+        {10000, 10000, 8, 7},     {10000, 10000, 16, 7},      {12000, 9000, 32, 7},   {40000, 25000, 64, 64},
+        {400000, 10, 8, 3},       {0, 0, 8, 3},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(kzhost::EncoderThreadsFor(c.width, c.height, c.available), c.threads)
