@@ -7,7 +7,7 @@
 
 namespace kzhost {
 
-int ReadExifOrientation(const std::uint8_t* payload, std::size_t size) {
+int ReadExifOrientation(const std::uint8_t* payload, std::size_t size) noexcept {
     static const std::uint8_t kExif[6] = {'E', 'x', 'i', 'f', 0, 0};
     if (size < 14 || std::memcmp(payload, kExif, 6) != 0) return 1;
     const std::uint8_t* tiff = payload + 6;
