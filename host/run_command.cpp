@@ -103,6 +103,8 @@ PictureFile rc_Read(const rc_Context& context, const rc_Job& job, const Lap& lap
     const std::uint64_t size = file.size();
     std::vector<std::uint8_t> head(static_cast<std::size_t>(std::min<std::uint64_t>(size, kHeadBytes)));
     file.Read(0, head.data(), head.size());
+    const std::optional<InputFormat> format = FormatOf(head.data(), head.size());
+    const auto decoding = [&](double fraction) { context.bar.StageProgress(fraction); };
     try {
         std::optional<PictureInfo> info;
         try {
@@ -110,7 +112,7 @@ PictureFile rc_Read(const rc_Context& context, const rc_Job& job, const Lap& lap
         } catch (const PictureError&) {
             // A header that goes on past the first bytes is told from the
             // whole file.
-            if (head.size() == size || !FormatOf(head.data(), head.size())) throw;
+            if (head.size() == size || !format) throw;
         }
         if (info) {
             CheckPictureSize(info->width, info->height, limits);
@@ -122,15 +124,8 @@ PictureFile rc_Read(const rc_Context& context, const rc_Job& job, const Lap& lap
                 }
             }
         }
-    } catch (const PictureTooLarge& error) {
-        throw HostError(inName + " is too large to filter (" + error.what() + ")");
-    } catch (const PictureError& error) {
-        throw HostError(inName + " is not a picture that can be read (" + error.what() + ")");
-    }
 
-    const auto decoding = [&](double fraction) { context.bar.StageProgress(fraction); };
-    try {
-        if (FormatOf(head.data(), head.size()) == InputFormat::Png) {
+        if (format == InputFormat::Png) {
             // Read in pieces as it is decoded: the file is never held whole.
             // The file is shared for reading only, so the picture data read
             // again after the chunk walk is the data whose CRCs it checked.

@@ -17,12 +17,16 @@ namespace {
 // The format's reader, its header read.
 PictureReaderPtr pc_Open(const std::uint8_t* data, std::size_t size) {
     if (size == 0) throw PictureError("the file is empty");
-    if (LooksLikePng(data, size)) return OpenPng(data, size);
+    if (const std::optional<InputFormat> format = FormatOf(data, size)) {
+        switch (*format) {
+        case InputFormat::Png: return OpenPng(data, size);
+        case InputFormat::Jpeg: return OpenJpeg(data, size);
+        case InputFormat::Bmp: return OpenBmp(data, size);
+        }
+    }
     if (size < 8 && std::memcmp(data, kPngSignature, size) == 0) {
         throw PictureError("the file ends inside the PNG signature");
     }
-    if (LooksLikeJpeg(data, size)) return OpenJpeg(data, size);
-    if (LooksLikeBmp(data, size)) return OpenBmp(data, size);
     throw PictureError("the file is not a PNG, BMP or JPEG picture");
 }
 
