@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "filter/filter_run.h"
-#include "plugin/host_contract.h"
+#include "interface/host_contract.h"
 
 struct BenchPicture {
     std::int32_t width = 0;

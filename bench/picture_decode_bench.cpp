@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "host/pictures/picture_codec.h"
-#include "host/pictures/png_row_filter.h"
+#include "host/pictures/png/png_row_filter.h"
 
 namespace {
 

@@ -1,3 +1,12 @@
+# zlib and the threads, found here at the top so that every folder sees
+# them. For Windows the static zlib (libz.a), never the import library:
+# kzhost imports system DLLs only.
+if(WIN32)
+  set(ZLIB_USE_STATIC_LIBS ON)
+endif()
+find_package(ZLIB)
+find_package(Threads)
+
 # KZ::jpeg (libjpeg-turbo's libjpeg API, jpeglib.h) and KZ::deflate
 # (libdeflate, libdeflate.h): static libraries for kzhost's pictures.
 #   mingw-w64 (the windows and windows-clang presets): the GCC-built ones

@@ -4,8 +4,8 @@
 // memory and the delivery of progress messages.
 #include <cstdint>
 
-#include "plugin/host_contract.h"
-#include "plugin/run_arithmetic.h"
+#include "interface/host_contract.h"
+#include "interface/run_arithmetic.h"
 #include "settings/filter_params.h"
 
 struct RunEnvironment {

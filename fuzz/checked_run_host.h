@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "filter/filter_run.h"
-#include "plugin/host_contract.h"
+#include "interface/host_contract.h"
 
 namespace checked_host {
 

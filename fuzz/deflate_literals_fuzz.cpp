@@ -16,7 +16,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "host/pictures/deflate_literals.h"
+#include "host/pictures/deflate/deflate_literals.h"
 
 namespace {
 

@@ -22,12 +22,12 @@
 #include <random>
 #include <vector>
 
-#include "host/pictures/bmp_writer.h"
+#include "host/pictures/bmp/bmp_writer.h"
 #include "host/pictures/picture_bytes.h"
 #include "host/pictures/picture_codec.h"
-#include "host/pictures/png_format.h"
-#include "host/pictures/png_reader.h"
-#include "host/pictures/png_writer.h"
+#include "host/pictures/png/png_format.h"
+#include "host/pictures/png/png_reader.h"
+#include "host/pictures/png/png_writer.h"
 #include "host/pictures/result_stream.h"
 
 namespace {

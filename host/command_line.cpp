@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cwctype>
 
-#include "plugin/run_arithmetic.h"
+#include "interface/run_arithmetic.h"
 #include "host/system/host_error.h"
 
 namespace kzhost {

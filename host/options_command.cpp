@@ -7,16 +7,17 @@
 #include "host/session/plugin_loader.h"
 #include "host/settings_location.h"
 #include "host/system/text.h"
+#include "settings/settings_file.h"
 
 namespace kzhost {
 
 int OptionsCommand(const CommandLine& line) {
     const Plugin plugin = Plugin::Load(line.pluginPath);
-    plugin.RequireExport("FilterOption");
+    plugin.RequireExport(kFilterOptionName);
     const SettingsFolder settings = CheckedSettingsDir(line, plugin.folder());
     // The plug-in saves silently or not at all: a folder that takes no new
     // file is found out before the user chooses anything in vain.
-    { PendingOutput probe(settings.wide + L"kz_edge.dat"); }
+    { PendingOutput probe(settings.wide + Widen(kSettingsFileName)); }
     const UniqueWindow owner = CreateOwnerWindow();
     plugin.ShowOptions(owner.get(), settings.ansi.c_str());
     WriteText(Stream::Out, "settings directory: " + Utf8(settings.wide.empty() ? L"." : settings.wide) + "\n");

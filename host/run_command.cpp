@@ -12,7 +12,7 @@
 #include "host/system/host_error.h"
 #include "host/system/pending_output.h"
 #include "host/system/processors.h"
-#include "host/pictures/bmp_writer.h"
+#include "host/pictures/bmp/bmp_writer.h"
 #include "host/system/written_files.h"
 #include "host/pictures/picture_codec.h"
 #include "host/pictures/picture_size.h"
@@ -302,7 +302,7 @@ std::vector<rc_Job> rc_BatchJobs(const CommandLine& line) {
 int RunCommand(const CommandLine& typed) {
     const CommandLine line = WithInputsExpanded(typed);
     const Plugin plugin = Plugin::Load(line.pluginPath);
-    plugin.RequireExport("FilterProc");
+    plugin.RequireExport(kFilterProcName);
     const SettingsFolder settings = CheckedSettingsDir(line, plugin.folder());
 
     ProgressBar bar([](const std::string& text) { WriteText(Stream::Err, text); }, IsConsole(Stream::Err),

@@ -2,12 +2,20 @@
 // handing it the module's record.
 #include "plugin/exports.h"
 
+#include <type_traits>
+
 #include "filter/filter_run.h"
 #include "filter/run_environment_win32.h"
+#include "interface/plugin_exports.h"
 #include "plugin/module_state.h"
 #include "plugin/title.h"
 #include "settings/settings_dialog.h"
 #include "settings/settings_file.h"
+
+// The exports are the functions a host calls by these types.
+static_assert(std::is_convertible_v<decltype(&FilterGetTitle), FilterGetTitleFunction>);
+static_assert(std::is_convertible_v<decltype(&FilterProc), FilterProcFunction>);
+static_assert(std::is_convertible_v<decltype(&FilterOption), FilterOptionFunction>);
 
 extern "C" std::int32_t FilterGetTitle(void*, char* title, std::int32_t* first,
                                        std::int32_t* second) noexcept {

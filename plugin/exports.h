@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "plugin/host_contract.h"
+#include "interface/host_contract.h"
 
 extern "C" {
 std::int32_t FilterGetTitle(void* unused, char* title, std::int32_t* first,

@@ -6,8 +6,7 @@ to the file it names (resolved against the including file's folder, then
 the source root). Each file belongs to the room of its folder; the rooms
 stand on floors, and an arrow may only run to the same floor or down:
 
-  floor 0  resources/, plugin/host_contract.h and plugin/run_arithmetic.h
-           (what every side speaks)
+  floor 0  resources/ and interface/ (the contract every side speaks)
   floor 1  settings/
   floor 2  filter/
   floor 3  plugin/ (the DLL's face)
@@ -25,12 +24,11 @@ import re
 import sys
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))
-SOURCES = ("plugin", "settings", "filter", "resources", "host")
+SOURCES = ("interface", "plugin", "settings", "filter", "resources", "host")
 EXTENSIONS = (".h", ".hpp", ".cpp", ".c", ".rc", ".rc2", ".in")
 # The most specific match wins: a file first, then its folder.
 FLOORS = {
-    "plugin/host_contract.h": 0,
-    "plugin/run_arithmetic.h": 0,
+    "interface": 0,
     "resources": 0,
     "settings": 1,
     "filter": 2,

@@ -4,12 +4,12 @@
 
 #include <cstring>
 
-#include "host/pictures/bmp_reader.h"
-#include "host/pictures/bmp_writer.h"
-#include "host/pictures/jpeg_reader.h"
-#include "host/pictures/png_format.h"
-#include "host/pictures/png_reader.h"
-#include "host/pictures/png_writer.h"
+#include "host/pictures/bmp/bmp_reader.h"
+#include "host/pictures/bmp/bmp_writer.h"
+#include "host/pictures/jpeg/jpeg_reader.h"
+#include "host/pictures/png/png_format.h"
+#include "host/pictures/png/png_reader.h"
+#include "host/pictures/png/png_writer.h"
 
 namespace kzhost {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "host/pictures/picture_types.h"
-#include "plugin/run_arithmetic.h"
+#include "interface/run_arithmetic.h"
 
 namespace kzhost {
 

@@ -11,10 +11,10 @@
 #include <thread>
 #include <vector>
 
-#include "host/pictures/bmp_writer.h"
-#include "host/pictures/png_strip_coder.h"
-#include "host/pictures/png_file_writer.h"
-#include "host/pictures/png_format.h"
+#include "host/pictures/bmp/bmp_writer.h"
+#include "host/pictures/png/png_strip_coder.h"
+#include "host/pictures/png/png_file_writer.h"
+#include "host/pictures/png/png_format.h"
 
 namespace kzhost {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "host/system/win32_handles.h"
-#include "plugin/exports.h"
+#include "interface/plugin_exports.h"
 
 namespace kzhost {
 

@@ -51,7 +51,7 @@ Function Plugin::Export(const char* name) const {
 void Plugin::RequireExport(const char* name) const { Export<FARPROC>(name); }
 
 PluginTitle Plugin::GetTitle() const {
-    auto getTitle = Export<decltype(&::FilterGetTitle)>("FilterGetTitle");
+    auto getTitle = Export<FilterGetTitleFunction>(kFilterGetTitleName);
     char buffer[kTitleBufferBytes] = {};
     PluginTitle result;
     getTitle(nullptr, buffer, &result.first, &result.second);
@@ -62,12 +62,12 @@ PluginTitle Plugin::GetTitle() const {
 
 std::int32_t Plugin::Run(HWND window, FilterImage* image, RowProc* writeRow, RowProc* readRow,
                          const char* settingsDir) const {
-    auto filterProc = Export<decltype(&::FilterProc)>("FilterProc");
+    auto filterProc = Export<FilterProcFunction>(kFilterProcName);
     return filterProc(window, image, writeRow, readRow, settingsDir);
 }
 
 std::int32_t Plugin::ShowOptions(HWND parent, const char* settingsDir) const {
-    auto filterOption = Export<decltype(&::FilterOption)>("FilterOption");
+    auto filterOption = Export<FilterOptionFunction>(kFilterOptionName);
     return filterOption(parent, settingsDir);
 }
 

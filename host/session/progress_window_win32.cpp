@@ -1,7 +1,7 @@
 #include "host/session/progress_window.h"
 
 #include "host/system/host_error.h"
-#include "plugin/host_contract.h"
+#include "interface/host_contract.h"
 
 namespace kzhost {
 namespace {

@@ -13,7 +13,7 @@
 #include "host/pictures/picture.h"
 #include "host/pictures/result_stream.h"
 #include "host/session/row_coverage.h"
-#include "plugin/host_contract.h"
+#include "interface/host_contract.h"
 
 namespace kzhost {
 

@@ -5,8 +5,6 @@
 namespace kzhost {
 namespace {
 
-constexpr std::size_t kChunk = 1u << 30;
-
 // `call(data, want, done, at)` for each chunk: ReadFile or WriteFile.
 template <typename Byte, typename Call>
 TransferEnd fo_Transfer(std::uint64_t offset, Byte* data, std::size_t size, Call call) {
@@ -14,7 +12,7 @@ TransferEnd fo_Transfer(std::uint64_t offset, Byte* data, std::size_t size, Call
         OVERLAPPED at = {};
         at.Offset = static_cast<DWORD>(offset);
         at.OffsetHigh = static_cast<DWORD>(offset >> 32);
-        const DWORD want = static_cast<DWORD>(std::min(kChunk, size));
+        const DWORD want = static_cast<DWORD>(std::min(kIoChunkBytes, size));
         DWORD done = 0;
         if (!call(data, want, &done, &at)) return TransferEnd::Failed;
         if (done == 0) return TransferEnd::NothingMoved;

@@ -5,18 +5,9 @@
 #include "host/system/files.h"
 #include "host/system/host_error.h"
 #include "host/system/text.h"
+#include "host/system/win32_handles.h"
 
 namespace kzhost {
-namespace {
-
-struct fl_FindHandle {
-    HANDLE handle;
-    ~fl_FindHandle() {
-        if (handle != INVALID_HANDLE_VALUE) FindClose(handle);
-    }
-};
-
-}  // namespace
 
 std::wstring FoldCase(const std::wstring& text) {
     if (text.empty()) return text;
@@ -32,10 +23,10 @@ std::vector<ListedFile> ListFiles(const std::wstring& folder, const std::wstring
     std::wstring where = SystemPath(folder.empty() ? L"." : folder);
     if (where.back() != L'\\') where += L'\\';
     WIN32_FIND_DATAW found = {};
-    fl_FindHandle find = {FindFirstFileExW((where + pattern).c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
-                                           nullptr, FIND_FIRST_EX_LARGE_FETCH)};
+    const UniqueFind find(FindFirstFileExW((where + pattern).c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
+                                           nullptr, FIND_FIRST_EX_LARGE_FETCH));
     std::vector<ListedFile> files;
-    if (find.handle == INVALID_HANDLE_VALUE) {
+    if (!find) {
         if (GetLastError() == ERROR_FILE_NOT_FOUND) return files;
         throw HostError("cannot list the folder " + Utf8(folder.empty() ? FullPath(L".") : folder) + ": " +
                         LastErrorText());
@@ -44,7 +35,7 @@ std::vector<ListedFile> ListFiles(const std::wstring& folder, const std::wstring
         if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
             files.push_back({found.cFileName, FoldCase(found.cFileName)});
         }
-    } while (FindNextFileW(find.handle, &found));
+    } while (FindNextFileW(find.get(), &found));
     if (GetLastError() != ERROR_NO_MORE_FILES) {
         throw HostError("cannot list the folder " + Utf8(folder.empty() ? FullPath(L".") : folder) + ": " +
                         LastErrorText());

@@ -74,9 +74,8 @@ PendingOutput::PendingOutput(const std::wstring& finalPath) : finalPath_(finalPa
 }
 
 void PendingOutput::Write(const std::uint8_t* data, std::size_t size) {
-    constexpr std::size_t kChunk = 1u << 30;
     while (size > 0) {
-        const DWORD want = static_cast<DWORD>(std::min(kChunk, size));
+        const DWORD want = static_cast<DWORD>(std::min(kIoChunkBytes, size));
         DWORD done = 0;
         if (!WriteFile(file_.get(), data, want, &done, nullptr) || done == 0) {
             throw HostError("cannot write " + Utf8(finalPath_) + ": " + LastErrorText());

@@ -57,8 +57,17 @@ struct FileHandleKind {
     static void Free(Handle handle) { CloseHandle(handle); }
 };
 
+// A folder listing from FindFirstFileEx, INVALID_HANDLE_VALUE when empty;
+// FindClose when it goes.
+struct FindKind {
+    using Handle = HANDLE;
+    static Handle Empty() { return INVALID_HANDLE_VALUE; }
+    static void Free(Handle handle) { FindClose(handle); }
+};
+
 using UniqueModule = UniqueHandle<ModuleKind>;
 using UniqueWindow = UniqueHandle<WindowKind>;
 using UniqueFileHandle = UniqueHandle<FileHandleKind>;
+using UniqueFind = UniqueHandle<FindKind>;
 
 }  // namespace kzhost

@@ -15,7 +15,7 @@
 
 #include "contour_reference.h"
 #include "filter/filter_run.h"
-#include "plugin/host_contract.h"
+#include "interface/host_contract.h"
 
 struct HostEvent {
     enum class Kind { kRead, kWrite, kProgress, kEnd };

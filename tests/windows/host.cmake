@@ -1,7 +1,7 @@
 # kzhost.exe, the reference host, tested as a user runs it: one program that
 # starts kzhost with the real KZ_EDGE.dll (and with plug-ins that misbehave
 # on purpose) and reads back what it wrote.
-if(NOT TARGET kzhost)
+if(NOT TARGET kzhost OR NOT TARGET kz_stb)
   return()
 endif()
 foreach(misbehaviour IN ITEMS "fails;1" "partial;2" "stray;3" "column;4" "half;5" "wide;6" "rewrite;7")

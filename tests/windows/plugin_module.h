@@ -5,7 +5,7 @@
 #include <string>
 
 #include "host/system/win32_handles.h"
-#include "plugin/exports.h"
+#include "interface/plugin_exports.h"
 
 using kzhost::UniqueModule;
 
@@ -17,10 +17,10 @@ struct KernelHandleKind {
 };
 using UniqueKernelHandle = kzhost::UniqueHandle<KernelHandleKind>;
 
-// The exports' types, from their declarations.
-using FilterGetTitleFn = decltype(&FilterGetTitle);
-using FilterProcFn = decltype(&FilterProc);
-using FilterOptionFn = decltype(&FilterOption);
+// The exports' types, as a host calls them.
+using FilterGetTitleFn = FilterGetTitleFunction;
+using FilterProcFn = FilterProcFunction;
+using FilterOptionFn = FilterOptionFunction;
 
 // The folder of the running test program, with its trailing separator.
 inline std::string ProgramFolder() {

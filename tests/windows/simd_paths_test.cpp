@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "contour_reference.h"
-#include "plugin/host_contract.h"
+#include "interface/host_contract.h"
 #include "windows/plugin_module.h"
 
 namespace {

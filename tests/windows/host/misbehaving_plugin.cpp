@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "plugin/host_contract.h"
+#include "interface/host_contract.h"
 
 extern "C" __declspec(dllexport) std::int32_t FilterProc(HWND window, FilterImage* image, RowProc* writeRow,
                                                          RowProc* readRow, const char*) noexcept {

@@ -2,7 +2,7 @@
 // PNG and BMP writers: what comes back is what went in.
 #include <gtest/gtest.h>
 
-#include "host/pictures/png_writer.h"
+#include "host/pictures/png/png_writer.h"
 #include "native/host/pictures/picture_fixtures.h"
 
 namespace {

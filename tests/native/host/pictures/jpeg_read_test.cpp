@@ -4,7 +4,7 @@
 // work, and what libjpeg decodes in full is kept.
 #include <gtest/gtest.h>
 
-#include "host/pictures/jpeg_session.h"
+#include "host/pictures/jpeg/jpeg_session.h"
 #include "native/host/pictures/picture_fixtures.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/pictures/png_inflate.h"
+#include "host/pictures/png/png_inflate.h"
 #include "native/host/pictures/picture_fixtures.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <random>
 
-#include "host/pictures/png_row_filter.h"
+#include "host/pictures/png/png_row_filter.h"
 #include "native/host/pictures/picture_fixtures.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include <numeric>
 #include <random>
 
-#include "host/pictures/bmp_writer.h"
-#include "host/pictures/deflate_literals.h"
-#include "host/pictures/png_writer.h"
+#include "host/pictures/bmp/bmp_writer.h"
+#include "host/pictures/deflate/deflate_literals.h"
+#include "host/pictures/png/png_writer.h"
 #include "host/pictures/result_stream.h"
 #include "native/host/pictures/picture_fixtures.h"
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "host/pictures/png_format.h"
+#include "host/pictures/png/png_format.h"
 
 #if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
 #define KZ_PNG_UNFILTER_SSE2 1

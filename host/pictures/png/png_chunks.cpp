@@ -1,10 +1,10 @@
-#include "host/pictures/png_chunks.h"
+#include "host/pictures/png/png_chunks.h"
 
 #include <libdeflate.h>
 
 #include "host/pictures/picture_bytes.h"
 #include "host/pictures/picture_types.h"
-#include "host/pictures/png_format.h"
+#include "host/pictures/png/png_format.h"
 
 namespace kzhost {
 namespace {

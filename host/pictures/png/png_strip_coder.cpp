@@ -1,4 +1,4 @@
-#include "host/pictures/png_strip_coder.h"
+#include "host/pictures/png/png_strip_coder.h"
 
 #include <libdeflate.h>
 #include <zlib.h>
@@ -7,9 +7,9 @@
 #include <memory>
 #include <new>
 
-#include "host/pictures/deflate_literals.h"
+#include "host/pictures/deflate/deflate_literals.h"
 #include "host/pictures/picture_types.h"
-#include "host/pictures/png_row_filter.h"
+#include "host/pictures/png/png_row_filter.h"
 
 namespace kzhost {
 namespace {

@@ -1,5 +1,5 @@
 // The row filters undone byte by byte: the reference for the vector paths.
-#include "host/pictures/png_row_filter.h"
+#include "host/pictures/png/png_row_filter.h"
 
 namespace kzhost {
 

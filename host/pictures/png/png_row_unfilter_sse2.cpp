@@ -2,7 +2,7 @@
 // takes 16 bytes a step; Sub, Average and Paeth depend on the pixel to the
 // left, so they take one pixel (3, 4, 6 or 8 bytes) a step in a vector
 // register, Paeth's distances in 16-bit lanes.
-#include "host/pictures/png_row_unfilter_simd.h"
+#include "host/pictures/png/png_row_unfilter_simd.h"
 
 #if defined(KZ_PNG_UNFILTER_SSE2)
 #include <emmintrin.h>

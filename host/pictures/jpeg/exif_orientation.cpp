@@ -1,4 +1,4 @@
-#include "host/pictures/exif_orientation.h"
+#include "host/pictures/jpeg/exif_orientation.h"
 
 #include <cstring>
 #include <utility>

@@ -3,7 +3,7 @@
 // libdeflate inflates the whole stream in one call; it says only that a
 // stream is bad, so a stream it refuses is inflated again by zlib, whose
 // messages say where.
-#include "host/pictures/png_inflate.h"
+#include "host/pictures/png/png_inflate.h"
 
 #include <libdeflate.h>
 #include <zlib.h>

@@ -1,4 +1,4 @@
-#include "host/pictures/png_writer.h"
+#include "host/pictures/png/png_writer.h"
 
 #include "host/pictures/result_stream.h"
 

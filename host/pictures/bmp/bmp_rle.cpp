@@ -1,4 +1,4 @@
-#include "host/pictures/bmp_rle.h"
+#include "host/pictures/bmp/bmp_rle.h"
 
 #include "host/pictures/picture_types.h"
 

@@ -1,12 +1,12 @@
-#include "host/pictures/jpeg_reader.h"
+#include "host/pictures/jpeg/jpeg_reader.h"
 
 #include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
 
-#include "host/pictures/exif_orientation.h"
-#include "host/pictures/jpeg_session.h"
+#include "host/pictures/jpeg/exif_orientation.h"
+#include "host/pictures/jpeg/jpeg_session.h"
 #include "host/pictures/picture_size.h"
 
 namespace kzhost {

@@ -1,4 +1,4 @@
-#include "host/pictures/deflate_literals.h"
+#include "host/pictures/deflate/deflate_literals.h"
 
 #include <algorithm>
 #include <cstring>

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/pictures/picture_types.h"
-#include "host/pictures/png_strip_coder.h"
+#include "host/pictures/png/png_strip_coder.h"
 
 namespace kzhost {
 

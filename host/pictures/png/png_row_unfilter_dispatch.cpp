@@ -1,10 +1,10 @@
 // The one place that chooses how a row's filter is undone: the SSE2 path
 // where it covers the row, the scalar reference otherwise.
-#include "host/pictures/png_row_filter.h"
+#include "host/pictures/png/png_row_filter.h"
 
 #include <cstring>
 
-#include "host/pictures/png_row_unfilter_simd.h"
+#include "host/pictures/png/png_row_unfilter_simd.h"
 
 namespace kzhost {
 

@@ -1,11 +1,11 @@
-#include "host/pictures/bmp_reader.h"
+#include "host/pictures/bmp/bmp_reader.h"
 
 #include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "host/pictures/bmp_rle.h"
+#include "host/pictures/bmp/bmp_rle.h"
 #include "host/pictures/picture_bytes.h"
 #include "host/pictures/picture_size.h"
 

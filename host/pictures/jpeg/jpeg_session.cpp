@@ -10,7 +10,7 @@
 // nor the callbacks hold an object with a destructor, so the jump skips
 // none; the PictureError is built and thrown by ordinary C++ code once the
 // guard has returned false.
-#include "host/pictures/jpeg_session.h"
+#include "host/pictures/jpeg/jpeg_session.h"
 
 #include <algorithm>
 #include <climits>
@@ -21,7 +21,7 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
-#include "host/pictures/exif_orientation.h"
+#include "host/pictures/jpeg/exif_orientation.h"
 #include "host/pictures/picture_size.h"
 
 #if defined(_MSC_VER)

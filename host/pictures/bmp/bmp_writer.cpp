@@ -1,4 +1,4 @@
-#include "host/pictures/bmp_writer.h"
+#include "host/pictures/bmp/bmp_writer.h"
 
 #include <cstring>
 #include <string>

@@ -1,4 +1,4 @@
-#include "host/pictures/png_file_writer.h"
+#include "host/pictures/png/png_file_writer.h"
 
 #include <libdeflate.h>
 #include <zlib.h>
@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "host/pictures/picture_bytes.h"
-#include "host/pictures/png_format.h"
+#include "host/pictures/png/png_format.h"
 
 namespace kzhost {
 namespace {

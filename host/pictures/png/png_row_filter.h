@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "host/pictures/png_format.h"
+#include "host/pictures/png/png_format.h"
 
 namespace kzhost {
 

@@ -1,4 +1,4 @@
-#include "host/pictures/png_row_filter.h"
+#include "host/pictures/png/png_row_filter.h"
 
 #include <cstring>
 

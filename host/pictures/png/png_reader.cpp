@@ -1,4 +1,4 @@
-#include "host/pictures/png_reader.h"
+#include "host/pictures/png/png_reader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,10 +12,10 @@
 #include "host/pictures/byte_reader.h"
 #include "host/pictures/picture_bytes.h"
 #include "host/pictures/picture_size.h"
-#include "host/pictures/png_chunks.h"
-#include "host/pictures/png_format.h"
-#include "host/pictures/png_inflate.h"
-#include "host/pictures/png_row_filter.h"
+#include "host/pictures/png/png_chunks.h"
+#include "host/pictures/png/png_format.h"
+#include "host/pictures/png/png_inflate.h"
+#include "host/pictures/png/png_row_filter.h"
 
 namespace kzhost {
 namespace {

@@ -1,0 +1,6 @@
+# BMP: read uncompressed and RLE, written uncompressed. Included by
+# kz_add_pictures, whose library `name` this adds to.
+target_sources(${name} PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/bmp_reader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/bmp_rle.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/bmp_writer.cpp)

@@ -1,0 +1,4 @@
+# Deflate blocks of literals, kzhost's own fast coder for filtered rows.
+# Included by kz_add_pictures, whose library `name` this adds to.
+target_sources(${name} PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/deflate_literals.cpp)
