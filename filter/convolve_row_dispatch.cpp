@@ -15,7 +15,7 @@ using PlusRowPath = void (*)(std::uint8_t*, const std::uint8_t*, const std::uint
                              const std::uint8_t*, std::int32_t, const PlusKernel&, bool,
                              std::uint8_t*);
 
-PlusRowPath cd_choosePath() {
+PlusRowPath ChoosePath() {
 #if defined(KZ_FORCE_SSE2)
     return ConvolvePlusRowSse2;
 #else
@@ -26,20 +26,20 @@ PlusRowPath cd_choosePath() {
 // Chosen when the module loads, not through a guarded local static: in the
 // DLL the guard runs on the statically linked thread library, whose handles
 // for it are never closed, so every load, run and unload cost two handles.
-const PlusRowPath cd_chosenPath = cd_choosePath();
+const PlusRowPath ChosenPath = ChoosePath();
 
-PlusRowPath cd_path() { return cd_chosenPath; }
+PlusRowPath Path() { return ChosenPath; }
 
 // Every entry: the vector path fuses the grey step and the copy of the
 // current row into its pass; the scalar reference greys the finished row and
 // the row is copied after it.
-void cd_convolve(std::uint8_t* out, const std::uint8_t* prevRow, const std::uint8_t* curRow,
+void Convolve(std::uint8_t* out, const std::uint8_t* prevRow, const std::uint8_t* curRow,
                  const std::uint8_t* nextRow, std::uint8_t* paddedPrev, std::uint8_t* paddedCur,
                  std::uint8_t* paddedNext, std::int32_t width, const FilterParams* params,
                  bool achromatic, std::uint8_t* keep) {
     PlusKernel kernel;
     if (MakePlusKernel(*params, &kernel)) {
-        cd_path()(out, prevRow, curRow, nextRow, width, kernel, achromatic, keep);
+        Path()(out, prevRow, curRow, nextRow, width, kernel, achromatic, keep);
         return;
     }
     ConvolveRowScalar(out, prevRow, curRow, nextRow, paddedPrev, paddedCur,
@@ -55,7 +55,7 @@ void ConvolveRow(std::uint8_t* out, const std::uint8_t* prevRow,
                  std::uint8_t* paddedPrev, std::uint8_t* paddedCur,
                  std::uint8_t* paddedNext, std::int32_t width,
                  const FilterParams* params) {
-    cd_convolve(out, prevRow, curRow, nextRow, paddedPrev, paddedCur, paddedNext, width,
+    Convolve(out, prevRow, curRow, nextRow, paddedPrev, paddedCur, paddedNext, width,
                 params, false, nullptr);
 }
 
@@ -64,7 +64,7 @@ void ConvolveRowAchromatic(std::uint8_t* out, const std::uint8_t* prevRow,
                            std::uint8_t* paddedPrev, std::uint8_t* paddedCur,
                            std::uint8_t* paddedNext, std::int32_t width,
                            const FilterParams* params) {
-    cd_convolve(out, prevRow, curRow, nextRow, paddedPrev, paddedCur, paddedNext, width,
+    Convolve(out, prevRow, curRow, nextRow, paddedPrev, paddedCur, paddedNext, width,
                 params, true, nullptr);
 }
 
@@ -72,6 +72,6 @@ void ConvolveRowAndAdvance(std::uint8_t* out, std::uint8_t* prevRow, const std::
                            const std::uint8_t* nextRow, std::uint8_t* paddedPrev,
                            std::uint8_t* paddedCur, std::uint8_t* paddedNext, std::int32_t width,
                            const FilterParams* params, bool achromatic) {
-    cd_convolve(out, prevRow, curRow, nextRow, paddedPrev, paddedCur, paddedNext, width,
+    Convolve(out, prevRow, curRow, nextRow, paddedPrev, paddedCur, paddedNext, width,
                 params, achromatic, prevRow);
 }

@@ -17,7 +17,7 @@ namespace {
 // 32-bit weight and a byte, the division (INT32_MIN / -1 included) and the
 // bias cannot overflow. The result is then clamped to a byte, so for every
 // record whose 32-bit sums do not overflow it is the 32-bit result.
-std::uint8_t cr_clampToByte(std::int64_t value) {
+std::uint8_t ClampToByte(std::int64_t value) {
     return static_cast<std::uint8_t>(value < 0 ? 0 : value > 255 ? 255 : value);
 }
 
@@ -52,7 +52,7 @@ void ConvolveRowScalar(std::uint8_t* out, const std::uint8_t* prevRow,
             if (params->divisor != 0) sum /= params->divisor;  // truncates toward zero
             sum += params->bias;
             const std::size_t at = static_cast<std::size_t>(3 * x + c);
-            out[at] = useByte[c] != 0 ? cr_clampToByte(sum) : curRow[at];
+            out[at] = useByte[c] != 0 ? ClampToByte(sum) : curRow[at];
         }
     }
 }

@@ -16,25 +16,25 @@ struct CpuidResult {
 
 #if defined(_MSC_VER) && !defined(__clang__)
 
-CpuidResult cf_cpuid(std::uint32_t leaf, std::uint32_t subleaf) {
+CpuidResult Cpuid(std::uint32_t leaf, std::uint32_t subleaf) {
     int r[4];
     __cpuidex(r, static_cast<int>(leaf), static_cast<int>(subleaf));
     return {static_cast<std::uint32_t>(r[0]), static_cast<std::uint32_t>(r[1]),
             static_cast<std::uint32_t>(r[2]), static_cast<std::uint32_t>(r[3])};
 }
 
-std::uint64_t cf_xcr0() { return _xgetbv(0); }
+std::uint64_t Xcr0() { return _xgetbv(0); }
 
 #elif defined(__x86_64__) || defined(__i386__)
 
-CpuidResult cf_cpuid(std::uint32_t leaf, std::uint32_t subleaf) {
+CpuidResult Cpuid(std::uint32_t leaf, std::uint32_t subleaf) {
     CpuidResult r{};
     __cpuid_count(leaf, subleaf, r.eax, r.ebx, r.ecx, r.edx);
     return r;
 }
 
 // XGETBV by its encoding: no target attribute or -mxsave needed.
-std::uint64_t cf_xcr0() {
+std::uint64_t Xcr0() {
     std::uint32_t lo = 0, hi = 0;
     __asm__ volatile(".byte 0x0f, 0x01, 0xd0" : "=a"(lo), "=d"(hi) : "c"(0));
     return (static_cast<std::uint64_t>(hi) << 32) | lo;
@@ -46,14 +46,14 @@ std::uint64_t cf_xcr0() {
 
 bool CpuHasAvx2() {
 #if defined(_MSC_VER) || defined(__x86_64__) || defined(__i386__)
-    if (cf_cpuid(0, 0).eax < 7) return false;
-    const CpuidResult leaf1 = cf_cpuid(1, 0);
+    if (Cpuid(0, 0).eax < 7) return false;
+    const CpuidResult leaf1 = Cpuid(1, 0);
     const bool osxsave = (leaf1.ecx >> 27) & 1;
     const bool avx = (leaf1.ecx >> 28) & 1;
     if (!osxsave || !avx) return false;
     // Bits 1 and 2 of XCR0: the OS saves XMM and YMM state.
-    if ((cf_xcr0() & 0x6) != 0x6) return false;
-    return (cf_cpuid(7, 0).ebx >> 5) & 1;
+    if ((Xcr0() & 0x6) != 0x6) return false;
+    return (Cpuid(7, 0).ebx >> 5) & 1;
 #else
     return false;
 #endif

@@ -7,11 +7,11 @@ namespace {
 
 constexpr std::int32_t kContourKernel[9] = {0, 2, 0, 2, -8, 2, 0, 2, 0};
 
-std::int32_t fr_clampRow(std::int64_t row, std::int32_t height) {
+std::int32_t ClampRow(std::int64_t row, std::int32_t height) {
     return static_cast<std::int32_t>(row < 0 ? 0 : row > height - 1 ? height - 1 : row);
 }
 
-void fr_transfer(RowProc* cell, std::int32_t row, std::int32_t width, std::uint8_t* pixels) {
+void Transfer(RowProc* cell, std::int32_t row, std::int32_t width, std::uint8_t* pixels) {
     // Called through the cell at every use, as the host may expect.
     (*cell)(row, 0, width - 1, pixels, kRowReserved);
 }
@@ -60,20 +60,20 @@ std::int32_t RunFilter(FilterParams& record, const FilterImage* image, RowProc* 
     std::uint8_t* const next = rows[2];
     std::uint8_t* const output = rows[6];
 
-    fr_transfer(readRow, fr_clampRow(-1, height), width, previous);
+    Transfer(readRow, ClampRow(-1, height), width, previous);
     for (std::int32_t i = 0; i < height; ++i) {
         if (i % 5 == 0) {
             environment.sendProgress(environment.context, kProgressStep,
                                      ProgressPercent(i, height));
         }
-        fr_transfer(readRow, fr_clampRow(i, height), width, current);
-        fr_transfer(readRow, fr_clampRow(static_cast<std::int64_t>(i) + 1, height), width, next);
+        Transfer(readRow, ClampRow(i, height), width, current);
+        Transfer(readRow, ClampRow(static_cast<std::int64_t>(i) + 1, height), width, next);
         // Grey, and the copy that makes this row the previous row of the
         // next step (never read again from the host), are fused with the
         // convolution where a vector path allows.
         ConvolveRowAndAdvance(output, previous, current, next, rows[3], rows[4], rows[5], width,
                               &record, record.achromatic != 0);
-        fr_transfer(writeRow, i, width, output);
+        Transfer(writeRow, i, width, output);
     }
 
     environment.releaseBlock(environment.context, block);

@@ -5,7 +5,7 @@
 
 namespace {
 
-void* re_acquire(void*, std::uint64_t bytes) {
+void* Acquire(void*, std::uint64_t bytes) {
     if (bytes > std::numeric_limits<SIZE_T>::max()) return nullptr;
     // A block beyond the system's whole commit limit cannot be had; asking
     // anyway is not free everywhere (wine's heap keeps the address range it
@@ -20,13 +20,13 @@ void* re_acquire(void*, std::uint64_t bytes) {
     return block;
 }
 
-void re_release(void*, void* block) {
+void Release(void*, void* block) {
     const HGLOBAL handle = GlobalHandle(block);
     GlobalUnlock(handle);
     GlobalFree(handle);
 }
 
-void re_send(void* window, std::int32_t code, std::int32_t percent) {
+void Send(void* window, std::int32_t code, std::int32_t percent) {
     SendMessageA(static_cast<HWND>(window), WM_USER, static_cast<WPARAM>(code),
                  static_cast<LPARAM>(percent));
 }
@@ -34,5 +34,5 @@ void re_send(void* window, std::int32_t code, std::int32_t percent) {
 }  // namespace
 
 RunEnvironment WindowsRunEnvironment(HWND window) {
-    return {re_acquire, re_release, re_send, window};
+    return {Acquire, Release, Send, window};
 }

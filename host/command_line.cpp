@@ -13,7 +13,7 @@ namespace {
 // carries times the tallest; a larger limit would limit nothing.
 constexpr std::int64_t kMaxPixelLimit = kMaxRunWidth * kMaxRunHeight;
 
-enum cl_Option : unsigned {
+enum Option : unsigned {
     kSettingsDir = 1u << 0,
     kInPlace = 1u << 1,
     kMaxPixels = 1u << 2,
@@ -25,25 +25,25 @@ enum cl_Option : unsigned {
     kThreads = 1u << 8,
 };
 
-struct cl_OptionName {
+struct OptionName {
     const wchar_t* name;
-    cl_Option option;
+    Option option;
     bool takesValue;
 };
 
-constexpr cl_OptionName kOptionNames[] = {
+constexpr OptionName kOptionNames[] = {
     {L"--settings-dir", kSettingsDir, true}, {L"--in-place", kInPlace, false}, {L"--max-pixels", kMaxPixels, true},
     {L"--out-dir", kOutDir, true},           {L"--format", kFormat, true},      {L"--direction", kDirection, true},
     {L"--grey", kGrey, true},                {L"--timings", kTimings, false},   {L"--threads", kThreads, true},
 };
 
-struct cl_CommandShape {
+struct CommandShape {
     const wchar_t* name;
     Command command;
     unsigned options;
 };
 
-constexpr cl_CommandShape kShapes[] = {
+constexpr CommandShape kShapes[] = {
     {L"title", Command::Title, 0},
     {L"run", Command::Run, kSettingsDir | kInPlace | kMaxPixels | kOutDir | kFormat | kTimings | kThreads},
     {L"options", Command::Options, kSettingsDir},
@@ -51,7 +51,7 @@ constexpr cl_CommandShape kShapes[] = {
 };
 
 // Command-line text in messages: ASCII as it is, anything else as UTF-8.
-std::string cl_Text(const std::wstring& text) {
+std::string Text(const std::wstring& text) {
     std::string out;
     for (wchar_t c : text) {
         const auto u = static_cast<std::uint32_t>(c);
@@ -76,16 +76,16 @@ std::string cl_Text(const std::wstring& text) {
     return out;
 }
 
-std::string cl_Hint(const std::string& problem) { return problem + " (see kzhost --help)"; }
+std::string Hint(const std::string& problem) { return problem + " (see kzhost --help)"; }
 
-const cl_OptionName* cl_FindOption(const std::wstring& name) {
+const OptionName* FindOption(const std::wstring& name) {
     for (const auto& option : kOptionNames) {
         if (name == option.name) return &option;
     }
     return nullptr;
 }
 
-bool cl_EndsWith(const std::wstring& text, const wchar_t* suffix) {
+bool EndsWith(const std::wstring& text, const wchar_t* suffix) {
     const std::wstring tail(suffix);
     if (text.size() < tail.size()) return false;
     return std::equal(tail.begin(), tail.end(), text.end() - static_cast<std::ptrdiff_t>(tail.size()),
@@ -94,47 +94,47 @@ bool cl_EndsWith(const std::wstring& text, const wchar_t* suffix) {
                       });
 }
 
-std::int64_t cl_PixelCount(const std::wstring& value) {
+std::int64_t PixelCount(const std::wstring& value) {
     const bool digits = !value.empty() && std::all_of(value.begin(), value.end(), [](wchar_t c) {
         return c >= L'0' && c <= L'9';
     });
-    if (!digits) throw UsageError(cl_Hint("--max-pixels takes a whole number of pixels above 0, not '" + cl_Text(value) + "'"));
+    if (!digits) throw UsageError(Hint("--max-pixels takes a whole number of pixels above 0, not '" + Text(value) + "'"));
     // Digit by digit, stopping above the limit: no number is too long.
     std::int64_t count = 0;
     for (wchar_t c : value) {
         count = count * 10 + (c - L'0');
         if (count > kMaxPixelLimit) {
-            throw UsageError(cl_Hint("--max-pixels takes at most " + std::to_string(kMaxPixelLimit) +
+            throw UsageError(Hint("--max-pixels takes at most " + std::to_string(kMaxPixelLimit) +
                                      " pixels, the largest picture the plug-in interface carries, not '" +
-                                     cl_Text(value) + "'"));
+                                     Text(value) + "'"));
         }
     }
-    if (count == 0) throw UsageError(cl_Hint("--max-pixels takes a whole number of pixels above 0, not '" + cl_Text(value) + "'"));
+    if (count == 0) throw UsageError(Hint("--max-pixels takes a whole number of pixels above 0, not '" + Text(value) + "'"));
     return count;
 }
 
-int cl_ThreadCount(const std::wstring& value) {
+int ThreadCount(const std::wstring& value) {
     int count = 0;
     const bool digits = !value.empty() && value.size() <= 4 && std::all_of(value.begin(), value.end(), [](wchar_t c) {
         return c >= L'0' && c <= L'9';
     });
     if (digits) count = std::stoi(value);
     if (count < 1 || count > kMaxThreads) {
-        throw UsageError(cl_Hint("--threads takes a whole number from 1 to " + std::to_string(kMaxThreads) + ", not '" +
-                                 cl_Text(value) + "'"));
+        throw UsageError(Hint("--threads takes a whole number from 1 to " + std::to_string(kMaxThreads) + ", not '" +
+                                 Text(value) + "'"));
     }
     return count;
 }
 
-void cl_SetOption(CommandLine& line, cl_Option option, const std::wstring& value) {
+void SetOption(CommandLine& line, Option option, const std::wstring& value) {
     switch (option) {
     case kSettingsDir: line.settingsDir = value; break;
     case kInPlace: line.inPlace = true; break;
     case kTimings: line.timings = true; break;
-    case kMaxPixels: line.maxPixels = cl_PixelCount(value); break;
-    case kThreads: line.threads = cl_ThreadCount(value); break;
+    case kMaxPixels: line.maxPixels = PixelCount(value); break;
+    case kThreads: line.threads = ThreadCount(value); break;
     case kOutDir:
-        if (value.empty()) throw UsageError(cl_Hint("--out-dir needs a directory, not \"\" (. is the current one)"));
+        if (value.empty()) throw UsageError(Hint("--out-dir needs a directory, not \"\" (. is the current one)"));
         line.outDir = value;
         break;
     case kFormat:
@@ -143,39 +143,39 @@ void cl_SetOption(CommandLine& line, cl_Option option, const std::wstring& value
         } else if (value == L"bmp") {
             line.outDirFormat = OutputFormat::Bmp;
         } else {
-            throw UsageError(cl_Hint("--format takes png or bmp, not '" + cl_Text(value) + "'"));
+            throw UsageError(Hint("--format takes png or bmp, not '" + Text(value) + "'"));
         }
         break;
     case kDirection:
         if (value != L"0" && value != L"1") {
-            throw UsageError(cl_Hint("--direction takes 0 or 1, not '" + cl_Text(value) + "'"));
+            throw UsageError(Hint("--direction takes 0 or 1, not '" + Text(value) + "'"));
         }
         line.direction = value == L"0" ? 0 : 1;
         break;
     case kGrey:
         if (value != L"on" && value != L"off") {
-            throw UsageError(cl_Hint("--grey takes on or off, not '" + cl_Text(value) + "'"));
+            throw UsageError(Hint("--grey takes on or off, not '" + Text(value) + "'"));
         }
         line.achromatic = value == L"on";
         break;
     }
 }
 
-void cl_CheckPositionals(const CommandLine& line, const std::string& name, const std::vector<std::wstring>& positionals) {
+void CheckPositionals(const CommandLine& line, const std::string& name, const std::vector<std::wstring>& positionals) {
     const std::size_t n = positionals.size();
     switch (line.command) {
     case Command::Title:
     case Command::Options:
-        if (n != 1) throw UsageError(cl_Hint("'" + name + "' takes 1 argument, not " + std::to_string(n)));
+        if (n != 1) throw UsageError(Hint("'" + name + "' takes 1 argument, not " + std::to_string(n)));
         break;
     case Command::Settings:
-        if (n > 1) throw UsageError(cl_Hint("'settings' takes at most 1 argument, the plug-in, not " + std::to_string(n)));
+        if (n > 1) throw UsageError(Hint("'settings' takes at most 1 argument, the plug-in, not " + std::to_string(n)));
         break;
     case Command::Run:
         if (line.outDir) {
-            if (n < 2) throw UsageError(cl_Hint("'run' with --out-dir takes the plug-in and at least one picture"));
+            if (n < 2) throw UsageError(Hint("'run' with --out-dir takes the plug-in and at least one picture"));
         } else if (n != 3) {
-            throw UsageError(cl_Hint("'run' takes 3 arguments, not " + std::to_string(n) +
+            throw UsageError(Hint("'run' takes 3 arguments, not " + std::to_string(n) +
                                      (n > 3 ? ": PLUGIN IN OUT, or PLUGIN IN... --out-dir DIR for several pictures"
                                             : ": PLUGIN IN OUT")));
         }
@@ -187,29 +187,29 @@ void cl_CheckPositionals(const CommandLine& line, const std::string& name, const
 }  // namespace
 
 std::optional<OutputFormat> OutputFormatForPath(const std::wstring& path) {
-    if (cl_EndsWith(path, L".png")) return OutputFormat::Png;
-    if (cl_EndsWith(path, L".bmp")) return OutputFormat::Bmp;
+    if (EndsWith(path, L".png")) return OutputFormat::Png;
+    if (EndsWith(path, L".bmp")) return OutputFormat::Bmp;
     return std::nullopt;
 }
 
 CommandLine ParseCommandLine(const std::vector<std::wstring>& arguments) {
     CommandLine line;
-    if (arguments.empty()) throw UsageError(cl_Hint("no command given"));
+    if (arguments.empty()) throw UsageError(Hint("no command given"));
     const std::wstring& command = arguments[0];
     if (command == L"--help" || command == L"-h" || command == L"help" || command == L"/?") return line;
     if (command == L"--version") {
-        if (arguments.size() > 1) throw UsageError(cl_Hint("--version takes no arguments"));
+        if (arguments.size() > 1) throw UsageError(Hint("--version takes no arguments"));
         line.command = Command::Version;
         return line;
     }
-    const std::string name = cl_Text(command);
-    const cl_CommandShape* shape = nullptr;
+    const std::string name = Text(command);
+    const CommandShape* shape = nullptr;
     for (const auto& s : kShapes) {
         if (command == s.name) shape = &s;
     }
     if (shape == nullptr) {
-        if (command.size() > 1 && command[0] == L'-') throw UsageError(cl_Hint("unknown option '" + name + "'"));
-        throw UsageError(cl_Hint("unknown command '" + name + "'"));
+        if (command.size() > 1 && command[0] == L'-') throw UsageError(Hint("unknown option '" + name + "'"));
+        throw UsageError(Hint("unknown command '" + name + "'"));
     }
     line.command = shape->command;
 
@@ -223,31 +223,31 @@ CommandLine ParseCommandLine(const std::vector<std::wstring>& arguments) {
         }
         const std::size_t equals = argument.find(L'=');
         const std::wstring optionName = argument.substr(0, equals);
-        const cl_OptionName* option = cl_FindOption(optionName);
-        if (option == nullptr) throw UsageError(cl_Hint("unknown option '" + cl_Text(optionName) + "'"));
+        const OptionName* option = FindOption(optionName);
+        if (option == nullptr) throw UsageError(Hint("unknown option '" + Text(optionName) + "'"));
         if ((shape->options & option->option) == 0) {
-            throw UsageError(cl_Hint("'" + name + "' has no option '" + cl_Text(optionName) + "'"));
+            throw UsageError(Hint("'" + name + "' has no option '" + Text(optionName) + "'"));
         }
         std::wstring value;
         if (equals != std::wstring::npos) {
-            if (!option->takesValue) throw UsageError(cl_Hint(cl_Text(optionName) + " takes no value"));
+            if (!option->takesValue) throw UsageError(Hint(Text(optionName) + " takes no value"));
             value = argument.substr(equals + 1);
         } else if (option->takesValue) {
             if (i + 1 == arguments.size()) {
-                throw UsageError(cl_Hint(cl_Text(optionName) +
+                throw UsageError(Hint(Text(optionName) +
                                          (option->option == kSettingsDir || option->option == kOutDir
                                               ? " needs a directory"
                                               : " needs a value")));
             }
             value = arguments[++i];
         }
-        cl_SetOption(line, option->option, value);
+        SetOption(line, option->option, value);
         formatGiven = formatGiven || option->option == kFormat;
     }
     if (formatGiven && !line.outDir) {
-        throw UsageError(cl_Hint("--format goes with --out-dir; without it OUT's extension names the format"));
+        throw UsageError(Hint("--format goes with --out-dir; without it OUT's extension names the format"));
     }
-    cl_CheckPositionals(line, name, positionals);
+    CheckPositionals(line, name, positionals);
     if (!positionals.empty()) line.pluginPath = positionals[0];
     if (line.command == Command::Run) {
         if (line.outDir) {
@@ -256,7 +256,7 @@ CommandLine ParseCommandLine(const std::vector<std::wstring>& arguments) {
             line.inputs = {positionals[1]};
             line.outputPath = positionals[2];
             if (!OutputFormatForPath(line.outputPath)) {
-                throw UsageError(cl_Hint("OUT must end in .png or .bmp: '" + cl_Text(line.outputPath) + "'"));
+                throw UsageError(Hint("OUT must end in .png or .bmp: '" + Text(line.outputPath) + "'"));
             }
         }
     }

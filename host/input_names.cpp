@@ -13,7 +13,7 @@ namespace {
 
 // Why `path` cannot be a file's name, for "cannot read/write PATH: ...";
 // "" when it can.
-std::string in_NameFault(const std::wstring& path) {
+std::string NameFaultText(const std::wstring& path) {
     const NameCheck check = CheckName(path);
     const std::string part = "'" + Utf8(check.component) + "'";
     switch (check.fault) {
@@ -32,13 +32,13 @@ std::string in_NameFault(const std::wstring& path) {
     return "";
 }
 
-void in_CheckInputName(const std::wstring& path) {
-    const std::string fault = in_NameFault(path);
+void CheckInputName(const std::wstring& path) {
+    const std::string fault = NameFaultText(path);
     if (!fault.empty()) throw HostError("cannot read " + Utf8(path) + ": " + fault);
 }
 
 // Listed files by name, without regard to case, as Explorer and dir list.
-std::vector<std::wstring> in_SortedPaths(const std::wstring& folder, std::vector<ListedFile> files) {
+std::vector<std::wstring> SortedPaths(const std::wstring& folder, std::vector<ListedFile> files) {
     std::sort(files.begin(), files.end(), [](const ListedFile& a, const ListedFile& b) {
         return a.folded != b.folded ? a.folded < b.folded : a.name < b.name;
     });
@@ -47,7 +47,7 @@ std::vector<std::wstring> in_SortedPaths(const std::wstring& folder, std::vector
     return paths;
 }
 
-std::vector<std::wstring> in_Matches(const std::wstring& pattern) {
+std::vector<std::wstring> Matches(const std::wstring& pattern) {
     const std::wstring folder = FolderOf(pattern);
     const std::wstring name = NameOf(pattern);
     // FindFirstFileExW also matches 8.3 short names ("*.htm" finds "a.html"):
@@ -58,30 +58,30 @@ std::vector<std::wstring> in_Matches(const std::wstring& pattern) {
                                [&](const ListedFile& file) { return !MatchesWildcard(folded, file.folded); }),
                 files.end());
     if (files.empty()) throw HostError("no file matches " + Utf8(pattern));
-    return in_SortedPaths(folder, std::move(files));
+    return SortedPaths(folder, std::move(files));
 }
 
-bool in_IsPictureName(const std::wstring& folded) {
+bool IsPictureName(const std::wstring& folded) {
     return std::any_of(std::begin(kPictureExtensions), std::end(kPictureExtensions), [&](const wchar_t* extension) {
         const std::wstring tail = FoldCase(extension);
         return folded.size() > tail.size() && folded.compare(folded.size() - tail.size(), tail.size(), tail) == 0;
     });
 }
 
-std::vector<std::wstring> in_PicturesIn(const std::wstring& folder) {
+std::vector<std::wstring> PicturesIn(const std::wstring& folder) {
     std::vector<ListedFile> files = ListFiles(folder, L"*");
     files.erase(std::remove_if(files.begin(), files.end(),
-                               [](const ListedFile& file) { return !in_IsPictureName(file.folded); }),
+                               [](const ListedFile& file) { return !IsPictureName(file.folded); }),
                 files.end());
     if (files.empty()) throw HostError("the folder " + Utf8(folder) + " holds no .png, .bmp, .jpg or .jpeg file");
     const wchar_t last = folder.back();
-    return in_SortedPaths(last == L'\\' || last == L'/' || last == L':' ? folder : folder + L'\\', std::move(files));
+    return SortedPaths(last == L'\\' || last == L'/' || last == L':' ? folder : folder + L'\\', std::move(files));
 }
 
 }  // namespace
 
 void CheckOutputName(const std::wstring& path) {
-    const std::string fault = in_NameFault(path);
+    const std::string fault = NameFaultText(path);
     if (!fault.empty()) throw HostError("cannot write " + Utf8(path) + ": " + fault);
 }
 
@@ -89,12 +89,12 @@ CommandLine WithInputsExpanded(const CommandLine& line) {
     CommandLine expanded = line;
     expanded.inputs.clear();
     for (const std::wstring& input : line.inputs) {
-        in_CheckInputName(input);
+        CheckInputName(input);
         if (HasWildcard(input)) {
-            const std::vector<std::wstring> matches = in_Matches(input);
+            const std::vector<std::wstring> matches = Matches(input);
             expanded.inputs.insert(expanded.inputs.end(), matches.begin(), matches.end());
         } else if (line.outDir && KindOf(input) == PathKind::Directory) {
-            const std::vector<std::wstring> pictures = in_PicturesIn(input);
+            const std::vector<std::wstring> pictures = PicturesIn(input);
             expanded.inputs.insert(expanded.inputs.end(), pictures.begin(), pictures.end());
         } else {
             expanded.inputs.push_back(input);

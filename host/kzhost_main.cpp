@@ -16,7 +16,7 @@
 
 namespace {
 
-int km_Dispatch(const kzhost::CommandLine& line) {
+int Dispatch(const kzhost::CommandLine& line) {
     switch (line.command) {
     case kzhost::Command::Title: return kzhost::TitleCommand(line);
     case kzhost::Command::Run: return kzhost::RunCommand(line);
@@ -31,7 +31,7 @@ int km_Dispatch(const kzhost::CommandLine& line) {
     return 0;
 }
 
-void km_Fail(const std::string& message) { kzhost::WriteText(kzhost::Stream::Err, "kzhost: " + message + "\n"); }
+void Fail(const std::string& message) { kzhost::WriteText(kzhost::Stream::Err, "kzhost: " + message + "\n"); }
 
 }  // namespace
 
@@ -40,15 +40,15 @@ int wmain(int argc, wchar_t** argv) {
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     kzhost::InstallInterruptHandler();
     try {
-        return km_Dispatch(
+        return Dispatch(
             kzhost::ParseCommandLine(std::vector<std::wstring>(argv + (argc > 0 ? 1 : 0), argv + argc)));
     } catch (const kzhost::HostError& error) {
-        km_Fail(error.what());
+        Fail(error.what());
         return error.exitCode();
     } catch (const std::bad_alloc&) {
-        km_Fail("out of memory");
+        Fail("out of memory");
     } catch (const std::exception& error) {
-        km_Fail(error.what());
+        Fail(error.what());
     }
     return kzhost::kExitFailure;
 }

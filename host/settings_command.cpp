@@ -19,7 +19,7 @@ namespace {
 
 // The file as the plug-in opens it: shared reading that denies writers.
 // Nothing when it cannot be opened, as the plug-in then takes its defaults.
-std::optional<std::vector<std::uint8_t>> sc_ReadLikeThePlugin(const std::wstring& path) {
+std::optional<std::vector<std::uint8_t>> ReadLikeThePlugin(const std::wstring& path) {
     UniqueFileHandle file(CreateFileW(SystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return std::nullopt;
@@ -30,7 +30,7 @@ std::optional<std::vector<std::uint8_t>> sc_ReadLikeThePlugin(const std::wstring
     return bytes;
 }
 
-std::wstring sc_DefaultFolder(const CommandLine& line) {
+std::wstring DefaultFolder(const CommandLine& line) {
     if (!line.pluginPath.empty()) {
         if (KindOf(line.pluginPath) != PathKind::File) {
             throw HostError("plug-in " + Utf8(line.pluginPath) + " does not exist");
@@ -53,10 +53,10 @@ std::wstring sc_DefaultFolder(const CommandLine& line) {
 }  // namespace
 
 int SettingsCommand(const CommandLine& line) {
-    const SettingsFolder folder = CheckedSettingsDir(line, sc_DefaultFolder(line));
+    const SettingsFolder folder = CheckedSettingsDir(line, DefaultFolder(line));
     const std::wstring path = folder.wide + Widen(kSettingsFileName);
     const std::string name = Utf8(FullPath(path));
-    LoadedSettings loaded = LoadLikeThePlugin(sc_ReadLikeThePlugin(path));
+    LoadedSettings loaded = LoadLikeThePlugin(ReadLikeThePlugin(path));
 
     const bool change = line.direction || line.achromatic;
     if (change) {

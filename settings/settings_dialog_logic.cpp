@@ -4,7 +4,7 @@ namespace {
 
 // (screen - size) / 2 in 64 bits: the difference of two 32-bit values cannot
 // overflow there, and its half fits in 32 bits again.
-std::int32_t sd_centred(std::int32_t screen, std::int32_t size) {
+std::int32_t Centred(std::int32_t screen, std::int32_t size) {
     const std::int64_t offset = (static_cast<std::int64_t>(screen) - size) / 2;
     return static_cast<std::int32_t>(offset);
 }
@@ -23,5 +23,5 @@ int DirectionRadioId(std::int32_t direction) {
 
 WindowOrigin CenteredOrigin(std::int32_t screenWidth, std::int32_t screenHeight,
                             std::int32_t width, std::int32_t height) {
-    return {sd_centred(screenWidth, width), sd_centred(screenHeight, height)};
+    return {Centred(screenWidth, width), Centred(screenHeight, height)};
 }

@@ -8,12 +8,12 @@ namespace {
 // The record the open dialog edits. Its procedure has no other way to it:
 // the dialog's initial parameter stays 0, as the host sees it. One modal
 // dialog at a time, on the host's thread.
-FilterParams* sd_record = nullptr;
+FilterParams* Record = nullptr;
 
 // Returns 0 for every message, WM_INITDIALOG included, so the system leaves
 // the focus alone.
-INT_PTR CALLBACK sd_Procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-    FilterParams& record = *sd_record;
+INT_PTR CALLBACK Procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    FilterParams& record = *Record;
     switch (message) {
     case WM_INITDIALOG:
         CenterWindow(dialog);
@@ -48,11 +48,11 @@ INT_PTR CALLBACK sd_Procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM) 
 }  // namespace
 
 INT_PTR RunSettingsDialog(HINSTANCE module, HWND parent, FilterParams& record) {
-    sd_record = &record;
+    Record = &record;
     // The wide call: an ANSI dialog would pass the template's UTF-16 texts
     // through the process's code page, and under anything but 932 the
     // Japanese texts would come out as question marks.
-    const INT_PTR result = DialogBoxParamW(module, L"reliefdlg", parent, sd_Procedure, 0);
-    sd_record = nullptr;
+    const INT_PTR result = DialogBoxParamW(module, L"reliefdlg", parent, Procedure, 0);
+    Record = nullptr;
     return result;
 }

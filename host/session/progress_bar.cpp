@@ -19,13 +19,13 @@ constexpr double kStageEnd[] = {0.35, 0.40, 1.0};
 constexpr const char* kStageName[] = {"reading", "filtering", "writing"};
 
 // The code points of UTF-8 text, each with its bytes and its columns.
-struct pb_Character {
+struct Character {
     std::size_t offset;
     std::size_t size;
     int columns;
 };
 
-int pb_Columns(std::uint32_t c) {
+int Columns(std::uint32_t c) {
     const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF && c != 0x303F) ||
                       (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
                       (c >= 0xFF00 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x1F300 && c <= 0x1FAFF) ||
@@ -33,24 +33,24 @@ int pb_Columns(std::uint32_t c) {
     return wide ? 2 : 1;
 }
 
-std::vector<pb_Character> pb_Characters(const std::string& text) {
-    std::vector<pb_Character> characters;
+std::vector<Character> Characters(const std::string& text) {
+    std::vector<Character> characters;
     for (std::size_t at = 0; at < text.size();) {
         const auto lead = static_cast<unsigned char>(text[at]);
         std::size_t size = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
         size = std::min(size, text.size() - at);
         std::uint32_t c = size == 1 ? lead : lead & (0x7Fu >> size);
         for (std::size_t i = 1; i < size; ++i) c = (c << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3Fu);
-        characters.push_back({at, size, pb_Columns(c)});
+        characters.push_back({at, size, Columns(c)});
         at += size;
     }
     return characters;
 }
 
 // The longest start of `text` within `columns`.
-std::string pb_Head(const std::string& text, int columns) {
+std::string Head(const std::string& text, int columns) {
     std::size_t end = 0;
-    for (const pb_Character& c : pb_Characters(text)) {
+    for (const Character& c : Characters(text)) {
         if (c.columns > columns) break;
         columns -= c.columns;
         end = c.offset + c.size;
@@ -59,20 +59,20 @@ std::string pb_Head(const std::string& text, int columns) {
 }
 
 // `columns`, but less than a console `width` wide (0: no limit).
-int pb_Within(int columns, int width) { return width > 0 ? std::min(columns, width - 1) : columns; }
+int Within(int columns, int width) { return width > 0 ? std::min(columns, width - 1) : columns; }
 
 }  // namespace
 
 int DisplayColumns(const std::string& text) {
     int columns = 0;
-    for (const pb_Character& c : pb_Characters(text)) columns += c.columns;
+    for (const Character& c : Characters(text)) columns += c.columns;
     return columns;
 }
 
 std::string ShortenMiddle(const std::string& text, int columns) {
     if (DisplayColumns(text) <= columns) return text;
-    if (columns < static_cast<int>(kEllipsis.size())) return pb_Head(text, columns);
-    const std::vector<pb_Character> characters = pb_Characters(text);
+    if (columns < static_cast<int>(kEllipsis.size())) return Head(text, columns);
+    const std::vector<Character> characters = Characters(text);
     // The head gets the odd column; the tail keeps the extension in sight.
     const int room = columns - static_cast<int>(kEllipsis.size());
     int headRoom = room - room / 2;
@@ -104,7 +104,7 @@ std::string BarLine(std::int32_t percent, const std::string& stage, const std::s
     const int cells = std::clamp(kCells - (fixed + nameColumns - room), 0, kCells);
     const std::string shortened = line(cells, ShortenMiddle(name, room - DisplayColumns(line(cells, ""))));
     // A console narrower than even that: the line's start.
-    return DisplayColumns(shortened) <= room ? shortened : pb_Head(shortened, room);
+    return DisplayColumns(shortened) <= room ? shortened : Head(shortened, room);
 }
 
 std::string ProgressLine(std::int32_t percent, int cells) {
@@ -156,7 +156,7 @@ void ProgressBar::OnEnd() {
 
 void ProgressBar::Clear() {
     if (!interactive_ || drawn_.empty()) return;
-    sink_("\r" + std::string(static_cast<std::size_t>(pb_Within(DisplayColumns(drawn_), width_)), ' ') + "\r");
+    sink_("\r" + std::string(static_cast<std::size_t>(Within(DisplayColumns(drawn_), width_)), ' ') + "\r");
     drawn_.clear();
 }
 
@@ -169,7 +169,7 @@ void ProgressBar::Draw() {
     // The rest of a longer line goes, within the console's width: one that
     // was narrowed since has wrapped that line already.
     const int columns = DisplayColumns(line);
-    const auto clear = static_cast<std::size_t>(std::max(0, pb_Within(DisplayColumns(drawn_), width_) - columns));
+    const auto clear = static_cast<std::size_t>(std::max(0, Within(DisplayColumns(drawn_), width_) - columns));
     sink_("\r" + line + std::string(clear, ' ') + std::string(clear, '\b'));
     drawn_ = line;
 }

@@ -8,7 +8,7 @@ namespace {
 
 constexpr char kClassName[] = "kzhost.progress";
 
-void pw_RegisterClassOnce(WNDPROC procedure) {
+void RegisterClassOnce(WNDPROC procedure) {
     static const ATOM atom = [procedure] {
         WNDCLASSEXA windowClass = {};
         windowClass.cbSize = sizeof windowClass;
@@ -23,7 +23,7 @@ void pw_RegisterClassOnce(WNDPROC procedure) {
 }  // namespace
 
 ProgressWindow::ProgressWindow(ProgressEvents& events) : events_(events) {
-    pw_RegisterClassOnce(&Procedure);
+    RegisterClassOnce(&Procedure);
     // The creation parameter carries `this` to WM_NCCREATE, which keeps it
     // in the window's user data for the procedure.
     window_ = UniqueWindow(CreateWindowExA(0, kClassName, "kzhost progress", 0, 0, 0, 0, 0, HWND_MESSAGE,

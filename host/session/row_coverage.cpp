@@ -9,7 +9,7 @@ namespace {
 constexpr std::int32_t kBitsPerWord = 64;
 
 // Sets columns first..last and returns how many of them were not set yet.
-std::int32_t rc_SetBits(std::vector<std::uint64_t>& bits, std::int32_t first, std::int32_t last) {
+std::int32_t SetBits(std::vector<std::uint64_t>& bits, std::int32_t first, std::int32_t last) {
     std::int32_t added = 0;
     for (std::int32_t column = first; column <= last;) {
         const auto word = static_cast<std::size_t>(column / kBitsPerWord);
@@ -32,14 +32,14 @@ bool RowCoverage::Add(std::int32_t row, std::int32_t first, std::int32_t last) {
     std::int32_t& covered = coveredFromStart_[static_cast<std::size_t>(row)];
     const auto bitmap = outOfOrder_.find(row);
     if (bitmap != outOfOrder_.end()) {
-        bitmap->second.set += rc_SetBits(bitmap->second.bits, first, last);
+        bitmap->second.set += SetBits(bitmap->second.bits, first, last);
     } else if (first <= covered) {
         covered = std::max(covered, last + 1);
     } else {
         Bitmap fresh;
         fresh.bits.assign(static_cast<std::size_t>((width_ + kBitsPerWord - 1) / kBitsPerWord), 0);
-        if (covered > 0) fresh.set += rc_SetBits(fresh.bits, 0, covered - 1);
-        fresh.set += rc_SetBits(fresh.bits, first, last);
+        if (covered > 0) fresh.set += SetBits(fresh.bits, 0, covered - 1);
+        fresh.set += SetBits(fresh.bits, first, last);
         outOfOrder_.emplace(row, std::move(fresh));
     }
     return Full(row);

@@ -7,25 +7,25 @@
 namespace kzhost {
 namespace {
 
-HANDLE ct_Handle(Stream stream) { return GetStdHandle(stream == Stream::Out ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE); }
+HANDLE Handle(Stream stream) { return GetStdHandle(stream == Stream::Out ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE); }
 
 }  // namespace
 
 bool IsConsole(Stream stream) {
     DWORD mode = 0;
-    return GetConsoleMode(ct_Handle(stream), &mode) != 0;
+    return GetConsoleMode(Handle(stream), &mode) != 0;
 }
 
 int ConsoleColumns(Stream stream) {
     CONSOLE_SCREEN_BUFFER_INFO info = {};
-    if (!GetConsoleScreenBufferInfo(ct_Handle(stream), &info)) return 0;
+    if (!GetConsoleScreenBufferInfo(Handle(stream), &info)) return 0;
     // A line wraps at the buffer's width; only the window's part is seen.
     const int window = info.srWindow.Right - info.srWindow.Left + 1;
     return window > 0 && window < info.dwSize.X ? window : info.dwSize.X;
 }
 
 void WriteText(Stream stream, const std::wstring& text) {
-    const HANDLE handle = ct_Handle(stream);
+    const HANDLE handle = Handle(stream);
     if (handle == nullptr || handle == INVALID_HANDLE_VALUE || text.empty()) return;
     DWORD mode = 0, done = 0;
     if (GetConsoleMode(handle, &mode)) {

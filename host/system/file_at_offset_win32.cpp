@@ -7,7 +7,7 @@ namespace {
 
 // `call(data, want, done, at)` for each chunk: ReadFile or WriteFile.
 template <typename Byte, typename Call>
-TransferEnd fo_Transfer(std::uint64_t offset, Byte* data, std::size_t size, Call call) {
+TransferEnd Transfer(std::uint64_t offset, Byte* data, std::size_t size, Call call) {
     while (size > 0) {
         OVERLAPPED at = {};
         at.Offset = static_cast<DWORD>(offset);
@@ -26,14 +26,14 @@ TransferEnd fo_Transfer(std::uint64_t offset, Byte* data, std::size_t size, Call
 }  // namespace
 
 TransferEnd ReadAt(HANDLE file, std::uint64_t offset, std::uint8_t* data, std::size_t size) {
-    return fo_Transfer(offset, data, size, [file](std::uint8_t* to, DWORD want, DWORD* done, OVERLAPPED* at) {
+    return Transfer(offset, data, size, [file](std::uint8_t* to, DWORD want, DWORD* done, OVERLAPPED* at) {
         // A read at or past the end moves nothing; it is no failure.
         return ReadFile(file, to, want, done, at) || GetLastError() == ERROR_HANDLE_EOF;
     });
 }
 
 TransferEnd WriteAt(HANDLE file, std::uint64_t offset, const std::uint8_t* data, std::size_t size) {
-    return fo_Transfer(offset, data, size, [file](const std::uint8_t* from, DWORD want, DWORD* done, OVERLAPPED* at) {
+    return Transfer(offset, data, size, [file](const std::uint8_t* from, DWORD want, DWORD* done, OVERLAPPED* at) {
         return WriteFile(file, from, want, done, at) != FALSE;
     });
 }

@@ -10,7 +10,7 @@
 namespace kzhost {
 namespace {
 
-bool fs_IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
 }  // namespace
 
@@ -28,10 +28,10 @@ std::wstring FullPath(const std::wstring& path) {
 std::wstring SystemPath(const std::wstring& path) {
     const std::wstring full = FullPath(path);
     if (full.compare(0, 4, L"\\\\?\\") == 0 || full.compare(0, 4, L"\\\\.\\") == 0) return full;
-    if (full.size() >= 2 && fs_IsSeparator(full[0]) && fs_IsSeparator(full[1])) {
+    if (full.size() >= 2 && IsSeparator(full[0]) && IsSeparator(full[1])) {
         return L"\\\\?\\UNC\\" + full.substr(2);
     }
-    if (full.size() >= 3 && full[1] == L':' && fs_IsSeparator(full[2])) return L"\\\\?\\" + full;
+    if (full.size() >= 3 && full[1] == L':' && IsSeparator(full[2])) return L"\\\\?\\" + full;
     return full;
 }
 
@@ -110,7 +110,7 @@ bool SameName(const std::wstring& first, const std::wstring& second) {
 
 void CreateFolders(const std::wstring& folder) {
     std::wstring full = FullPath(folder);
-    while (!full.empty() && fs_IsSeparator(full.back())) full.pop_back();
+    while (!full.empty() && IsSeparator(full.back())) full.pop_back();
     if (full.empty() || KindOf(full) == PathKind::Directory) return;
     // The parent is a strict prefix, so this ends at a drive or share root.
     const std::wstring parent = FolderOf(full);

@@ -8,15 +8,15 @@
 namespace kzhost {
 namespace {
 
-SRWLOCK ir_commitLock = SRWLOCK_INIT;
+SRWLOCK commitLock = SRWLOCK_INIT;
 
-BOOL WINAPI ir_Handler(DWORD event) {
+BOOL WINAPI Handler(DWORD event) {
     const wchar_t* what = event == CTRL_C_EVENT       ? L"Ctrl-C"
                           : event == CTRL_BREAK_EVENT ? L"Ctrl-Break"
                           : event == CTRL_CLOSE_EVENT ? L"the console was closed"
                                                       : nullptr;
     if (what == nullptr) return FALSE;
-    AcquireSRWLockExclusive(&ir_commitLock);
+    AcquireSRWLockExclusive(&commitLock);
     // On a console the line may hold the progress bar.
     WriteText(Stream::Err, std::wstring(IsConsole(Stream::Err) ? L"\n" : L"") + L"kzhost: interrupted (" + what +
                                L"); the picture in progress was not written\n");
@@ -28,9 +28,9 @@ BOOL WINAPI ir_Handler(DWORD event) {
 
 }  // namespace
 
-void InstallInterruptHandler() { SetConsoleCtrlHandler(ir_Handler, TRUE); }
+void InstallInterruptHandler() { SetConsoleCtrlHandler(Handler, TRUE); }
 
-CommitSection::CommitSection() { AcquireSRWLockExclusive(&ir_commitLock); }
-CommitSection::~CommitSection() { ReleaseSRWLockExclusive(&ir_commitLock); }
+CommitSection::CommitSection() { AcquireSRWLockExclusive(&commitLock); }
+CommitSection::~CommitSection() { ReleaseSRWLockExclusive(&commitLock); }
 
 }  // namespace kzhost

@@ -5,34 +5,34 @@
 namespace kzhost {
 namespace {
 
-bool pn_IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
-wchar_t pn_AsciiUpper(wchar_t c) { return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c; }
+wchar_t AsciiUpper(wchar_t c) { return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c; }
 
 // Where the components start: after a \\?\ or \\.\ prefix (and UNC\), and
 // after a drive letter's colon.
-std::size_t pn_ComponentsStart(const std::wstring& path) {
+std::size_t ComponentsStart(const std::wstring& path) {
     std::size_t at = 0;
-    if (path.size() >= 4 && pn_IsSeparator(path[0]) && pn_IsSeparator(path[1]) && (path[2] == L'?' || path[2] == L'.') &&
-        pn_IsSeparator(path[3])) {
+    if (path.size() >= 4 && IsSeparator(path[0]) && IsSeparator(path[1]) && (path[2] == L'?' || path[2] == L'.') &&
+        IsSeparator(path[3])) {
         at = 4;
         if (path.compare(at, 4, L"UNC\\") == 0) at += 4;
     }
-    const wchar_t drive = pn_AsciiUpper(at < path.size() ? path[at] : L'\0');
+    const wchar_t drive = AsciiUpper(at < path.size() ? path[at] : L'\0');
     if (at + 1 < path.size() && drive >= L'A' && drive <= L'Z' && path[at + 1] == L':') at += 2;
     return at;
 }
 
-struct pn_Component {
+struct Component {
     std::wstring text;
     bool last;  // no separator follows it
 };
 
-std::vector<pn_Component> pn_Components(const std::wstring& path) {
-    std::vector<pn_Component> components;
+std::vector<Component> Components(const std::wstring& path) {
+    std::vector<Component> components;
     std::wstring current;
-    for (std::size_t i = pn_ComponentsStart(path); i < path.size(); ++i) {
-        if (pn_IsSeparator(path[i])) {
+    for (std::size_t i = ComponentsStart(path); i < path.size(); ++i) {
+        if (IsSeparator(path[i])) {
             if (!current.empty()) components.push_back({current, false});
             current.clear();
         } else {
@@ -43,9 +43,9 @@ std::vector<pn_Component> pn_Components(const std::wstring& path) {
     return components;
 }
 
-bool pn_HasWildcardChar(const std::wstring& text) { return text.find_first_of(L"*?") != std::wstring::npos; }
+bool HasWildcardChar(const std::wstring& text) { return text.find_first_of(L"*?") != std::wstring::npos; }
 
-bool pn_Match(const wchar_t* pattern, const wchar_t* patternEnd, const wchar_t* name, const wchar_t* nameEnd) {
+bool Match(const wchar_t* pattern, const wchar_t* patternEnd, const wchar_t* name, const wchar_t* nameEnd) {
     // The classic greedy walk: remember the last '*' and retry one further.
     const wchar_t* star = nullptr;
     const wchar_t* resume = nullptr;
@@ -72,7 +72,7 @@ bool pn_Match(const wchar_t* pattern, const wchar_t* patternEnd, const wchar_t* 
 bool IsDeviceName(const std::wstring& component) {
     std::wstring base = component.substr(0, component.find(L'.'));
     while (!base.empty() && base.back() == L' ') base.pop_back();
-    for (wchar_t& c : base) c = pn_AsciiUpper(c);
+    for (wchar_t& c : base) c = AsciiUpper(c);
     if (base == L"CON" || base == L"PRN" || base == L"AUX" || base == L"NUL" || base == L"CONIN$" ||
         base == L"CONOUT$") {
         return true;
@@ -85,27 +85,27 @@ bool IsDeviceName(const std::wstring& component) {
 }
 
 NameCheck CheckName(const std::wstring& path) {
-    for (const pn_Component& component : pn_Components(path)) {
+    for (const Component& component : Components(path)) {
         const std::wstring& text = component.text;
         if (text.size() > kMaxComponentLength) return {NameFault::TooLong, text};
         if (text.find(L':') != std::wstring::npos) return {NameFault::StreamPart, text};
-        if (!component.last && pn_HasWildcardChar(text)) return {NameFault::FolderWildcard, text};
+        if (!component.last && HasWildcardChar(text)) return {NameFault::FolderWildcard, text};
         if (IsDeviceName(text)) return {NameFault::DeviceName, text};
     }
     return {};
 }
 
 bool HasWildcard(const std::wstring& path) {
-    const std::vector<pn_Component> components = pn_Components(path);
-    return !components.empty() && components.back().last && pn_HasWildcardChar(components.back().text);
+    const std::vector<Component> components = Components(path);
+    return !components.empty() && components.back().last && HasWildcardChar(components.back().text);
 }
 
 bool MatchesWildcard(const std::wstring& pattern, const std::wstring& name) {
     const wchar_t* p = pattern.data();
     const wchar_t* n = name.data();
-    if (pn_Match(p, p + pattern.size(), n, n + name.size())) return true;
+    if (Match(p, p + pattern.size(), n, n + name.size())) return true;
     const bool anyExtension = pattern.size() >= 2 && pattern.compare(pattern.size() - 2, 2, L".*") == 0;
-    return anyExtension && pn_Match(p, p + pattern.size() - 2, n, n + name.size());
+    return anyExtension && Match(p, p + pattern.size() - 2, n, n + name.size());
 }
 
 }  // namespace kzhost

@@ -14,13 +14,13 @@
 namespace kzhost {
 namespace {
 
-bool po_SetDeleteDisposition(HANDLE file, bool remove) {
+bool SetDeleteDisposition(HANDLE file, bool remove) {
     FILE_DISPOSITION_INFO disposition = {};
     disposition.DeleteFile = remove ? TRUE : FALSE;
     return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition) != 0;
 }
 
-bool po_RenameOver(HANDLE file, const std::wstring& target) {
+bool RenameOver(HANDLE file, const std::wstring& target) {
     const std::size_t nameBytes = target.size() * sizeof(wchar_t);
     std::vector<std::uint8_t> buffer(sizeof(FILE_RENAME_INFO) + nameBytes, 0);
     auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
@@ -33,7 +33,7 @@ bool po_RenameOver(HANDLE file, const std::wstring& target) {
 
 // A name in the output's folder that no other kzhost picks: the process
 // and a counter. A leading "~" keeps it apart from pictures in listings.
-std::wstring po_TemporaryName(const std::wstring& folder) {
+std::wstring TemporaryName(const std::wstring& folder) {
     static LONG counter = 0;
     return folder + L"~kzhost-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
            std::to_wstring(InterlockedIncrement(&counter)) + L".tmp";
@@ -41,7 +41,7 @@ std::wstring po_TemporaryName(const std::wstring& folder) {
 
 // The rename below would replace a read-only file as any other: a file
 // marked read-only is left as it is.
-void po_RefuseReadOnly(const std::wstring& systemPath, const std::string& name) {
+void RefuseReadOnly(const std::wstring& systemPath, const std::string& name) {
     const DWORD attributes = GetFileAttributesW(systemPath.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
         throw HostError("cannot write " + name + ": the file is read-only; it is left as it is");
@@ -59,14 +59,14 @@ PendingOutput::PendingOutput(const std::wstring& finalPath) : finalPath_(finalPa
         throw HostError("cannot write " + name + ": the folder " + Utf8(folder) + " does not exist");
     }
     systemFinalPath_ = SystemPath(full);
-    po_RefuseReadOnly(systemFinalPath_, name);
+    RefuseReadOnly(systemFinalPath_, name);
     for (int attempt = 0; attempt < 100 && !file_; ++attempt) {
-        file_ = UniqueFileHandle(CreateFileW(SystemPath(po_TemporaryName(folder)).c_str(), GENERIC_WRITE | DELETE, 0,
+        file_ = UniqueFileHandle(CreateFileW(SystemPath(TemporaryName(folder)).c_str(), GENERIC_WRITE | DELETE, 0,
                                              nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file_ && GetLastError() != ERROR_FILE_EXISTS) break;
     }
     if (!file_) throw HostError("cannot write " + name + ": " + LastErrorText());
-    if (!po_SetDeleteDisposition(file_.get(), true)) {
+    if (!SetDeleteDisposition(file_.get(), true)) {
         const std::string reason = LastErrorText();
         file_.reset();
         throw HostError("cannot write " + name + ": the temporary file cannot be marked for removal (" + reason + ")");
@@ -97,11 +97,11 @@ void PendingOutput::Commit() {
     // An interruption waits for the two steps below: the output is either
     // replaced whole or left as it was.
     CommitSection section;
-    po_RefuseReadOnly(systemFinalPath_, name);
-    if (!po_SetDeleteDisposition(file_.get(), false)) throw HostError("cannot write " + name + ": " + LastErrorText());
-    if (!po_RenameOver(file_.get(), systemFinalPath_)) {
+    RefuseReadOnly(systemFinalPath_, name);
+    if (!SetDeleteDisposition(file_.get(), false)) throw HostError("cannot write " + name + ": " + LastErrorText());
+    if (!RenameOver(file_.get(), systemFinalPath_)) {
         const std::string reason = LastErrorText();
-        po_SetDeleteDisposition(file_.get(), true);
+        SetDeleteDisposition(file_.get(), true);
         throw HostError("cannot write " + name + ": " + reason);
     }
     file_.reset();

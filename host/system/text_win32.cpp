@@ -5,7 +5,7 @@
 namespace kzhost {
 namespace {
 
-std::wstring tx_ToWide(unsigned codePage, DWORD flags, const std::string& bytes) {
+std::wstring ToWide(unsigned codePage, DWORD flags, const std::string& bytes) {
     if (bytes.empty()) return {};
     const int length = MultiByteToWideChar(codePage, flags, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
     if (length <= 0) return std::wstring(bytes.begin(), bytes.end());
@@ -16,9 +16,9 @@ std::wstring tx_ToWide(unsigned codePage, DWORD flags, const std::string& bytes)
 
 }  // namespace
 
-std::wstring Widen(const std::string& utf8) { return tx_ToWide(CP_UTF8, 0, utf8); }
+std::wstring Widen(const std::string& utf8) { return ToWide(CP_UTF8, 0, utf8); }
 
-std::wstring FromCodePage(unsigned codePage, const std::string& bytes) { return tx_ToWide(codePage, 0, bytes); }
+std::wstring FromCodePage(unsigned codePage, const std::string& bytes) { return ToWide(codePage, 0, bytes); }
 
 std::string Utf8(const std::wstring& text) {
     if (text.empty()) return {};
@@ -49,7 +49,7 @@ bool ToAnsiExactly(const std::wstring& text, std::string* ansi) {
     if (usedDefault) return false;
     // A code page may still map two characters to one byte sequence; only a
     // faithful round trip names the same folder.
-    if (tx_ToWide(codePage, MB_ERR_INVALID_CHARS, bytes) != text) return false;
+    if (ToWide(codePage, MB_ERR_INVALID_CHARS, bytes) != text) return false;
     *ansi = std::move(bytes);
     return true;
 }

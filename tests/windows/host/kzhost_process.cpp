@@ -7,13 +7,13 @@
 
 namespace {
 
-HANDLE kp_InheritableFile(const std::string& path, DWORD access, DWORD disposition) {
+HANDLE InheritableFile(const std::string& path, DWORD access, DWORD disposition) {
     SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
     return CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, disposition,
                        FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-std::string kp_UniqueName(const char* stem) {
+std::string UniqueName(const char* stem) {
     static LONG counter = 0;
     return ScratchRoot() + stem + "-" + std::to_string(GetCurrentProcessId()) + "-" +
            std::to_string(InterlockedIncrement(&counter)) + ".txt";
@@ -41,7 +41,7 @@ std::string QuoteArgument(const std::string& argument) {
 
 KzhostProcess::KzhostProcess(const std::vector<std::string>& arguments, const std::string& workingFolder,
                              const std::string& programName)
-    : outPath_(kp_UniqueName("out")), errPath_(kp_UniqueName("err")) {
+    : outPath_(UniqueName("out")), errPath_(UniqueName("err")) {
     const std::string program = ProgramFolder() + programName;
     std::string commandLine = QuoteArgument(program);
     for (const std::string& argument : arguments) commandLine += " " + QuoteArgument(argument);
@@ -49,9 +49,9 @@ KzhostProcess::KzhostProcess(const std::vector<std::string>& arguments, const st
     std::wstring wideLine = Wide(commandLine);
     const std::wstring wideFolder = Wide(workingFolder);
 
-    HANDLE in = kp_InheritableFile("NUL", GENERIC_READ, OPEN_EXISTING);
-    HANDLE out = kp_InheritableFile(outPath_, GENERIC_WRITE, CREATE_ALWAYS);
-    HANDLE err = kp_InheritableFile(errPath_, GENERIC_WRITE, CREATE_ALWAYS);
+    HANDLE in = InheritableFile("NUL", GENERIC_READ, OPEN_EXISTING);
+    HANDLE out = InheritableFile(outPath_, GENERIC_WRITE, CREATE_ALWAYS);
+    HANDLE err = InheritableFile(errPath_, GENERIC_WRITE, CREATE_ALWAYS);
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;

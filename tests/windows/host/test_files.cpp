@@ -9,29 +9,29 @@
 namespace {
 
 // Long names too: the tests make paths beyond the classic limit.
-std::wstring tf_System(const std::string& path) {
+std::wstring System(const std::string& path) {
     const std::wstring wide = Wide(path);
     if (wide.size() >= 3 && wide[1] == L':' && wide[2] == L'\\') return L"\\\\?\\" + wide;
     return wide;
 }
 
-void tf_RemoveTree(const std::string& folder) {
+void RemoveTree(const std::string& folder) {
     WIN32_FIND_DATAW entry;
-    HANDLE find = FindFirstFileW(tf_System(folder + "*").c_str(), &entry);
+    HANDLE find = FindFirstFileW(System(folder + "*").c_str(), &entry);
     if (find != INVALID_HANDLE_VALUE) {
         do {
             const std::string name = Narrow(entry.cFileName);
             if (name == "." || name == "..") continue;
             if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-                tf_RemoveTree(folder + name + "\\");
+                RemoveTree(folder + name + "\\");
             } else {
-                SetFileAttributesW(tf_System(folder + name).c_str(), FILE_ATTRIBUTE_NORMAL);
-                DeleteFileW(tf_System(folder + name).c_str());
+                SetFileAttributesW(System(folder + name).c_str(), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileW(System(folder + name).c_str());
             }
         } while (FindNextFileW(find, &entry));
         FindClose(find);
     }
-    RemoveDirectoryW(tf_System(folder).c_str());
+    RemoveDirectoryW(System(folder).c_str());
 }
 
 }  // namespace
@@ -68,7 +68,7 @@ ScratchFolder::ScratchFolder() {
     MakeFolder(path_);
 }
 
-ScratchFolder::~ScratchFolder() { tf_RemoveTree(path_); }
+ScratchFolder::~ScratchFolder() { RemoveTree(path_); }
 
 std::string ReadText(const std::string& path) {
     const std::vector<std::uint8_t> bytes = ReadBytes(path);
@@ -76,7 +76,7 @@ std::string ReadText(const std::string& path) {
 }
 
 std::vector<std::uint8_t> ReadBytes(const std::string& path) {
-    HANDLE file = CreateFileW(tf_System(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    HANDLE file = CreateFileW(System(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return {};
     std::vector<std::uint8_t> bytes(GetFileSize(file, nullptr));
@@ -88,7 +88,7 @@ std::vector<std::uint8_t> ReadBytes(const std::string& path) {
 }
 
 void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    HANDLE file = CreateFileW(tf_System(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileW(System(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot create " + path);
     DWORD done = 0;
     WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr);
@@ -100,20 +100,20 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
     WriteBytes(path, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
 }
 
-bool Exists(const std::string& path) { return GetFileAttributesW(tf_System(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool Exists(const std::string& path) { return GetFileAttributesW(System(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 void MakeFolder(const std::string& path) {
-    if (!CreateDirectoryW(tf_System(path).c_str(), nullptr)) throw std::runtime_error("cannot create folder " + path);
+    if (!CreateDirectoryW(System(path).c_str(), nullptr)) throw std::runtime_error("cannot create folder " + path);
 }
 
 void CopyInto(const std::string& from, const std::string& to) {
-    if (!CopyFileW(tf_System(from).c_str(), tf_System(to).c_str(), FALSE)) throw std::runtime_error("cannot copy " + from + " to " + to);
+    if (!CopyFileW(System(from).c_str(), System(to).c_str(), FALSE)) throw std::runtime_error("cannot copy " + from + " to " + to);
 }
 
 std::vector<std::string> NamesIn(const std::string& folder) {
     std::vector<std::string> names;
     WIN32_FIND_DATAW entry;
-    HANDLE find = FindFirstFileW(tf_System(folder + "*").c_str(), &entry);
+    HANDLE find = FindFirstFileW(System(folder + "*").c_str(), &entry);
     if (find == INVALID_HANDLE_VALUE) return names;
     do {
         const std::string name = Narrow(entry.cFileName);

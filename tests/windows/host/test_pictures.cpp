@@ -10,7 +10,7 @@
 
 namespace {
 
-void tp_Append(void* context, void* data, int size) {
+void Append(void* context, void* data, int size) {
     auto* out = static_cast<std::vector<std::uint8_t>*>(context);
     out->insert(out->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
 }
@@ -38,13 +38,13 @@ RgbPicture FixturePicture() {
 std::vector<std::uint8_t> EncodePicture(const RgbPicture& picture, const std::string& extension) {
     std::vector<std::uint8_t> out;
     if (extension == "png") {
-        stbi_write_png_to_func(tp_Append, &out, picture.width, picture.height, 3, picture.bytes.data(), picture.width * 3);
+        stbi_write_png_to_func(Append, &out, picture.width, picture.height, 3, picture.bytes.data(), picture.width * 3);
     } else if (extension == "bmp") {
-        stbi_write_bmp_to_func(tp_Append, &out, picture.width, picture.height, 3, picture.bytes.data());
+        stbi_write_bmp_to_func(Append, &out, picture.width, picture.height, 3, picture.bytes.data());
     } else if (extension == "tga") {
-        stbi_write_tga_to_func(tp_Append, &out, picture.width, picture.height, 3, picture.bytes.data());
+        stbi_write_tga_to_func(Append, &out, picture.width, picture.height, 3, picture.bytes.data());
     } else if (extension == "jpg") {
-        stbi_write_jpg_to_func(tp_Append, &out, picture.width, picture.height, 3, picture.bytes.data(), 90);
+        stbi_write_jpg_to_func(Append, &out, picture.width, picture.height, 3, picture.bytes.data(), 90);
     }
     return out;
 }
