@@ -1,6 +1,7 @@
 // The pictures in examples/: the sample is what its generator draws, and
-// each committed result is what kzhost makes of the sample with the real
-// DLL today, and what the contour formula says.
+// each committed result is, byte for byte, the file kzhost makes of the
+// sample with the real DLL today (its encoder is deterministic), holding
+// what the contour formula says.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -49,9 +50,11 @@ TEST(KzhostExamples, EachResultIsTheCurrentRunOfTheSample) {
         const KzhostOutcome outcome = RunKzhost({"run", ProgramFolder() + "KZ_EDGE.dll", ExamplesFolder() + "sample.png",
                                                  folder / "out.png", "--settings-dir", folder.Path()});
         ASSERT_EQ(outcome.exitCode, 0u) << outcome.err;
-        const RgbPicture committed = DecodePictureFile(ExamplesFolder() + r.file);
-        EXPECT_EQ(DecodePictureFile(folder / "out.png"), committed);
-        EXPECT_EQ(committed, ExpectedContour(sample, r.direction, r.achromatic != 0));
+        const std::vector<std::uint8_t> committed = ReadBytes(ExamplesFolder() + r.file);
+        ASSERT_FALSE(committed.empty());
+        EXPECT_EQ(ReadBytes(folder / "out.png"), committed)
+            << "the committed result is not today's file: scripts/example.sh makes it again";
+        EXPECT_EQ(DecodePictureFile(ExamplesFolder() + r.file), ExpectedContour(sample, r.direction, r.achromatic != 0));
     }
 }
 
