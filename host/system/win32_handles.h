@@ -37,33 +37,28 @@ private:
     Handle handle_;
 };
 
-// A module from LoadLibrary; FreeLibrary when it goes.
-struct ModuleKind {
-    using Handle = HMODULE;
+// A kind of handle that is null when empty, freed by `Release`.
+template <typename H, auto Release>
+struct NullEmptyKind {
+    using Handle = H;
     static Handle Empty() { return nullptr; }
-    static void Free(Handle module) { FreeLibrary(module); }
+    static void Free(Handle handle) { Release(handle); }
 };
-// A window; DestroyWindow when it goes.
-struct WindowKind {
-    using Handle = HWND;
-    static Handle Empty() { return nullptr; }
-    static void Free(Handle window) { DestroyWindow(window); }
-};
-// A kernel handle from CreateFile, INVALID_HANDLE_VALUE when empty;
-// CloseHandle when it goes.
-struct FileHandleKind {
+// A kind of kernel handle that is INVALID_HANDLE_VALUE when empty, freed by
+// `Release`.
+template <auto Release>
+struct InvalidEmptyKind {
     using Handle = HANDLE;
     static Handle Empty() { return INVALID_HANDLE_VALUE; }
-    static void Free(Handle handle) { CloseHandle(handle); }
+    static void Free(Handle handle) { Release(handle); }
 };
 
-// A folder listing from FindFirstFileEx, INVALID_HANDLE_VALUE when empty;
-// FindClose when it goes.
-struct FindKind {
-    using Handle = HANDLE;
-    static Handle Empty() { return INVALID_HANDLE_VALUE; }
-    static void Free(Handle handle) { FindClose(handle); }
-};
+// A module from LoadLibrary; a window; a file from CreateFile; a folder
+// listing from FindFirstFileEx.
+using ModuleKind = NullEmptyKind<HMODULE, FreeLibrary>;
+using WindowKind = NullEmptyKind<HWND, DestroyWindow>;
+using FileHandleKind = InvalidEmptyKind<CloseHandle>;
+using FindKind = InvalidEmptyKind<FindClose>;
 
 using UniqueModule = UniqueHandle<ModuleKind>;
 using UniqueWindow = UniqueHandle<WindowKind>;

@@ -25,43 +25,43 @@ struct DecompressorFree {
 using UniqueCompressor = std::unique_ptr<libdeflate_compressor, CompressorFree>;
 using UniqueDecompressor = std::unique_ptr<libdeflate_decompressor, DecompressorFree>;
 
-// A zlib stream set up for inflating (inflateInit2), ended when it goes.
-class InflateStream {
+// A zlib stream: what the inflating and the deflating one share.
+class ZlibStream {
 public:
-    explicit InflateStream(int windowBits) noexcept : ready_(inflateInit2(&stream_, windowBits) == Z_OK) {}
+    ZlibStream(const ZlibStream&) = delete;
+    ZlibStream& operator=(const ZlibStream&) = delete;
+
+    // Set up: false when zlib had no memory or refused the parameters.
+    bool ready() const { return ready_; }
+    z_stream* get() { return &stream_; }
+    z_stream* operator->() { return &stream_; }
+
+protected:
+    ZlibStream() = default;
+    ~ZlibStream() = default;
+
+    z_stream stream_{};
+    bool ready_ = false;
+};
+
+// A zlib stream set up for inflating (inflateInit2), ended when it goes.
+class InflateStream : public ZlibStream {
+public:
+    explicit InflateStream(int windowBits) noexcept { ready_ = inflateInit2(&stream_, windowBits) == Z_OK; }
     ~InflateStream() {
         if (ready_) inflateEnd(&stream_);
     }
-    InflateStream(const InflateStream&) = delete;
-    InflateStream& operator=(const InflateStream&) = delete;
-
-    bool ready() const { return ready_; }
-    z_stream* get() { return &stream_; }
-    z_stream* operator->() { return &stream_; }
-
-private:
-    z_stream stream_{};
-    bool ready_;
 };
 
 // A zlib stream set up for deflating (deflateInit2), ended when it goes.
-class DeflateStream {
+class DeflateStream : public ZlibStream {
 public:
-    DeflateStream(int level, int windowBits, int memoryLevel, int strategy) noexcept
-        : ready_(deflateInit2(&stream_, level, Z_DEFLATED, windowBits, memoryLevel, strategy) == Z_OK) {}
+    DeflateStream(int level, int windowBits, int memoryLevel, int strategy) noexcept {
+        ready_ = deflateInit2(&stream_, level, Z_DEFLATED, windowBits, memoryLevel, strategy) == Z_OK;
+    }
     ~DeflateStream() {
         if (ready_) deflateEnd(&stream_);
     }
-    DeflateStream(const DeflateStream&) = delete;
-    DeflateStream& operator=(const DeflateStream&) = delete;
-
-    bool ready() const { return ready_; }
-    z_stream* get() { return &stream_; }
-    z_stream* operator->() { return &stream_; }
-
-private:
-    z_stream stream_{};
-    bool ready_;
 };
 
 }  // namespace kzhost
