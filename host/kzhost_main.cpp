@@ -9,6 +9,7 @@
 
 #include "host/command_line.h"
 #include "host/commands.h"
+#include "host/session/plugin_guard.h"
 #include "host/system/console_text.h"
 #include "host/system/host_error.h"
 #include "host/system/interrupt.h"
@@ -36,8 +37,7 @@ void Fail(const std::string& message) { kzhost::WriteText(kzhost::Stream::Err, "
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    // No system dialog boxes for a plug-in that fails to load.
-    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    kzhost::InstallPluginGuard();
     kzhost::InstallInterruptHandler();
     try {
         return Dispatch(

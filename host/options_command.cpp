@@ -4,6 +4,7 @@
 #include "host/system/console_text.h"
 #include "host/session/owner_window.h"
 #include "host/system/pending_output.h"
+#include "host/session/plugin_guard.h"
 #include "host/session/plugin_loader.h"
 #include "host/settings_location.h"
 #include "host/system/text.h"
@@ -19,6 +20,7 @@ int OptionsCommand(const CommandLine& line) {
     // file is found out before the user chooses anything in vain.
     { PendingOutput probe(settings.wide + Widen(kSettingsFileName)); }
     const UniqueWindow owner = CreateOwnerWindow();
+    SetPluginErrand("showing its settings dialog", "");
     plugin.ShowOptions(owner.get(), settings.ansi.c_str());
     WriteText(Stream::Out, "settings directory: " + Utf8(settings.wide.empty() ? L"." : settings.wide) + "\n");
     return 0;

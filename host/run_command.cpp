@@ -17,6 +17,7 @@
 #include "host/pictures/picture_codec.h"
 #include "host/pictures/picture_size.h"
 #include "host/pictures/result_stream.h"
+#include "host/session/plugin_guard.h"
 #include "host/session/plugin_loader.h"
 #include "host/session/progress_bar.h"
 #include "host/session/progress_window.h"
@@ -297,6 +298,14 @@ std::vector<rc_Job> rc_BatchJobs(const CommandLine& line) {
     return jobs;
 }
 
+// "3 of 5 pictures filtered into out, 1 failed", and how many were not done
+// when the batch stopped.
+std::string BatchSummary(int filtered, int count, int failed, int notDone, const std::wstring& folder) {
+    return std::to_string(filtered) + " of " + std::to_string(count) + (count == 1 ? " picture" : " pictures") +
+           " filtered into " + Utf8(folder) + ", " + std::to_string(failed) + " failed" +
+           (notDone > 0 ? ", " + std::to_string(notDone) + " not done" : "") + "\n";
+}
+
 }  // namespace
 
 int RunCommand(const CommandLine& typed) {
@@ -313,6 +322,7 @@ int RunCommand(const CommandLine& typed) {
 
     if (!line.outDir) {
         bar.StartPicture(1, 1, Utf8(NameOf(line.inputs[0])));
+        SetPluginErrand("filtering " + Utf8(line.inputs[0]), "");
         try {
             rc_FilterOne(context, {line.inputs[0], line.outputPath, *OutputFormatForPath(line.outputPath)});
         } catch (const std::bad_alloc&) {
@@ -331,6 +341,10 @@ int RunCommand(const CommandLine& typed) {
     const int count = static_cast<int>(jobs.size());
     for (int i = 0; i < count; ++i) {
         bar.StartPicture(i + 1, count, Utf8(NameOf(jobs[static_cast<std::size_t>(i)].input)));
+        // Should the plug-in fail the process here, this picture failed and
+        // the rest are not done.
+        SetPluginErrand("filtering " + Utf8(jobs[static_cast<std::size_t>(i)].input),
+                        BatchSummary(i - failed, count, failed + 1, count - i - 1, *line.outDir));
         try {
             rc_FilterOne(context, jobs[static_cast<std::size_t>(i)]);
         } catch (const HostError& error) {
@@ -345,9 +359,7 @@ int RunCommand(const CommandLine& typed) {
         }
     }
     bar.Clear();
-    WriteText(Stream::Out, std::to_string(count - failed) + " of " + std::to_string(count) +
-                               (count == 1 ? " picture" : " pictures") + " filtered into " + Utf8(*line.outDir) +
-                               ", " + std::to_string(failed) + " failed\n");
+    WriteText(Stream::Out, BatchSummary(count - failed, count, failed, 0, *line.outDir));
     return failed == 0 ? 0 : kExitFailure;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "host/session/plugin_guard.h"
 #include "host/system/files.h"
 #include "host/system/host_error.h"
 #include "host/system/text.h"
@@ -12,6 +13,18 @@ namespace {
 // Room beyond the plug-in's 7 title bytes, in case another plug-in's title
 // is longer; the last byte always stays NUL.
 constexpr std::size_t kTitleBufferBytes = 256;
+
+// Dispatches this thread's messages, those sent from other threads among
+// them, until `handle` is signalled.
+void AnswerMessagesUntil(HANDLE handle) {
+    while (MsgWaitForMultipleObjects(1, &handle, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+}
 
 }  // namespace
 
@@ -54,7 +67,7 @@ PluginTitle Plugin::GetTitle() const {
     auto getTitle = Export<FilterGetTitleFunction>(kFilterGetTitleName);
     char buffer[kTitleBufferBytes] = {};
     PluginTitle result;
-    getTitle(nullptr, buffer, &result.first, &result.second);
+    CallPlugin(Utf8(NameOf(path_)), [&] { return getTitle(nullptr, buffer, &result.first, &result.second); });
     buffer[kTitleBufferBytes - 1] = '\0';
     result.title = buffer;
     return result;
@@ -62,13 +75,38 @@ PluginTitle Plugin::GetTitle() const {
 
 std::int32_t Plugin::Run(HWND window, FilterImage* image, RowProc* writeRow, RowProc* readRow,
                          const char* settingsDir) const {
-    auto filterProc = Export<FilterProcFunction>(kFilterProcName);
-    return filterProc(window, image, writeRow, readRow, settingsDir);
+    // On a thread of its own, while this one answers the messages the
+    // window gets from any thread: a plug-in may send its progress, or call
+    // back for rows, from threads of its own.
+    struct Call {
+        FilterProcFunction filterProc;
+        HWND window;
+        FilterImage* image;
+        RowProc* writeRow;
+        RowProc* readRow;
+        const char* settingsDir;
+        std::string plugin;
+        std::int32_t result;
+    } call = {Export<FilterProcFunction>(kFilterProcName), window, image, writeRow, readRow, settingsDir,
+              Utf8(NameOf(path_)), 0};
+    const UniqueThread thread(CreateThread(
+        nullptr, 0,
+        [](void* context) -> DWORD {
+            auto& c = *static_cast<Call*>(context);
+            c.result = CallPlugin(c.plugin, [&] {
+                return c.filterProc(c.window, c.image, c.writeRow, c.readRow, c.settingsDir);
+            });
+            return 0;
+        },
+        &call, 0, nullptr));
+    if (!thread) throw HostError("cannot start a thread for the plug-in: " + LastErrorText());
+    AnswerMessagesUntil(thread.get());
+    return call.result;
 }
 
 std::int32_t Plugin::ShowOptions(HWND parent, const char* settingsDir) const {
     auto filterOption = Export<FilterOptionFunction>(kFilterOptionName);
-    return filterOption(parent, settingsDir);
+    return CallPlugin(Utf8(NameOf(path_)), [&] { return filterOption(parent, settingsDir); });
 }
 
 }  // namespace kzhost

@@ -1,11 +1,16 @@
 #include "host/session/row_server.h"
 
+#include <atomic>
 #include <cstring>
+#include <mutex>
 
 namespace kzhost {
 namespace {
 
-thread_local RowServer* current = nullptr;
+// The run being served, for the callbacks of whichever thread the plug-in
+// calls from; one at a time.
+std::atomic<RowServer*> current{nullptr};
+std::mutex serving;
 
 std::size_t Offset(const Picture& picture, std::int32_t row, std::int32_t column) {
     return (static_cast<std::size_t>(row) * static_cast<std::size_t>(picture.width) +
@@ -25,8 +30,8 @@ RowServer::RowServer(const Picture& source, ResultStream& stream)
       complete_(static_cast<std::size_t>(source.height), false), readerCell_(&ReadRow), writerCell_(&WriteRow),
       written_(static_cast<std::size_t>(source.height), false), coverage_(source.width, source.height) {}
 
-RowServer::ActiveRun::ActiveRun(RowServer& server) : previous_(current) { current = &server; }
-RowServer::ActiveRun::~ActiveRun() { current = previous_; }
+RowServer::ActiveRun::ActiveRun(RowServer& server) : previous_(current.exchange(&server)) {}
+RowServer::ActiveRun::~ActiveRun() { current.store(previous_); }
 
 bool RowServer::Accept(const Picture& picture, std::int32_t row, std::int32_t firstColumn,
                        std::int32_t lastColumn, const void* pixels) {
@@ -48,7 +53,8 @@ bool RowServer::Accept(std::int32_t width, std::int32_t height, std::int32_t row
 
 std::int32_t RowServer::ReadRow(std::int32_t row, std::int32_t firstColumn, std::int32_t lastColumn,
                                 void* pixels, std::int32_t) noexcept {
-    RowServer* server = current;
+    const std::lock_guard<std::mutex> lock(serving);
+    RowServer* server = current.load();
     if (server == nullptr || !server->Accept(server->source_, row, firstColumn, lastColumn, pixels)) return 0;
     if (server->written_[static_cast<std::size_t>(row)]) ++server->readsAfterWrite_;
     const std::size_t bytes = static_cast<std::size_t>(lastColumn - firstColumn + 1) * 3;
@@ -58,7 +64,8 @@ std::int32_t RowServer::ReadRow(std::int32_t row, std::int32_t firstColumn, std:
 
 std::int32_t RowServer::WriteRow(std::int32_t row, std::int32_t firstColumn, std::int32_t lastColumn,
                                  void* pixels, std::int32_t) noexcept {
-    RowServer* server = current;
+    const std::lock_guard<std::mutex> lock(serving);
+    RowServer* server = current.load();
     if (server == nullptr ||
         !server->Accept(server->width_, server->height_, row, firstColumn, lastColumn, pixels)) {
         return 0;

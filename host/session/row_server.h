@@ -4,9 +4,10 @@
 // for an in-place run). Plain C++.
 //
 // RowProc carries no context argument, so the two callbacks find the run
-// they serve through a thread-local "current run" pointer, set by
-// ActiveRun for the length of one FilterProc call. A plug-in calls back on
-// the thread that called it, and one thread runs one filter at a time.
+// they serve through the process's "current run", set by ActiveRun for the
+// length of one FilterProc call; kzhost runs one filter at a time. A
+// plug-in may call back from any thread: the calls are served one at a
+// time.
 #include <cstdint>
 #include <vector>
 
@@ -46,7 +47,7 @@ public:
     std::int64_t lateWrites() const { return lateWrites_; }
     std::int32_t firstLateRow() const { return firstLateRow_; }
 
-    // Makes `server` the current run of this thread for one scope.
+    // Makes `server` the current run for one scope.
     class ActiveRun {
     public:
         explicit ActiveRun(RowServer& server);

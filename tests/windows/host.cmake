@@ -4,7 +4,10 @@
 if(NOT TARGET kzhost OR NOT TARGET kz_stb)
   return()
 endif()
-foreach(misbehaviour IN ITEMS "fails;1" "partial;2" "stray;3" "column;4" "half;5" "wide;6" "rewrite;7")
+set(KZ_MISBEHAVING_PLUGINS)
+foreach(misbehaviour IN ITEMS "fails;1" "partial;2" "stray;3" "column;4" "half;5" "wide;6" "rewrite;7"
+                              "access;8" "overflow;9" "raises;10" "throws;11" "exitprocess;12" "exit;13"
+                              "abort;14" "exitthread;15" "progressthread;16" "rowthread;17")
   list(GET misbehaviour 0 tag)
   list(GET misbehaviour 1 number)
   add_library(kzhost_double_${tag} SHARED ${CMAKE_CURRENT_LIST_DIR}/host/misbehaving_plugin.cpp)
@@ -12,6 +15,7 @@ foreach(misbehaviour IN ITEMS "fails;1" "partial;2" "stray;3" "column;4" "half;5
   target_include_directories(kzhost_double_${tag} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(kzhost_double_${tag} PRIVATE user32)
   set_target_properties(kzhost_double_${tag} PROPERTIES PREFIX "")
+  list(APPEND KZ_MISBEHAVING_PLUGINS kzhost_double_${tag})
 endforeach()
 
 add_executable(kzhost_tests
@@ -30,9 +34,7 @@ add_executable(kzhost_tests
   ${CMAKE_CURRENT_LIST_DIR}/host/test_pictures.cpp)
 target_include_directories(kzhost_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR})
 target_link_libraries(kzhost_tests PRIVATE kz_stb GTest::gtest_main user32)
-add_dependencies(kzhost_tests kzhost KZ_EDGE kz_make_sample
-                 kzhost_double_fails kzhost_double_partial kzhost_double_stray
-                 kzhost_double_column kzhost_double_half kzhost_double_wide kzhost_double_rewrite)
+add_dependencies(kzhost_tests kzhost KZ_EDGE kz_make_sample ${KZ_MISBEHAVING_PLUGINS})
 
 # wine sees the source tree under drive Z:.
 set(KZ_EXAMPLES_WINE_DIR "Z:${CMAKE_SOURCE_DIR}/examples/")

@@ -63,6 +63,42 @@ TEST(KzhostBatch, FormatBmpAndAllGoodExitsZero) {
     EXPECT_EQ(DecodePictureFile(folder / "out\\b.x.bmp"), ExpectedContour(b, 0, true));
 }
 
+// A plug-in that crashed has left the process in an unknown state: the
+// batch stops at that picture, and the summary says what was not done.
+TEST(KzhostBatch, APluginThatCrashesStopsTheBatchAndKeepsTheOlderResult) {
+    ScratchFolder folder;
+    for (const char* name : {"a.png", "b.png", "c.png"}) WriteBytes(folder / name, EncodePicture(FixturePicture(), "png"));
+    MakeFolder(folder / "out");
+    WriteBytes(folder / "out\\a.png", std::string("an older result"));
+    const KzhostOutcome outcome =
+        RunKzhost({"run", ProgramFolder() + "kzhost_double_access.dll", folder / "a.png", folder / "b.png",
+                   folder / "c.png", "--out-dir", folder / "out"});
+    EXPECT_EQ(outcome.exitCode, 1u);
+    EXPECT_EQ(outcome.err.rfind("kzhost: the plug-in kzhost_double_access.dll crashed (access violation at ", 0), 0u)
+        << outcome.err;
+    EXPECT_NE(outcome.err.find(") while filtering " + (folder / "a.png") + "; nothing written\n"), std::string::npos)
+        << outcome.err;
+    EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << "one line: " << outcome.err;
+    EXPECT_EQ(outcome.out, "0 of 3 pictures filtered into " + (folder / "out") + ", 1 failed, 2 not done\n");
+    EXPECT_EQ(NamesIn(folder / "out\\"), (std::vector<std::string>{"a.png"}));
+    EXPECT_EQ(ReadText(folder / "out\\a.png"), "an older result");
+}
+
+// A plug-in may call back from threads of its own while FilterProc waits:
+// its progress is answered and its rows are served.
+TEST(KzhostBatch, CallbacksFromThePluginsOwnThreadsAreServed) {
+    ScratchFolder folder;
+    const RgbPicture picture = PatternPicture(9, 7);
+    WriteBytes(folder / "in.png", EncodePicture(picture, "png"));
+    for (const char* plugin : {"kzhost_double_progressthread.dll", "kzhost_double_rowthread.dll"}) {
+        SCOPED_TRACE(plugin);
+        const KzhostOutcome outcome = RunKzhost({"run", ProgramFolder() + plugin, folder / "in.png", folder / "out.png"});
+        ASSERT_EQ(outcome.exitCode, 0u) << outcome.err;
+        EXPECT_EQ(outcome.err, "");
+        EXPECT_EQ(DecodePictureFile(folder / "out.png"), picture);  // the doubles copy every row
+    }
+}
+
 // Refused before any picture is read or written.
 TEST(KzhostBatch, CollidingOutputsAreAnErrorBeforeAnythingIsWritten) {
     ScratchFolder folder;

@@ -106,6 +106,23 @@ const ErrorCase kCases[] = {
      "wrote only part of row 0 (5 rows not written in full)"},
     {"run that writes past the row", {"run", kDouble + "wide.dll", "@in.png", "@out.png"}, 1,
      "the plug-in asked for columns outside the row (5 calls refused)"},
+    // A plug-in that takes the process down with it, in each way it can.
+    {"plug-in that crashes", {"run", kDouble + "access.dll", "@in.png", "@out.png"}, 1,
+     "the plug-in kzhost_double_access.dll crashed (access violation at kzhost_double_access.dll+0x"},
+    {"plug-in that overflows its stack", {"run", kDouble + "overflow.dll", "@in.png", "@out.png"}, 1,
+     "crashed (stack overflow at kzhost_double_overflow.dll+0x"},
+    {"plug-in that raises an exception", {"run", kDouble + "raises.dll", "@in.png", "@out.png"}, 1,
+     "crashed (exception 0xE0004B5A at "},
+    {"plug-in that lets a C++ exception out", {"run", kDouble + "throws.dll", "@in.png", "@out.png"}, 1,
+     "kzhost_double_throws.dll let a C++ exception out while filtering "},
+    {"plug-in that calls ExitProcess", {"run", kDouble + "exitprocess.dll", "@in.png", "@out.png"}, 1,
+     "kzhost_double_exitprocess.dll ended the process while filtering "},
+    {"plug-in that calls exit", {"run", kDouble + "exit.dll", "@in.png", "@out.png"}, 1,
+     "kzhost_double_exit.dll ended the process (exit) while filtering "},
+    {"plug-in that aborts", {"run", kDouble + "abort.dll", "@in.png", "@out.png"}, 1,
+     "kzhost_double_abort.dll aborted while filtering "},
+    {"plug-in that ends its thread", {"run", kDouble + "exitthread.dll", "@in.png", "@out.png"}, 1,
+     "kzhost_double_exitthread.dll ended the thread that called it while filtering "},
 };
 
 void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }

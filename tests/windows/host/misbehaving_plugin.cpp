@@ -7,17 +7,54 @@
 //   5  FilterProc writes columns 0 to width/2 of every row only
 //   6  FilterProc writes every row with one column past its end
 //   7  FilterProc writes all rows, then row 0 again
+// and plug-ins that do to the process what no host can undo:
+//   8  an access violation          12  ExitProcess(0)
+//   9  a stack overflow             13  exit(0)
+//  10  RaiseException               14  abort()
+//  11  a C++ exception it lets out  15  ExitThread(0)
+// and two that call back from a thread of their own, which is allowed:
+//  16  FilterProc copies every row, its progress sent from another thread
+//  17  FilterProc copies every row on another thread, waiting for it
 #include <windows.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "interface/host_contract.h"
 
+namespace {
+
+[[maybe_unused]] int Deeper(volatile int* depth) {
+    volatile char frame[4096];
+    frame[0] = static_cast<char>(*depth);
+    ++*depth;
+    return Deeper(depth) + frame[0];
+}
+
+[[maybe_unused]] void CopyRows(FilterImage* image, RowProc* writeRow, RowProc* readRow) {
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(image->width) * 3);
+    for (std::int32_t i = 0; i < image->height; ++i) {
+        (*readRow)(i, 0, image->width - 1, row.data(), kRowReserved);
+        (*writeRow)(i, 0, image->width - 1, row.data(), kRowReserved);
+    }
+}
+
+}  // namespace
+
 extern "C" __declspec(dllexport) std::int32_t FilterProc(HWND window, FilterImage* image, RowProc* writeRow,
-                                                         RowProc* readRow, const char*) noexcept {
+                                                         RowProc* readRow, const char*)
+#if KZ_MISBEHAVIOUR != 11
+    noexcept
+#endif
+{
     std::vector<std::uint8_t> row(static_cast<std::size_t>(image->width) * 3);
     const std::int32_t last = image->width - 1;
+#if KZ_MISBEHAVIOUR >= 8 && KZ_MISBEHAVIOUR <= 15
+    (void)writeRow; (void)readRow; (void)last;
+#endif
 #if KZ_MISBEHAVIOUR == 1
     (void)writeRow; (void)readRow; (void)last;
     return 0;
@@ -38,6 +75,30 @@ extern "C" __declspec(dllexport) std::int32_t FilterProc(HWND window, FilterImag
     (void)readRow;
     for (std::int32_t i = 0; i < image->height; ++i) (*writeRow)(i, 0, last, row.data(), kRowReserved);
     (*writeRow)(0, 0, last, row.data(), kRowReserved);
+#elif KZ_MISBEHAVIOUR == 8
+    *static_cast<volatile int*>(nullptr) = 1;
+#elif KZ_MISBEHAVIOUR == 9
+    volatile int depth = 0;
+    Deeper(&depth);
+#elif KZ_MISBEHAVIOUR == 10
+    RaiseException(0xE0004B5A, 0, 0, nullptr);
+#elif KZ_MISBEHAVIOUR == 11
+    throw std::runtime_error("a plug-in's own exception");
+#elif KZ_MISBEHAVIOUR == 12
+    ExitProcess(0);
+#elif KZ_MISBEHAVIOUR == 13
+    std::exit(0);
+#elif KZ_MISBEHAVIOUR == 14
+    std::abort();
+#elif KZ_MISBEHAVIOUR == 15
+    ExitThread(0);
+#elif KZ_MISBEHAVIOUR == 16
+    (void)last;
+    std::thread([window] { SendMessageA(window, WM_USER, kProgressStep, 50); }).join();
+    CopyRows(image, writeRow, readRow);
+#elif KZ_MISBEHAVIOUR == 17
+    (void)last;
+    std::thread([=] { CopyRows(image, writeRow, readRow); }).join();
 #endif
     SendMessageA(window, WM_USER, kProgressEnd, 0);
     return 1;

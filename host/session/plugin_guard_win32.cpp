@@ -1,0 +1,215 @@
+#include "host/session/plugin_guard.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "host/system/host_error.h"
+
+namespace kzhost {
+namespace {
+
+// Fixed storage: a report may come while the C runtime shuts down (a
+// plug-in's exit()) or with the heap in any state (a crash).
+constexpr std::size_t kTextBytes = 16 << 10;
+char errand[kTextBytes] = "running it";
+char after[kTextBytes] = "";
+char plugin[MAX_PATH * 3] = "";
+char report[3 * kTextBytes];
+wchar_t wideReport[3 * kTextBytes];  // either text of a report, for a console
+
+std::atomic<bool> calling{false};
+std::atomic<DWORD> callingThread{0};
+// A fiber-local slot, set on the calling thread during a call: the system
+// calls its callback when that thread ends, or ends the process, with the
+// slot still set (wine too, which tells a program's TLS callbacks of
+// ended threads but not of the process's end).
+DWORD callSlot = FLS_OUT_OF_INDEXES;
+std::atomic_flag reporting = ATOMIC_FLAG_INIT;
+
+// Room left on the calling thread's stack to report a stack overflow.
+constexpr ULONG kStackGuaranteeBytes = 64 << 10;
+
+void CopyText(char* to, std::size_t room, const std::string& text) {
+    const std::size_t n = text.size() < room - 1 ? text.size() : room - 1;
+    std::memcpy(to, text.data(), n);
+    to[n] = '\0';
+}
+
+// UTF-8 `text` to the standard handle `which`: UTF-16 to a console, the
+// bytes as they are to a file or pipe.
+void WriteRaw(DWORD which, const char* text) {
+    const HANDLE handle = GetStdHandle(which);
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return;
+    const auto bytes = static_cast<int>(std::strlen(text));
+    DWORD mode = 0, done = 0;
+    if (GetConsoleMode(handle, &mode)) {
+        const int wide = MultiByteToWideChar(CP_UTF8, 0, text, bytes, wideReport,
+                                             static_cast<int>(sizeof wideReport / sizeof wideReport[0]));
+        WriteConsoleW(handle, wideReport, static_cast<DWORD>(wide), &done, nullptr);
+    } else {
+        WriteFile(handle, text, static_cast<DWORD>(bytes), &done, nullptr);
+    }
+}
+
+// Writes "kzhost: the plug-in P <fault> while <errand>; nothing written" to
+// stderr and the kept lines to stdout, and ends the process. Only the first
+// report is written.
+[[noreturn]] void ReportAndEnd(const char* fault) {
+    if (reporting.test_and_set()) {
+        for (;;) Sleep(INFINITE);
+    }
+    DWORD mode = 0;
+    // On a console the line may hold the progress bar.
+    const bool console = GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+    std::snprintf(report, sizeof report, "%skzhost: the plug-in %s %s while %s; nothing written\n",
+                  console ? "\n" : "", plugin, fault, errand);
+    WriteRaw(STD_ERROR_HANDLE, report);
+    WriteRaw(STD_OUTPUT_HANDLE, after);
+    TerminateProcess(GetCurrentProcess(), kExitFailure);
+    for (;;) Sleep(INFINITE);
+}
+
+const char* ExceptionName(DWORD code) {
+    switch (code) {
+    case EXCEPTION_ACCESS_VIOLATION: return "access violation";
+    case EXCEPTION_STACK_OVERFLOW: return "stack overflow";
+    case EXCEPTION_ILLEGAL_INSTRUCTION: return "illegal instruction";
+    case EXCEPTION_PRIV_INSTRUCTION: return "privileged instruction";
+    case EXCEPTION_INT_DIVIDE_BY_ZERO: return "integer division by zero";
+    case EXCEPTION_INT_OVERFLOW: return "integer overflow";
+    case EXCEPTION_DATATYPE_MISALIGNMENT: return "misaligned data";
+    case EXCEPTION_IN_PAGE_ERROR: return "in-page error";
+    case EXCEPTION_ARRAY_BOUNDS_EXCEEDED: return "array bounds exceeded";
+    case EXCEPTION_BREAKPOINT: return "breakpoint";
+    case EXCEPTION_FLT_DIVIDE_BY_ZERO:
+    case EXCEPTION_FLT_INVALID_OPERATION:
+    case EXCEPTION_FLT_OVERFLOW:
+    case EXCEPTION_FLT_UNDERFLOW:
+    case EXCEPTION_FLT_INEXACT_RESULT:
+    case EXCEPTION_FLT_DENORMAL_OPERAND:
+    case EXCEPTION_FLT_STACK_CHECK: return "floating-point fault";
+    case 0xE06D7363: return "C++ exception";           // thrown by an MSVC-built module
+    case 0x20474343: return "C++ exception";           // thrown by a GCC-built module
+    default: return nullptr;
+    }
+}
+
+// "access violation at KZ_EDGE.dll+0x1a2b", or "exception 0xC0000409 at ...".
+LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS* pointers) {
+    if (!calling.load()) return EXCEPTION_CONTINUE_SEARCH;
+    const EXCEPTION_RECORD& record = *pointers->ExceptionRecord;
+    char where[MAX_PATH * 3 + 32] = "an unknown address";
+    HMODULE module = nullptr;
+    wchar_t path[MAX_PATH] = {};
+    if (GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                           static_cast<LPCWSTR>(record.ExceptionAddress), &module) &&
+        GetModuleFileNameW(module, path, MAX_PATH) > 0) {
+        const wchar_t* name = path;
+        for (const wchar_t* c = path; *c != L'\0'; ++c) {
+            if (*c == L'\\' || *c == L'/') name = c + 1;
+        }
+        char utf8[MAX_PATH * 3] = {};
+        WideCharToMultiByte(CP_UTF8, 0, name, -1, utf8, sizeof utf8, nullptr, nullptr);
+        std::snprintf(where, sizeof where, "%s+0x%llx", utf8,
+                      static_cast<unsigned long long>(static_cast<const char*>(record.ExceptionAddress) -
+                                                      reinterpret_cast<const char*>(module)));
+    } else if (record.ExceptionAddress != nullptr) {
+        std::snprintf(where, sizeof where, "0x%llx",
+                      static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(record.ExceptionAddress)));
+    }
+    char fault[sizeof where + 96];
+    if (const char* name = ExceptionName(record.ExceptionCode)) {
+        std::snprintf(fault, sizeof fault, "crashed (%s at %s)", name, where);
+    } else {
+        std::snprintf(fault, sizeof fault, "crashed (exception 0x%08lX at %s)",
+                      static_cast<unsigned long>(record.ExceptionCode), where);
+    }
+    ReportAndEnd(fault);
+}
+
+// Called by the loader for kzhost.exe as threads and the process end: the
+// plug-in ending the process from another thread (Windows), or the thread
+// that called it, during a call.
+void NTAPI OnModuleNotice(PVOID, DWORD reason, PVOID) {
+    if (!calling.load()) return;
+    if (reason == DLL_PROCESS_DETACH) ReportAndEnd("ended the process");
+    if (reason == DLL_THREAD_DETACH && GetCurrentThreadId() == callingThread.load()) {
+        ReportAndEnd("ended the thread that called it");
+    }
+}
+
+// Whether the process is ending, rather than the thread.
+bool ProcessEnding() {
+    using Query = BOOLEAN(NTAPI*)();
+    static const auto query = reinterpret_cast<Query>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlDllShutdownInProgress")));
+    return query != nullptr && query();
+}
+
+void NTAPI OnCallingThreadEnd(PVOID value) {
+    if (value == nullptr || !calling.load()) return;
+    ReportAndEnd(ProcessEnding() ? "ended the process" : "ended the thread that called it");
+}
+
+// exit() and abort() by a plug-in that shares kzhost's C runtime.
+void OnExit() {
+    if (calling.load()) ReportAndEnd("ended the process (exit)");
+}
+
+void OnAbort(int) {
+    if (calling.load()) ReportAndEnd("aborted");
+    // kzhost's own abort, as the runtime would have ended it.
+    std::signal(SIGABRT, SIG_DFL);
+    std::raise(SIGABRT);
+}
+
+}  // namespace
+
+void InstallPluginGuard() {
+    // No dialog for a plug-in that fails to load, or for a crash.
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX | SEM_NOGPFAULTERRORBOX);
+    SetUnhandledExceptionFilter(OnUnhandledException);
+    callSlot = FlsAlloc(OnCallingThreadEnd);
+    std::atexit(OnExit);
+    std::signal(SIGABRT, OnAbort);
+}
+
+void PluginLetAnExceptionOut() { ReportAndEnd("let a C++ exception out"); }
+
+void SetPluginErrand(const std::string& doing, const std::string& followingLines) {
+    CopyText(errand, sizeof errand, doing);
+    CopyText(after, sizeof after, followingLines);
+}
+
+PluginCall::PluginCall(const std::string& name) {
+    CopyText(plugin, sizeof plugin, name);
+    ULONG guarantee = kStackGuaranteeBytes;
+    SetThreadStackGuarantee(&guarantee);
+    callingThread.store(GetCurrentThreadId());
+    calling.store(true);
+    if (callSlot != FLS_OUT_OF_INDEXES) FlsSetValue(callSlot, &calling);
+}
+
+PluginCall::~PluginCall() {
+    if (callSlot != FLS_OUT_OF_INDEXES) FlsSetValue(callSlot, nullptr);
+    calling.store(false);
+}
+
+}  // namespace kzhost
+
+// The loader's notices reach kzhost.exe through a TLS callback: an entry
+// between the C runtime's .CRT$XLA and .CRT$XLZ.
+#if defined(_MSC_VER)
+#pragma comment(linker, "/INCLUDE:_tls_used")
+#pragma comment(linker, "/INCLUDE:kzhostModuleNotice")
+#pragma section(".CRT$XLB", read)
+extern "C" __declspec(allocate(".CRT$XLB")) const PIMAGE_TLS_CALLBACK kzhostModuleNotice = kzhost::OnModuleNotice;
+#else
+extern "C" __attribute__((section(".CRT$XLB"), used)) const PIMAGE_TLS_CALLBACK kzhostModuleNotice =
+    kzhost::OnModuleNotice;
+#endif
