@@ -13,8 +13,8 @@ namespace {
 
 // Why `path` cannot be a file's name, for "cannot read/write PATH: ...";
 // "" when it can.
-std::string NameFaultText(const std::wstring& path) {
-    const NameCheck check = CheckName(path);
+std::string NameFaultText(const std::wstring& path, bool forWriting) {
+    const NameCheck check = CheckName(path, forWriting);
     const std::string part = "'" + Utf8(check.component) + "'";
     switch (check.fault) {
     case NameFault::None: return "";
@@ -28,12 +28,16 @@ std::string NameFaultText(const std::wstring& path) {
                " characters long; the file system takes at most " + std::to_string(kMaxComponentLength);
     case NameFault::FolderWildcard:
         return "wildcards ('*', '?') are taken in the last part of a name only, not in the folder " + part;
+    case NameFault::TrailingSpace:
+        return part + " ends in a space, which Windows drops from a name: no file or folder can be made so";
+    case NameFault::TrailingDot:
+        return part + " ends in a dot, which Windows drops from a name: no file or folder can be made so";
     }
     return "";
 }
 
 void CheckInputName(const std::wstring& path) {
-    const std::string fault = NameFaultText(path);
+    const std::string fault = NameFaultText(path, false);
     if (!fault.empty()) throw HostError("cannot read " + Utf8(path) + ": " + fault);
 }
 
@@ -81,7 +85,7 @@ std::vector<std::wstring> PicturesIn(const std::wstring& folder) {
 }  // namespace
 
 void CheckOutputName(const std::wstring& path) {
-    const std::string fault = NameFaultText(path);
+    const std::string fault = NameFaultText(path, true);
     if (!fault.empty()) throw HostError("cannot write " + Utf8(path) + ": " + fault);
 }
 

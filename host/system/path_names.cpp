@@ -84,13 +84,17 @@ bool IsDeviceName(const std::wstring& component) {
     return (digit >= L'1' && digit <= L'9') || digit == L'\u00B9' || digit == L'\u00B2' || digit == L'\u00B3';
 }
 
-NameCheck CheckName(const std::wstring& path) {
+NameCheck CheckName(const std::wstring& path, bool forWriting) {
     for (const Component& component : Components(path)) {
         const std::wstring& text = component.text;
         if (text.size() > kMaxComponentLength) return {NameFault::TooLong, text};
         if (text.find(L':') != std::wstring::npos) return {NameFault::StreamPart, text};
         if (!component.last && HasWildcardChar(text)) return {NameFault::FolderWildcard, text};
         if (IsDeviceName(text)) return {NameFault::DeviceName, text};
+        if (forWriting && text != L"." && text != L"..") {
+            if (text.back() == L' ') return {NameFault::TrailingSpace, text};
+            if (text.back() == L'.') return {NameFault::TrailingDot, text};
+        }
     }
     return {};
 }

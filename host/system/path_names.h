@@ -17,7 +17,9 @@ enum class NameFault {
     DeviceName,     // CON, PRN, AUX, NUL, COM1..9, LPT1..9 with or without an extension
     StreamPart,     // "note.txt:evil.png": a ':' that is not a drive's
     TooLong,        // a component of more than kMaxComponentLength units
-    FolderWildcard  // '*' or '?' in a folder's component: only the last one may hold them
+    FolderWildcard,  // '*' or '?' in a folder's component: only the last one may hold them
+    TrailingSpace,   // a component (not "." or "..") that ends in a space...
+    TrailingDot      // ...or a dot: Windows drops them, so no file can be made under that name
 };
 
 struct NameCheck {
@@ -26,8 +28,10 @@ struct NameCheck {
 };
 
 // The first fault of `path`, components from the left; a "\\?\" or "\\.\"
-// prefix and a drive ("C:") are not components.
-NameCheck CheckName(const std::wstring& path);
+// prefix and a drive ("C:") are not components. A trailing space or dot is
+// a fault of a name to write only (`forWriting`): a name to read may still
+// reach a file by the system's own reading of it.
+NameCheck CheckName(const std::wstring& path, bool forWriting = false);
 
 // Whether one component is a reserved device name, in any case: its part
 // before the first '.', trailing spaces dropped, is one of the names above.

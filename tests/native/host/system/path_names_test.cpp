@@ -56,6 +56,33 @@ TEST(KzhostPathNames, FaultsOfTypedNames) {
     }
 }
 
+// Windows drops a trailing space or dot from a name: what is written under
+// such a name is not what the name says. Names to read keep the system's
+// own reading.
+TEST(KzhostPathNames, TrailingSpacesAndDotsAreFaultsOfNamesToWrite) {
+    const struct {
+        std::wstring path;
+        NameFault fault;
+        std::wstring component;
+    } cases[] = {
+        {L"res \\a.png", NameFault::TrailingSpace, L"res "},
+        {L"C:\\out\\a.png ", NameFault::TrailingSpace, L"a.png "},
+        {L"res.\\a.png", NameFault::TrailingDot, L"res."},
+        {L"a.png.", NameFault::TrailingDot, L"a.png."},
+        {L"...\\a.png", NameFault::TrailingDot, L"..."},
+        {L".\\out\\..\\a.png", NameFault::None, L""},
+        {L"res\\", NameFault::None, L""},
+        {L" lead\\a b.png", NameFault::None, L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.path.begin(), c.path.end()));
+        const NameCheck written = CheckName(c.path, true);
+        EXPECT_EQ(written.fault, c.fault);
+        EXPECT_EQ(written.component, c.component);
+        EXPECT_EQ(CheckName(c.path).fault, NameFault::None);
+    }
+}
+
 TEST(KzhostPathNames, WildcardsInTheLastComponentOnly) {
     EXPECT_TRUE(HasWildcard(L"*.png"));
     EXPECT_TRUE(HasWildcard(L"C:\\shots\\p000?.jpg"));
