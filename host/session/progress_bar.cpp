@@ -12,10 +12,11 @@ constexpr int kShortestName = 12;
 // ASCII, which every console font shows.
 const std::string kEllipsis = "...";
 // Where each stage starts and ends in a picture's bar, from timings of a
-// 12-megapixel PNG: decoding about a third, the filter a few per cent,
-// encoding the rest.
-constexpr double kStageStart[] = {0.0, 0.35, 0.40};
-constexpr double kStageEnd[] = {0.35, 0.40, 1.0};
+// 12-megapixel PNG: decoding about half, the filter with the result encoded
+// as it comes about half (so a slow plug-in's progress moves the bar), and
+// what is left to encode and write a few per cent.
+constexpr double kStageStart[] = {0.0, 0.45, 0.95};
+constexpr double kStageEnd[] = {0.45, 0.95, 1.0};
 constexpr const char* kStageName[] = {"reading", "filtering", "writing"};
 
 // The code points of UTF-8 text, each with its bytes and its columns.

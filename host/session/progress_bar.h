@@ -74,7 +74,7 @@ int DisplayColumns(const std::string& text);
 std::string ShortenMiddle(const std::string& text, int columns);
 
 // The share of a picture's whole job done at `fraction` of `stage`: reading
-// and writing take most of a run's time, the filter a small part.
+// and filtering (with the result encoded as it comes) take most of it.
 double JobFraction(Stage stage, double fraction);
 
 }  // namespace kzhost
