@@ -130,19 +130,19 @@ protected:
     // The run over `picture` with `settingsDir` handed over from guarded
     // bytes; its result picture, after the host found no fault.
     std::vector<std::uint8_t> RunKept(const Picture& picture, const std::string& settingsDir) {
-        RecordingHost host(picture);
+        run_host::Host host(picture);
         hostile::FenceBuffersToTheGlobalBlock(host);
         const GuardedString dir(settingsDir);
         EXPECT_EQ(filterProc_(window_.get(), &host.image, &host.writeCell, &host.readCell, dir.c_str()), 1);
         EXPECT_TRUE(host.faults.empty()) << "first fault: " << host.faults.front();
-        EXPECT_EQ(host.Values(HostEvent::Kind::kWrite).size(), static_cast<std::size_t>(picture.height));
+        EXPECT_EQ(host.Values(run_host::Event::Kind::kWrite).size(), static_cast<std::size_t>(picture.height));
         return host.Result().bytes;
     }
 
     // A run that must end before its first row: result 0, no call, no
     // message, and no block left in the heap that serves global memory.
     void ExpectRefused(std::int32_t width, std::int32_t height) {
-        RecordingHost host(Picture{});
+        run_host::Host host(Picture{});
         host.image = {width, height};
         const hostile::HeapUse before = hostile::ProcessHeapUse();
         EXPECT_EQ(filterProc_(window_.get(), &host.image, &host.writeCell, &host.readCell,
@@ -292,10 +292,10 @@ TEST_F(HostileInput, ADescriptorChangedDuringTheRunIsNotFollowed) {
     picture.width = 6;
     picture.height = 4;
     for (int i = 0; i < 6 * 4 * 3; ++i) picture.bytes.push_back(static_cast<std::uint8_t>(40 + i * 7 % 150));
-    RecordingHost host(picture);
+    run_host::Host host(picture);
     hostile::FenceBuffersToTheGlobalBlock(host);
     bool grown = false;
-    host.duringRowCall = [&grown](RecordingHost& h) {
+    host.duringRowCall = [&grown](run_host::Host& h) {
         if (grown) return;
         grown = true;
         h.image.width *= 10;
@@ -305,9 +305,9 @@ TEST_F(HostileInput, ADescriptorChangedDuringTheRunIsNotFollowed) {
                           tree_.root().c_str()), 1);
     EXPECT_TRUE(grown);
     EXPECT_TRUE(host.faults.empty()) << "first fault: " << host.faults.front();
-    EXPECT_EQ(host.Values(HostEvent::Kind::kRead).size(), 1u + 2u * 4u);
-    EXPECT_EQ(host.Values(HostEvent::Kind::kWrite), (std::vector<std::int32_t>{0, 1, 2, 3}));
-    EXPECT_EQ(host.Values(HostEvent::Kind::kEnd).size(), 1u);
+    EXPECT_EQ(host.Values(run_host::Event::Kind::kRead).size(), 1u + 2u * 4u);
+    EXPECT_EQ(host.Values(run_host::Event::Kind::kWrite), (std::vector<std::int64_t>{0, 1, 2, 3}));
+    EXPECT_EQ(host.Values(run_host::Event::Kind::kEnd).size(), 1u);
     EXPECT_EQ(host.Result().bytes, contour_reference::Contour(picture, 0, false).bytes);
     EXPECT_NE(HeapValidate(GetProcessHeap(), 0, nullptr), 0) << "the process heap is damaged";
 }
