@@ -13,12 +13,14 @@
 //   bool WriteSettings(const std::vector<std::uint8_t>&);  // the settings file's bytes
 //   bool HasSettingsFile() const;
 //   FilterParams* Record();                 // the record the runs keep, or null where unseen
+//   void ExpectNothingLeft(const std::function<void()>& run);  // no block outlives the run
 //
 // and instantiating INSTANTIATE_TYPED_TEST_SUITE_P(Prefix, RunContract, Side,
 // run_cases::SideName).
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <random>
 #include <string>
@@ -279,20 +281,24 @@ TYPED_TEST_P(RunContract, HandWorkedPictures) {
     }
 }
 
-// Nothing at all: no block asked for, no row call, no message.
+// Nothing at all: no block asked for or left behind, no row call, no
+// message.
 TYPED_TEST_P(RunContract, EmptyOrNegativePicturesDoNothing) {
     struct Shape {
         std::int32_t width, height;
     };
-    const Shape shapes[] = {{0, 5}, {5, 0}, {0, 0}, {-1, 5}, {5, -1}, {-1, -1},
-                            {kMin, 3}, {3, kMin}, {kMin, kMin}, {kMax, 0}, {0, kMax}};
+    const Shape shapes[] = {{0, 5},    {5, 0},    {0, 0},       {-1, 5},   {5, -1},  {-1, -1},   {kMin, 3},
+                            {3, kMin}, {kMin, kMin}, {kMax, 0}, {kMax, -1}, {0, kMax}, {kMin, kMax}};
     ASSERT_NO_FATAL_FAILURE(this->WriteSettings(0, 1));
+    // A run first: what a first use sets up once is then in place.
+    Host first(RandomPicture(5, 4, 2));
+    EXPECT_EQ(this->Run(first), 1);
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height));
         Host host(Picture{});
         host.image.width = shape.width;
         host.image.height = shape.height;
-        EXPECT_EQ(this->Run(host), 0);
+        this->side.ExpectNothingLeft([&] { EXPECT_EQ(this->Run(host), 0); });
         EXPECT_TRUE(host.events.empty()) << "first event: " << Describe(host.events.front());
         EXPECT_TRUE(host.faults.empty()) << "first fault: " << FirstOf(host.faults);
     }

@@ -7,6 +7,8 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "run_contract_cases.h"
@@ -30,22 +32,31 @@ public:
         ASSERT_NE(filterProc_, nullptr);
         ASSERT_NE(window_.get(), nullptr);
         ASSERT_TRUE(folder_.created());
+        dir_ = folder_.dir();
     }
     std::int32_t Run(run_host::Host& host) {
         run_host::Host::Active() = &host;
         hostile::FenceBuffersToTheGlobalBlock(host);
-        return filterProc_(window_.get(), &host.image, &host.writeCell, &host.readCell, folder_.dir().c_str());
+        return filterProc_(window_.get(), &host.image, &host.writeCell, &host.readCell, dir_.c_str());
     }
     bool WriteSettings(const std::vector<std::uint8_t>& bytes) { return folder_.Write(bytes); }
     bool HasSettingsFile() const { return folder_.HasFile(); }
     // The module's record stays inside the DLL.
     FilterParams* Record() { return nullptr; }
+    // The heap that serves global memory holds as many blocks and bytes after
+    // the run as before.
+    void ExpectNothingLeft(const std::function<void()>& run) {
+        const hostile::HeapUse before = hostile::ProcessHeapUse();
+        run();
+        EXPECT_EQ(hostile::ProcessHeapUse(), before) << "a block outlived the call";
+    }
 
 private:
     UniqueModule plugin_ = LoadPlugin();
     FilterProcFn filterProc_ = nullptr;
     ProgressWindow window_;
     run_host::SettingsFolder folder_;
+    std::string dir_;  // held, so that a run allocates nothing of the test's
 };
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Hostile input through the built DLL, as a careless or malicious host or a
 // damaged disk could give it: settings folders around and far beyond the
-// path limit, folders and files that cannot be read, picture sizes that are
-// empty, negative or too large to allocate, a descriptor that changes during
-// the run, and a title buffer with no byte to spare.
+// path limit, folders and files that cannot be read, picture sizes too large
+// to allocate, a descriptor that changes during the run, and a title buffer
+// with no byte to spare. (Empty and negative sizes are in the run's
+// contract, run_contract_cases.h.)
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -235,19 +236,6 @@ TEST_F(HostileInput, ExtremeStoredValuesSelectOnlyKernelAndGrey) {
             EXPECT_EQ(RunKept(picture, tree_.root()),
                       contour_reference::Contour(picture, direction, achromatic != 0).bytes);
         }
-    }
-}
-
-TEST_F(HostileInput, EmptyAndNegativeSizesEndBeforeTheFirstRow) {
-    // Warm up the global-memory bookkeeping, which grows once on first use.
-    RunKept(BlackPixelOnWhite(), tree_.root());
-    const struct { std::int32_t width, height; } sizes[] = {
-        {0, 1}, {1, 0}, {-1, 1}, {1, -1}, {-1, -1}, {INT_MIN, 1}, {1, INT_MIN},
-        {INT_MIN, INT_MIN}, {INT_MAX, 0}, {INT_MAX, -1}, {0, INT_MAX}, {INT_MIN, INT_MAX},
-    };
-    for (const auto& size : sizes) {
-        SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
-        ExpectRefused(size.width, size.height);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ public:
     bool WriteSettings(const std::vector<std::uint8_t>& bytes) { return folder_.Write(bytes); }
     bool HasSettingsFile() const { return folder_.HasFile(); }
     FilterParams* Record() { return &record_; }
+    // The host's events show any block the run asked for.
+    void ExpectNothingLeft(const std::function<void()>& run) { run(); }
 
 private:
     static inline FilterParams record_ = {};
