@@ -327,6 +327,8 @@ TYPED_TEST_P(RunContract, UsesTheSizeReadAtTheStartWhenTheHostChangesIt) {
                 }
             };
             EXPECT_EQ(this->Run(host), 1);
+            EXPECT_EQ(host.image.width, change.width) << "the host changed its descriptor";
+            EXPECT_EQ(host.image.height, change.height);
             this->ExpectContractKept(host, 7, 12);
             EXPECT_EQ(host.Result().bytes, contour_reference::Contour(picture, 0, false).bytes);
         }

@@ -1,8 +1,8 @@
 // The run's contract (run_contract_cases.h) through the built DLL, as a host
 // drives it: FilterProc from the export, row callbacks called through their
-// cells and fenced to the plug-in's global block, progress delivered by real
-// SendMessageA to a window of the test's own, settings read from a folder
-// under the temp path.
+// cells and fenced to the plug-in's global block, the process heap whole
+// after every run, progress delivered by real SendMessageA to a window of the
+// test's own, settings read from a folder under the temp path.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -37,7 +37,10 @@ public:
     std::int32_t Run(run_host::Host& host) {
         run_host::Host::Active() = &host;
         hostile::FenceBuffersToTheGlobalBlock(host);
-        return filterProc_(window_.get(), &host.image, &host.writeCell, &host.readCell, dir_.c_str());
+        const std::int32_t result =
+            filterProc_(window_.get(), &host.image, &host.writeCell, &host.readCell, dir_.c_str());
+        EXPECT_NE(HeapValidate(GetProcessHeap(), 0, nullptr), 0) << "the process heap is damaged";
+        return result;
     }
     bool WriteSettings(const std::vector<std::uint8_t>& bytes) { return folder_.Write(bytes); }
     bool HasSettingsFile() const { return folder_.HasFile(); }
