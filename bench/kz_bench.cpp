@@ -11,32 +11,56 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <random>
 #include <string>
 #include <vector>
 
-#include "bench/bench_host.h"
+#include "bench/copy_floor.h"
 #include "bench/summary_reporter.h"
 #include "filter/convolve_row.h"
 #include "filter/convolve_row_simd.h"
 #include "filter/cpu_features.h"
 #include "filter/filter_run.h"
+#include "run_host/run_host.h"
+#include "run_host/settings_folder.h"
 
 namespace {
+
+using run_host::Host;
+using run_host::Picture;
 
 constexpr std::int32_t kWidth = 4000;
 constexpr std::int32_t kHeight = 3000;
 constexpr int kRepetitions = 5;
 
-const BenchPicture& Source() {
-    static const BenchPicture picture = RandomPicture(kWidth, kHeight, 20240601u);
+// Uniformly random bytes from a fixed seed.
+Picture SeededPicture(std::int32_t width, std::int32_t height, std::uint32_t seed) {
+    Picture picture{width, height, std::vector<std::uint8_t>(3 * static_cast<std::size_t>(width) * height)};
+    std::mt19937 rng(seed);
+    for (std::size_t i = 0; i < picture.bytes.size(); i += 4) {
+        const std::uint32_t r = rng();
+        const std::size_t n = std::min<std::size_t>(4, picture.bytes.size() - i);
+        std::memcpy(picture.bytes.data() + i, &r, n);
+    }
     return picture;
 }
 
-BenchPicture& Result() {
-    static BenchPicture picture{kWidth, kHeight, std::vector<std::uint8_t>(Source().bytes.size())};
+const Picture& Source() {
+    static const Picture picture = SeededPicture(kWidth, kHeight, 20240601u);
     return picture;
+}
+
+Picture& Result() {
+    static Picture picture{kWidth, kHeight, std::vector<std::uint8_t>(Source().bytes.size())};
+    return picture;
+}
+
+std::uint8_t* RowOf(Picture& picture, std::int32_t y) { return picture.bytes.data() + 3 * std::size_t{kWidth} * y; }
+const std::uint8_t* RowOf(const Picture& picture, std::int32_t y) {
+    return picture.bytes.data() + 3 * std::size_t{kWidth} * y;
 }
 
 FilterParams ContourRecord(std::int32_t direction) {
@@ -57,11 +81,11 @@ void SetPictureBytes(benchmark::State& state) {
 // The row convolution over every row, neighbours clamped as a run clamps them.
 template <typename RowFn>
 void ConvolvePicture(const RowFn& row) {
-    const BenchPicture& source = Source();
-    BenchPicture& result = Result();
+    const Picture& source = Source();
+    Picture& result = Result();
     for (std::int32_t y = 0; y < kHeight; ++y) {
-        row(result.Row(y), source.Row(std::max(y - 1, 0)), source.Row(y),
-            source.Row(std::min(y + 1, kHeight - 1)));
+        row(RowOf(result, y), RowOf(source, std::max(y - 1, 0)), RowOf(source, y),
+            RowOf(source, std::min(y + 1, kHeight - 1)));
     }
 }
 
@@ -107,18 +131,23 @@ void VectorRows(benchmark::State& state, PlusRowFn path, bool needsAvx2, std::in
     SetPictureBytes(state);
 }
 
+// Whole runs through the test host, which then serves rows without
+// recording them.
 void WholeRun(benchmark::State& state, std::int32_t direction, bool grey) {
-    const BenchSettings settings(direction, grey ? 1 : 0);
-    BenchHost host(Source(), Result());
+    const run_host::SettingsFolder settings;
+    if (!settings.Write(direction, grey ? 1 : 0)) std::abort();
+    const std::string dir = settings.dir();
+    Host host(Source(), Host::Writes::kApart, Host::Watch::kServeOnly);
+    FilterParams record{};
     for (auto _ : state) {
-        RunFilter(host.record, &host.image, &host.writeCell, &host.readCell, settings.Dir(), host.environment);
+        host.Run(record, dir.c_str());
         benchmark::ClobberMemory();
     }
     SetPictureBytes(state);
 }
 
 void CopyFloor(benchmark::State& state) {
-    BenchHost host(Source(), Result());
+    Host host(Source(), Host::Writes::kApart, Host::Watch::kServeOnly);
     for (auto _ : state) {
         CopyFloorRun(host);
         benchmark::ClobberMemory();
@@ -160,17 +189,17 @@ void OpenCvFilter(benchmark::State& state, std::int32_t direction) {
 
 // A run of ours and filter2D must agree byte for byte, or the anchor says nothing.
 bool OursEqualsOpenCv(std::int32_t direction) {
-    BenchPicture ours{kWidth, kHeight, std::vector<std::uint8_t>(Source().bytes.size())};
-    {
-        const BenchSettings settings(direction, 0);
-        BenchHost host(Source(), ours);
-        RunFilter(host.record, &host.image, &host.writeCell, &host.readCell, settings.Dir(), host.environment);
-    }
+    const run_host::SettingsFolder settings;
+    if (!settings.Write(direction, 0)) return false;
+    Host ours(Source(), Host::Writes::kApart, Host::Watch::kServeOnly);
+    FilterParams record{};
+    if (ours.Run(record, settings.dir().c_str()) != 1) return false;
     cv::Mat theirs;
     cv::filter2D(SourceMat(), theirs, -1, OpenCvKernel(direction), cv::Point(-1, -1), 0,
                  cv::BORDER_REPLICATE);
-    return theirs.isContinuous() && theirs.total() * theirs.elemSize() == ours.bytes.size() &&
-           std::memcmp(theirs.data, ours.bytes.data(), ours.bytes.size()) == 0;
+    const std::vector<std::uint8_t>& bytes = ours.Result().bytes;
+    return theirs.isContinuous() && theirs.total() * theirs.elemSize() == bytes.size() &&
+           std::memcmp(theirs.data, bytes.data(), bytes.size()) == 0;
 }
 
 benchmark::internal::Benchmark* Timed(benchmark::internal::Benchmark* b) {

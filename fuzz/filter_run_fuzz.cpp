@@ -12,15 +12,16 @@
 #include <cstring>
 #include <limits>
 
+#include "contour_reference.h"
 #include "filter/filter_run.h"
-#include "fuzz/checked_run_host.h"
 #include "fuzz/fuzz_settings_folder.h"
+#include "fuzz/require.h"
+#include "run_host/run_host.h"
 #include "settings/filter_params.h"
-#include "tests/contour_reference.h"
 
 namespace {
 
-using checked_host::Require;
+using fuzz::Require;
 using fuzz_settings::params;
 
 constexpr std::int32_t kLargestRun = 64;
@@ -32,7 +33,7 @@ enum Switch : std::uint8_t {
     kSettingsFile = 8,      // the file exists (else the defaults apply)
 };
 
-std::int32_t fr_int32(const std::uint8_t* bytes) {
+std::int32_t Int32(const std::uint8_t* bytes) {
     std::uint32_t value = 0;
     for (int i = 3; i >= 0; --i) value = value << 8 | bytes[i];
     std::int32_t result;
@@ -40,10 +41,10 @@ std::int32_t fr_int32(const std::uint8_t* bytes) {
     return result;
 }
 
-std::int32_t fr_small(std::uint8_t byte) { return static_cast<std::int8_t>(byte) % (kLargestRun + 1); }
+std::int32_t Small(std::uint8_t byte) { return static_cast<std::int8_t>(byte) % (kLargestRun + 1); }
 
 // Whatever the height, per-cent values stay within 0..99 for every row.
-void fr_checkProgressRange(std::int32_t height, std::uint32_t pick) {
+void CheckProgressRange(std::int32_t height, std::uint32_t pick) {
     if (height <= 0) return;
     for (const std::int32_t row : {0, height - 1, static_cast<std::int32_t>(pick % static_cast<std::uint32_t>(height))}) {
         const std::int32_t percent = ProgressPercent(row, height);
@@ -58,8 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memcpy(header, data, size < sizeof header ? size : sizeof header);
     const std::uint8_t switches = header[8];
     const bool small = (switches & kSmallSizes) != 0;
-    const std::int32_t width = small ? fr_small(header[0]) : fr_int32(header);
-    const std::int32_t height = small ? fr_small(header[4]) : fr_int32(header + 4);
+    const std::int32_t width = small ? Small(header[0]) : Int32(header);
+    const std::int32_t height = small ? Small(header[4]) : Int32(header + 4);
     const std::uint8_t* rest = size > sizeof header ? data + sizeof header : data;
     std::size_t restBytes = size > sizeof header ? size - sizeof header : 0;
     const std::size_t fileBytes = header[9] < restBytes ? header[9] : restBytes;
@@ -67,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rest += fileBytes;
     restBytes -= fileBytes;
 
-    fr_checkProgressRange(height, fr_int32(header) ^ 0x9E3779B9u);
+    CheckProgressRange(height, Int32(header) ^ 0x9E3779B9u);
 
     const fuzz_settings::Folder& folder = fuzz_settings::Folder::Get();
     folder.Clear();
@@ -88,30 +89,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // Sizes beyond a real run are described to the run as they are, but the
     // host holds no picture for them and the environment refuses the block.
-    checked_host::Host host(width, height, runs ? source.bytes.data() : nullptr);
+    run_host::Host host(source);
+    host.image = {width, height};
     const bool granted = runs && (switches & kRefuseBlock) == 0;
-    host.AllowBlock(granted);
-    host.GrowDescriptorDuringRun((switches & kGrowDescriptor) != 0);
+    host.refuseBlock = !granted;
+    if ((switches & kGrowDescriptor) != 0) {
+        host.duringRowCall = [grown = false](run_host::Host& h) mutable {
+            if (grown) return;
+            grown = true;
+            h.image.width *= 10;
+            h.image.height += 5;
+        };
+    }
 
     const std::int32_t result = host.Run(params, folder.dir().c_str());
+    fuzz::RequireNoFault(host);
     fuzz_settings::RequireRecord(fuzz_settings::AfterRun(loaded), "record after the run");
     if (granted) {
         Require(result == 1, "a granted run did not complete");
-        Require(host.events() == checked_host::CompleteRun(width, height), "run order");
+        Require(host.events == run_host::CompleteRun(width, height), "run order");
         const contour_reference::Picture expected =
             contour_reference::Contour(source, loaded.direction, loaded.achromatic != 0);
-        Require(std::memcmp(host.result(), expected.bytes.data(), host.pictureBytes()) == 0,
-                "filtered picture");
+        Require(host.Result().bytes == expected.bytes, "filtered picture");
     } else {
         Require(result == 0, "a run without a block or a picture reported success");
         // An empty or negative size asks for nothing; a positive one asks
         // once, for its block, and stops at the refusal.
         if (width <= 0 || height <= 0) {
-            Require(host.events().empty(), "an empty picture did something");
+            Require(host.events.empty(), "an empty picture did something");
         } else {
-            const checked_host::Event ask = {checked_host::Kind::Acquire,
-                                             static_cast<std::int64_t>(checked_host::BlockBytesFor(width))};
-            Require(host.events().size() == 1 && host.events()[0] == ask,
+            const run_host::Event ask = {run_host::Event::Kind::kAcquire,
+                                         static_cast<std::int64_t>(run_host::BlockBytesFor(width))};
+            Require(host.events.size() == 1 && host.events[0] == ask,
                     "a refused block was not the only thing asked for");
         }
     }

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/checked_run_host.h"
+#include "fuzz/require.h"
 #include "settings/filter_params.h"
 
 namespace fuzz_settings {
@@ -39,14 +39,14 @@ public:
     void WriteFile(const std::uint8_t* bytes, std::size_t size) const {
         Clear();
         const int fd = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        checked_host::Require(fd >= 0, "cannot create the settings file");
-        checked_host::Require(::write(fd, bytes, size) == static_cast<ssize_t>(size),
+        fuzz::Require(fd >= 0, "cannot create the settings file");
+        fuzz::Require(::write(fd, bytes, size) == static_cast<ssize_t>(size),
                               "cannot write the settings file");
         ::close(fd);
     }
     void MakeDirectoryInItsPlace() const {
         Clear();
-        checked_host::Require(::mkdir(file_.c_str(), 0755) == 0, "cannot make the directory");
+        fuzz::Require(::mkdir(file_.c_str(), 0755) == 0, "cannot make the directory");
     }
     std::vector<std::uint8_t> ReadFile() const {
         std::vector<std::uint8_t> bytes;
@@ -63,7 +63,7 @@ public:
 private:
     Folder() {
         char pattern[] = "/tmp/kz_fuzz_XXXXXX";
-        checked_host::Require(::mkdtemp(pattern) != nullptr, "no temporary folder");
+        fuzz::Require(::mkdtemp(pattern) != nullptr, "no temporary folder");
         dir_ = std::string(pattern) + "/";
         file_ = dir_ + "kz_edge.dat";
     }
@@ -117,7 +117,7 @@ inline FilterParams AfterRun(const FilterParams& loaded) {
 }
 
 inline void RequireRecord(const FilterParams& expected, const char* what) {
-    checked_host::Require(std::memcmp(&params, &expected, sizeof expected) == 0, what);
+    fuzz::Require(std::memcmp(&params, &expected, sizeof expected) == 0, what);
 }
 
 }  // namespace fuzz_settings

@@ -15,15 +15,16 @@
 #include <cstring>
 #include <vector>
 
-#include "fuzz/checked_run_host.h"
+#include "contour_reference.h"
 #include "fuzz/fuzz_settings_folder.h"
+#include "fuzz/require.h"
+#include "run_host/run_host.h"
 #include "settings/filter_params.h"
 #include "settings/settings_file.h"
-#include "tests/contour_reference.h"
 
 namespace {
 
-using checked_host::Require;
+using fuzz::Require;
 using fuzz_settings::params;
 
 enum class Place { Nothing, File, Directory, LockedFile };
@@ -38,7 +39,7 @@ struct Case {
     std::size_t fileBytes;
 };
 
-Case sf_decode(const std::uint8_t* data, std::size_t size, const std::string& dir) {
+Case Decode(const std::uint8_t* data, std::size_t size, const std::string& dir) {
     Case c{};
     const std::uint8_t mode = size > 0 ? data[0] : 0;
     c.place = static_cast<Place>(mode & 3);
@@ -55,7 +56,7 @@ Case sf_decode(const std::uint8_t* data, std::size_t size, const std::string& di
 
 // The picture's bytes, the file's content over and over (grey 0x80 when the
 // file is empty).
-contour_reference::Picture sf_picture(const Case& c) {
+contour_reference::Picture PictureOf(const Case& c) {
     contour_reference::Picture picture;
     picture.width = c.width;
     picture.height = c.height;
@@ -87,7 +88,7 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const fuzz_settings::Folder& folder = fuzz_settings::Folder::Get();
-    const Case c = sf_decode(data, size, folder.dir());
+    const Case c = Decode(data, size, folder.dir());
     const std::string dir = fuzz_settings::DirOfLength(folder.dir(), c.dirLength);
     const bool pathFits = dir.size() <= 244;
 
@@ -107,14 +108,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz_settings::RequireRecord(loaded, "record after load");
 
         // The run loads the same again and filters with what it found.
-        const contour_reference::Picture source = sf_picture(c);
-        checked_host::Host host(c.width, c.height, source.bytes.data());
+        const contour_reference::Picture source = PictureOf(c);
+        run_host::Host host(source);
         Require(host.Run(params, dir.c_str()) == 1, "a small run did not complete");
-        Require(host.events() == checked_host::CompleteRun(c.width, c.height), "run order");
+        fuzz::RequireNoFault(host);
+        Require(host.events == run_host::CompleteRun(c.width, c.height), "run order");
         const contour_reference::Picture expected =
             contour_reference::Contour(source, loaded.direction, loaded.achromatic != 0);
-        Require(std::memcmp(host.result(), expected.bytes.data(), host.pictureBytes()) == 0,
-                "filtered picture");
+        Require(host.Result().bytes == expected.bytes, "filtered picture");
         fuzz_settings::RequireRecord(fuzz_settings::AfterRun(loaded), "record after the run");
     }
 

@@ -1,14 +1,14 @@
 #pragma once
-// What the hostile-input and soak tests need around a RecordingHost under
-// wine: the check that every buffer lies in the plug-in's own
-// global block, and the process-wide counters compared before and after.
+// What the Windows tests need around a test host under wine: the check that
+// every buffer lies in the plug-in's own global block, and the process-wide
+// counters compared before and after.
 #include <windows.h>
 #include <psapi.h>
 
 #include <cstdint>
 #include <string>
 
-#include "native/recording_host.h"
+#include "run_host/run_host.h"
 #include "windows/plugin_module.h"
 #include "windows/progress_window.h"
 
@@ -18,25 +18,25 @@ namespace hostile {
 // row leads it); every buffer of the run must then lie inside that global
 // block, whose size the system knows. A first buffer that is no global
 // block's start fences the host to nothing, so every call is a fault.
-inline RowProc& hh_recordingReader() {
-    static RowProc reader = nullptr;  // the recording host's own reader
+inline RowProc& HostReader() {
+    static RowProc reader = nullptr;  // the test host's own reader
     return reader;
 }
 
-inline std::int32_t hh_fencingReader(std::int32_t row, std::int32_t first, std::int32_t last,
+inline std::int32_t FencingReader(std::int32_t row, std::int32_t first, std::int32_t last,
                                      void* pixels, std::int32_t reserved) {
-    RecordingHost* host = RecordingHost::Active();
+    run_host::Host* host = run_host::Host::Active();
     if (host != nullptr && host->blockBegin == nullptr && pixels != nullptr) {
         const HGLOBAL block = GlobalHandle(pixels);
         host->blockBegin = static_cast<const std::uint8_t*>(pixels);
         host->blockBytes = block != nullptr ? GlobalSize(block) : 0;
     }
-    return hh_recordingReader()(row, first, last, pixels, reserved);
+    return HostReader()(row, first, last, pixels, reserved);
 }
 
-inline void FenceBuffersToTheGlobalBlock(RecordingHost& host) {
-    if (hh_recordingReader() == nullptr) hh_recordingReader() = host.readCell;
-    host.readCell = &hh_fencingReader;
+inline void FenceBuffersToTheGlobalBlock(run_host::Host& host) {
+    if (HostReader() == nullptr) HostReader() = host.readCell;
+    host.readCell = &FencingReader;
 }
 
 // Busy blocks and bytes in the process heap, which serves global memory.

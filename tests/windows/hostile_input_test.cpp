@@ -1,8 +1,9 @@
 // Hostile input through the built DLL, as a careless or malicious host or a
 // damaged disk could give it: settings folders around and far beyond the
-// path limit, folders and files that cannot be read, picture sizes that are
-// empty, negative or too large to allocate, a descriptor that changes during
-// the run, and a title buffer with no byte to spare.
+// path limit, folders and files that cannot be read, picture sizes too large
+// to allocate, and a title buffer with no byte to spare. (Empty and negative
+// sizes and a descriptor that changes during the run are in the run's
+// contract, run_contract_cases.h.)
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -130,19 +131,19 @@ protected:
     // The run over `picture` with `settingsDir` handed over from guarded
     // bytes; its result picture, after the host found no fault.
     std::vector<std::uint8_t> RunKept(const Picture& picture, const std::string& settingsDir) {
-        RecordingHost host(picture);
+        run_host::Host host(picture);
         hostile::FenceBuffersToTheGlobalBlock(host);
         const GuardedString dir(settingsDir);
         EXPECT_EQ(filterProc_(window_.get(), &host.image, &host.writeCell, &host.readCell, dir.c_str()), 1);
         EXPECT_TRUE(host.faults.empty()) << "first fault: " << host.faults.front();
-        EXPECT_EQ(host.Values(HostEvent::Kind::kWrite).size(), static_cast<std::size_t>(picture.height));
+        EXPECT_EQ(host.Values(run_host::Event::Kind::kWrite).size(), static_cast<std::size_t>(picture.height));
         return host.Result().bytes;
     }
 
     // A run that must end before its first row: result 0, no call, no
     // message, and no block left in the heap that serves global memory.
     void ExpectRefused(std::int32_t width, std::int32_t height) {
-        RecordingHost host(Picture{});
+        run_host::Host host(Picture{});
         host.image = {width, height};
         const hostile::HeapUse before = hostile::ProcessHeapUse();
         EXPECT_EQ(filterProc_(window_.get(), &host.image, &host.writeCell, &host.readCell,
@@ -238,19 +239,6 @@ TEST_F(HostileInput, ExtremeStoredValuesSelectOnlyKernelAndGrey) {
     }
 }
 
-TEST_F(HostileInput, EmptyAndNegativeSizesEndBeforeTheFirstRow) {
-    // Warm up the global-memory bookkeeping, which grows once on first use.
-    RunKept(BlackPixelOnWhite(), tree_.root());
-    const struct { std::int32_t width, height; } sizes[] = {
-        {0, 1}, {1, 0}, {-1, 1}, {1, -1}, {-1, -1}, {INT_MIN, 1}, {1, INT_MIN},
-        {INT_MIN, INT_MIN}, {INT_MAX, 0}, {INT_MAX, -1}, {0, INT_MAX}, {INT_MIN, INT_MAX},
-    };
-    for (const auto& size : sizes) {
-        SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
-        ExpectRefused(size.width, size.height);
-    }
-}
-
 // INT32_MAX columns need a block of about 60 GB, more than the system's
 // whole commit limit: the run returns 0 before any row and leaves no block in
 // the heap and no region in the address space behind.
@@ -280,36 +268,6 @@ TEST_F(HostileInput, AWidthWhoseBlockIsRefusedLeavesNothingBehind) {
     // wine keep before the run stopped asking for such blocks.
     const std::size_t privateAfter = hostile::PrivateBytes();
     EXPECT_LE(privateAfter, privateBefore + 256 * 1024) << privateBefore << " -> " << privateAfter;
-}
-
-// The host grows its descriptor from inside the first read (width x 10,
-// height + 5). The run keeps the sizes it started with: every buffer stays
-// inside the scratch block, every row call names the original columns and
-// rows, and the result is the original picture filtered.
-TEST_F(HostileInput, ADescriptorChangedDuringTheRunIsNotFollowed) {
-    ASSERT_TRUE(WriteSettingsFile(tree_.root(), 0, 0));
-    Picture picture;
-    picture.width = 6;
-    picture.height = 4;
-    for (int i = 0; i < 6 * 4 * 3; ++i) picture.bytes.push_back(static_cast<std::uint8_t>(40 + i * 7 % 150));
-    RecordingHost host(picture);
-    hostile::FenceBuffersToTheGlobalBlock(host);
-    bool grown = false;
-    host.duringRowCall = [&grown](RecordingHost& h) {
-        if (grown) return;
-        grown = true;
-        h.image.width *= 10;
-        h.image.height += 5;
-    };
-    EXPECT_EQ(filterProc_(window_.get(), &host.image, &host.writeCell, &host.readCell,
-                          tree_.root().c_str()), 1);
-    EXPECT_TRUE(grown);
-    EXPECT_TRUE(host.faults.empty()) << "first fault: " << host.faults.front();
-    EXPECT_EQ(host.Values(HostEvent::Kind::kRead).size(), 1u + 2u * 4u);
-    EXPECT_EQ(host.Values(HostEvent::Kind::kWrite), (std::vector<std::int32_t>{0, 1, 2, 3}));
-    EXPECT_EQ(host.Values(HostEvent::Kind::kEnd).size(), 1u);
-    EXPECT_EQ(host.Result().bytes, contour_reference::Contour(picture, 0, false).bytes);
-    EXPECT_NE(HeapValidate(GetProcessHeap(), 0, nullptr), 0) << "the process heap is damaged";
 }
 
 // Seven bytes of room and not one more: the byte after the NUL is the first

@@ -1,17 +1,17 @@
 #pragma once
 // A message-only window that hands every WM_USER the plug-in sends it (by a
-// real SendMessageA) to the active RecordingHost. Needs no screen.
+// real SendMessageA) to the active test host. Needs no screen.
 #include <windows.h>
 
 #include <cstdint>
 
-#include "native/recording_host.h"
+#include "run_host/run_host.h"
 
-inline LRESULT CALLBACK pw_windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+inline LRESULT CALLBACK ProgressWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_USER) {
-        if (RecordingHost::Active() != nullptr) {
-            RecordingHost::Active()->RecordMessage(static_cast<std::int64_t>(wParam),
-                                                   static_cast<std::int64_t>(lParam));
+        if (run_host::Host::Active() != nullptr) {
+            run_host::Host::Active()->RecordMessage(static_cast<std::int64_t>(wParam),
+                                                    static_cast<std::int64_t>(lParam));
         }
         return 0;
     }
@@ -23,7 +23,7 @@ class ProgressWindow {
 public:
     ProgressWindow() {
         WNDCLASSA windowClass = {};
-        windowClass.lpfnWndProc = &pw_windowProc;
+        windowClass.lpfnWndProc = &ProgressWindowProc;
         windowClass.hInstance = GetModuleHandleA(nullptr);
         windowClass.lpszClassName = kClass;
         registered_ = RegisterClassA(&windowClass) != 0;

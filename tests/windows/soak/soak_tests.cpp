@@ -65,7 +65,7 @@ Picture SmallPicture(int width, int height, unsigned seed) {
 // rule and gave the formula's result.
 bool RunChecked(FilterProcFn filterProc, HWND window, const Picture& picture,
                 const std::string& folder, int direction, bool achromatic) {
-    RecordingHost host(picture);
+    run_host::Host host(picture);
     hostile::FenceBuffersToTheGlobalBlock(host);
     const std::int32_t result = filterProc(window, &host.image, &host.writeCell, &host.readCell, folder.c_str());
     EXPECT_EQ(result, 1);

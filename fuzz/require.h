@@ -1,0 +1,26 @@
+#pragma once
+// A fuzz target's checks: any law broken aborts, and libFuzzer keeps the
+// input.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "run_host/run_host.h"
+
+namespace fuzz {
+
+[[noreturn]] inline void Fail(const std::string& what) {
+    std::fprintf(stderr, "fuzz: %s\n", what.c_str());
+    std::abort();
+}
+
+inline void Require(bool holds, const char* what) {
+    if (!holds) Fail(what);
+}
+
+// The first rule of the host contract the test host saw broken, if any.
+inline void RequireNoFault(const run_host::Host& host) {
+    if (!host.faults.empty()) Fail("host: " + host.faults.front());
+}
+
+}  // namespace fuzz
