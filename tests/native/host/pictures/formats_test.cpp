@@ -75,7 +75,8 @@ TEST(Formats, JpegOrientationIsApplied) {
     for (const Corners& c : cases) {
         for (bool little : {false, true}) {
             const Bytes file = WithOrientation(jpeg, c.orientation, little);
-            const kzhost::PictureInfo info = kzhost::ReadPictureInfo(file.data(), file.size());
+            const kzhost::PictureInfo info =
+                kzhost::OpenPicture(kzhost::MemorySource(file.data(), file.size()), file.size(), {})->Info();
             const kzhost::PictureFile shown = fixtures::Decode(file);
             const bool swapped = c.orientation >= 5;
             EXPECT_EQ(info.width, swapped ? h : w) << c.orientation;
