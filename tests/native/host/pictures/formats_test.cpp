@@ -87,6 +87,24 @@ TEST(Formats, JpegOrientationIsApplied) {
             EXPECT_EQ(at(shown, 0, sh - 1), at(stored, c.x2, c.y2)) << c.orientation;
         }
     }
+
+    // The EXIF segment across the end of the file's first piece (1 MiB),
+    // after segments of no meaning: gathered from both pieces.
+    const Bytes upright = WithOrientation(jpeg, 6, false);
+    Bytes filler;
+    for (std::size_t left = (std::size_t{1} << 20) - 12; left > 0;) {
+        const std::size_t segment = std::min<std::size_t>(left, 65537);
+        filler.insert(filler.end(), {0xFF, 0xE2, static_cast<std::uint8_t>((segment - 2) >> 8),
+                                     static_cast<std::uint8_t>(segment - 2)});
+        filler.resize(filler.size() + segment - 4, 0);
+        left -= segment;
+    }
+    Bytes far(upright.begin(), upright.begin() + 2);
+    far.insert(far.end(), filler.begin(), filler.end());
+    far.insert(far.end(), upright.begin() + 2, upright.end());
+    const kzhost::PictureFile turned = fixtures::Decode(far);
+    EXPECT_EQ(turned.colour.width, h);
+    EXPECT_EQ(turned.colour.pixels, fixtures::Decode(upright).colour.pixels);
 }
 
 TEST(Formats, PngWriterKeepsGreyAndAlphaAndIsTheSameOnAnyThreads) {
@@ -135,6 +153,45 @@ TEST(Formats, LargePngSpansSeveralIdatChunks) {
     }
     EXPECT_GE(idats, 2u);
     EXPECT_EQ(fixtures::Decode(png).colour.pixels, picture.colour.pixels);
+}
+
+// A file's reads as the decode asks for them: every byte once, whatever
+// the format (the header is not read again), and a file larger than the
+// ByteReader's piece (1 MiB) in several reads, never whole.
+TEST(Formats, FilesAreReadInPiecesAndEachByteOnce) {
+    const kzhost::PictureFile large = fixtures::Asymmetric(640, 600, false, false);
+    const kzhost::PictureFile small = fixtures::Asymmetric(61, 37, true, false);
+    const std::vector<fixtures::JpegScan> progressive = {
+        {{0, 1, 2}, 0, 0, 0, 0}, {{0}, 1, 63, 0, 0}, {{1}, 1, 63, 0, 0}, {{2}, 1, 63, 0, 0}};
+    const struct {
+        const char* name;
+        Bytes file;
+        std::int64_t width;
+    } cases[] = {
+        {"BMP", fixtures::Encode(large, kzhost::OutputFormat::Bmp), 640},
+        {"JPEG", fixtures::LibjpegJpeg(large, 100), 640},
+        {"progressive JPEG", fixtures::LibjpegJpeg(large, 100, 1, 1, progressive), 640},
+        {"small BMP", fixtures::Encode(small, kzhost::OutputFormat::Bmp), 61},
+        {"small PNG", fixtures::Encode(small, kzhost::OutputFormat::Png), 61},
+    };
+    for (const auto& c : cases) {
+        std::uint64_t total = 0;
+        std::size_t largest = 0;
+        const kzhost::ByteSource memory = kzhost::MemorySource(c.file.data(), c.file.size());
+        const kzhost::ByteSource recorded = [&](std::uint64_t offset, std::uint8_t* out, std::size_t count) {
+            memory(offset, out, count);
+            total += count;
+            largest = std::max(largest, count);
+        };
+        const kzhost::PictureReaderPtr reader = kzhost::OpenPicture(recorded, c.file.size(), {});
+        EXPECT_EQ(reader->Info().width, c.width) << c.name;
+        EXPECT_EQ(reader->Decode({}).colour.width, c.width) << c.name;
+        EXPECT_EQ(total, c.file.size()) << c.name;
+        if (c.width == 640) {
+            EXPECT_GT(c.file.size(), std::size_t{1} << 20) << c.name;
+            EXPECT_LE(largest, std::size_t{1} << 20) << c.name;
+        }
+    }
 }
 
 }  // namespace
