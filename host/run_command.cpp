@@ -111,7 +111,7 @@ PictureFile ReadInput(const rc_Context& context, const rc_Job& job, const Lap& l
                 throw HostError("cannot write " + Utf8(job.output) + ": " + error.what());
             }
         }
-        lap("read");
+        lap("read");  // the header; the rest of the file is read as it is decoded
         return reader->Decode([&](double fraction) { context.bar.StageProgress(fraction); });
     } catch (const PictureTooLarge& error) {
         throw HostError(inName + " is too large to filter (" + error.what() + ")");

@@ -1,6 +1,7 @@
 #include "host/pictures/bmp/bmp_reader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -278,8 +279,16 @@ PictureFile Reader::Decode(const ProgressFn& progress) {
         std::uint8_t* alpha = picture.alpha.empty() ? nullptr : picture.alpha.data() + static_cast<std::size_t>(y) * width;
         for (std::size_t x = 0; x < width; x += piecePixels) {
             const std::size_t count = std::min(piecePixels, width - x);
-            bytes_.Read(piece.data(), (count * bits + 7) / 8);
-            ConvertPixels(b, piece.data(), count, out + x * 3, alpha != nullptr ? alpha + x : nullptr);
+            const std::size_t length = (count * bits + 7) / 8;
+            // In place when the ByteReader holds the whole piece, else joined.
+            const std::uint8_t* in = nullptr;
+            const std::size_t held = bytes_.Take(in, length);
+            if (held < length) {
+                std::memcpy(piece.data(), in, held);
+                bytes_.Read(piece.data() + held, length - held);
+                in = piece.data();
+            }
+            ConvertPixels(b, in, count, out + x * 3, alpha != nullptr ? alpha + x : nullptr);
         }
         if (progress && fileRow % 256 == 255) progress(static_cast<double>(fileRow + 1) / static_cast<double>(b.height));
     }

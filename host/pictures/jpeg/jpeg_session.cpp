@@ -122,7 +122,8 @@ void Monitor(j_common_ptr cinfo) {
 }
 
 // The source manager: libjpeg's buffer is the ByteReader's, taken in place
-// a piece at a time; its offset is the end of what libjpeg holds.
+// a piece at a time; the ByteReader's offset is just past what libjpeg
+// holds.
 void InitSource(j_decompress_ptr) {}
 void TermSource(j_decompress_ptr) {}
 
@@ -140,12 +141,14 @@ boolean FillInput(j_decompress_ptr cinfo) {
     }
     const std::uint8_t* data = nullptr;
     std::size_t count = 0;
+    bool failed = false;
     try {
         count = bytes.Take(data, static_cast<std::size_t>(bytes.size() - bytes.offset()));
     } catch (...) {
         s->readFault = std::current_exception();
+        failed = true;
     }
-    if (s->readFault) {
+    if (failed) {  // out of the handler first: the jump must leave no frame with work to undo
         s->failure = JpegSessionState::Failure::Read;
         std::longjmp(s->jump, 1);
     }
@@ -158,7 +161,7 @@ void SkipInput(j_decompress_ptr cinfo, long count) {
     if (count <= 0) return;
     JpegSessionState* s = State(reinterpret_cast<j_common_ptr>(cinfo));
     jpeg_source_mgr& source = s->source;
-    const auto skip = static_cast<unsigned long>(count);
+    const auto skip = static_cast<std::size_t>(count);
     if (skip <= source.bytes_in_buffer) {
         source.next_input_byte += skip;
         source.bytes_in_buffer -= skip;
