@@ -282,10 +282,10 @@ PictureFile Reader::Decode(const ProgressFn& progress) {
             const std::size_t length = (count * bits + 7) / 8;
             // In place when the ByteReader holds the whole piece, else joined.
             const std::uint8_t* in = nullptr;
-            const std::size_t held = bytes_.Take(in, length);
-            if (held < length) {
-                std::memcpy(piece.data(), in, held);
-                bytes_.Read(piece.data() + held, length - held);
+            const std::size_t taken = bytes_.Take(in, length);
+            if (taken < length) {
+                std::memcpy(piece.data(), in, taken);
+                bytes_.Read(piece.data() + taken, length - taken);
                 in = piece.data();
             }
             ConvertPixels(b, in, count, out + x * 3, alpha != nullptr ? alpha + x : nullptr);

@@ -10,14 +10,17 @@ namespace {
 using fixtures::Bytes;
 
 TEST(Formats, BmpRoundTripsWithAndWithoutAlphaAndStbReadsItBack) {
-    for (bool alpha : {false, true}) {
-        const kzhost::PictureFile source = fixtures::Asymmetric(23, 9, alpha, false);  // 23: rows need padding
-        const Bytes bmp = fixtures::Encode(source, kzhost::OutputFormat::Bmp);
-        const kzhost::PictureFile back = fixtures::Decode(bmp);
-        EXPECT_EQ(back.colour.pixels, source.colour.pixels);
-        EXPECT_EQ(back.alpha, source.alpha);
-        int w = 0, h = 0;
-        EXPECT_EQ(fixtures::StbRgba(bmp, w, h), fixtures::Rgba(source)) << "alpha " << alpha;
+    // 23: rows need padding; 30001: a row is read in several pieces.
+    for (const int width : {23, 30001}) {
+        for (bool alpha : {false, true}) {
+            const kzhost::PictureFile source = fixtures::Asymmetric(width, 9 * 23 / width + 2, alpha, false);
+            const Bytes bmp = fixtures::Encode(source, kzhost::OutputFormat::Bmp);
+            const kzhost::PictureFile back = fixtures::Decode(bmp);
+            EXPECT_EQ(back.colour.pixels, source.colour.pixels) << width << " alpha " << alpha;
+            EXPECT_EQ(back.alpha, source.alpha) << width << " alpha " << alpha;
+            int w = 0, h = 0;
+            EXPECT_EQ(fixtures::StbRgba(bmp, w, h), fixtures::Rgba(source)) << width << " alpha " << alpha;
+        }
     }
 }
 
@@ -37,8 +40,9 @@ TEST(Formats, JpegDecodesToImageMagicksPixelsAndGreyStaysGrey) {
     }
 }
 
-// The JPEG with an APP1 EXIF segment (big- or little-endian) right after SOI.
-Bytes WithOrientation(const Bytes& jpeg, int orientation, bool little) {
+// The JPEG with an APP1 EXIF segment (big- or little-endian) after SOI and
+// the segments `before`.
+Bytes WithOrientation(const Bytes& jpeg, int orientation, bool little, const Bytes& before = {}) {
     Bytes tiff = little ? Bytes{'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0x12, 0x01, 3, 0, 1, 0, 0, 0,
                                 static_cast<std::uint8_t>(orientation), 0, 0, 0, 0, 0, 0, 0}
                         : Bytes{'M', 'M', 0, 42, 0, 0, 0, 8, 0, 1, 0x01, 0x12, 0, 3, 0, 0, 0, 1,
@@ -47,11 +51,9 @@ Bytes WithOrientation(const Bytes& jpeg, int orientation, bool little) {
     payload.insert(payload.end(), tiff.begin(), tiff.end());
     Bytes segment = {0xFF, 0xE1, 0, static_cast<std::uint8_t>(payload.size() + 2)};
     segment.insert(segment.end(), payload.begin(), payload.end());
-    Bytes out;
-    out.reserve(jpeg.size() + segment.size());
-    out.insert(out.end(), jpeg.begin(), jpeg.begin() + 2);
-    out.insert(out.end(), segment.begin(), segment.end());
-    out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+    segment.insert(segment.begin(), before.begin(), before.end());
+    Bytes out = jpeg;
+    out.insert(out.begin() + 2, segment.begin(), segment.end());
     return out;
 }
 
@@ -90,7 +92,6 @@ TEST(Formats, JpegOrientationIsApplied) {
 
     // The EXIF segment across the end of the file's first piece (1 MiB),
     // after segments of no meaning: gathered from both pieces.
-    const Bytes upright = WithOrientation(jpeg, 6, false);
     Bytes filler;
     for (std::size_t left = (std::size_t{1} << 20) - 12; left > 0;) {
         const std::size_t segment = std::min<std::size_t>(left, 65537);
@@ -99,12 +100,9 @@ TEST(Formats, JpegOrientationIsApplied) {
         filler.resize(filler.size() + segment - 4, 0);
         left -= segment;
     }
-    Bytes far(upright.begin(), upright.begin() + 2);
-    far.insert(far.end(), filler.begin(), filler.end());
-    far.insert(far.end(), upright.begin() + 2, upright.end());
-    const kzhost::PictureFile turned = fixtures::Decode(far);
+    const kzhost::PictureFile turned = fixtures::Decode(WithOrientation(jpeg, 6, false, filler));
     EXPECT_EQ(turned.colour.width, h);
-    EXPECT_EQ(turned.colour.pixels, fixtures::Decode(upright).colour.pixels);
+    EXPECT_EQ(turned.colour.pixels, fixtures::Decode(WithOrientation(jpeg, 6, false)).colour.pixels);
 }
 
 TEST(Formats, PngWriterKeepsGreyAndAlphaAndIsTheSameOnAnyThreads) {
