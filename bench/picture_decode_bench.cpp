@@ -1,6 +1,7 @@
 // kz_picture_bench: kzhost's picture decode, natively, on one thread.
 //   kz_picture_bench PICTURE [--benchmark_...]
-// times DecodePictureFile on the file's bytes in memory; the row-filter
+// times the file opened and decoded from its bytes in memory (through a
+// MemorySource, in the pieces kzhost reads a file in); the row-filter
 // benchmarks time UnfilterPngRow against the scalar reference on 4000-pixel
 // rows of noise.
 #include <benchmark/benchmark.h>
@@ -17,15 +18,18 @@
 
 namespace {
 
-std::vector<std::uint8_t> pb_File;
+// The picture file named on the command line.
+std::vector<std::uint8_t> pictureFile;
 
 void BM_DecodePicture(benchmark::State& state) {
-    kzhost::DecodeLimits limits;
+    const kzhost::DecodeLimits limits;
     for (auto _ : state) {
-        kzhost::PictureFile picture = kzhost::DecodePictureFile(pb_File.data(), pb_File.size(), limits);
+        kzhost::PictureFile picture =
+            kzhost::OpenPicture(kzhost::MemorySource(pictureFile.data(), pictureFile.size()), pictureFile.size(), limits)
+                ->Decode({});
         benchmark::DoNotOptimize(picture.colour.pixels.data());
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(pb_File.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(pictureFile.size()));
 }
 
 // 3000 rows of 4000 pixels at `bpp` bytes, each row undone with one type.
@@ -52,7 +56,7 @@ void BM_Unfilter(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
 }
 
-void pb_FilterArgs(benchmark::internal::Benchmark* b) {
+void FilterArgs(benchmark::internal::Benchmark* b) {
     for (int bpp : {3, 4}) {
         for (int type = 1; type <= 4; ++type) b->Args({type, bpp});
     }
@@ -60,15 +64,15 @@ void pb_FilterArgs(benchmark::internal::Benchmark* b) {
 
 }  // namespace
 
-BENCHMARK_TEMPLATE(BM_Unfilter, true)->Apply(pb_FilterArgs)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_Unfilter, false)->Apply(pb_FilterArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Unfilter, true)->Apply(FilterArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Unfilter, false)->Apply(FilterArgs)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (argc > 1) {
         std::ifstream in(argv[1], std::ios::binary);
-        pb_File.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (pb_File.empty()) {
+        pictureFile.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (pictureFile.empty()) {
             std::fprintf(stderr, "kz_picture_bench: cannot read %s\n", argv[1]);
             return 1;
         }

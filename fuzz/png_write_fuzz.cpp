@@ -303,7 +303,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Bytes streamed = pwf_Streamed(wanted, c, accepted.colour);
 
     // The reader gives back what the stream took.
-    const kzhost::PictureFile back = kzhost::DecodePictureFile(streamed.data(), streamed.size(), {});
+    const kzhost::PictureFile back =
+        kzhost::OpenPicture(kzhost::MemorySource(streamed.data(), streamed.size()), streamed.size(), {})->Decode({});
     pwf_Require(back.colour.width == c.width && back.colour.height == c.height);
     pwf_Require(back.colour.pixels == accepted.colour.pixels);
     pwf_Require(back.alpha == accepted.alpha);

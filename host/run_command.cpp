@@ -15,7 +15,6 @@
 #include "host/pictures/bmp/bmp_writer.h"
 #include "host/system/written_files.h"
 #include "host/pictures/picture_codec.h"
-#include "host/pictures/picture_size.h"
 #include "host/pictures/result_stream.h"
 #include "host/session/plugin_guard.h"
 #include "host/session/plugin_loader.h"
@@ -88,63 +87,33 @@ private:
     std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
 };
 
-// The bytes that tell a file's format and size: enough for any header that
-// kzhost's encoders write, and for most others.
-constexpr std::size_t kHeadBytes = 64 << 10;
-
-// IN's picture. The file's first bytes come first: a file of no known
-// format, a picture above the limits, or a result too large for BMP is
-// refused before the rest of the file is read or memory is taken for it.
+// IN's picture, read in pieces as it is decoded: the file is never held
+// whole. Its header comes first: a file of no known format, a picture above
+// the limits, or a result too large for BMP is refused before the rest of
+// the file is read or memory is taken for it. The file is shared for
+// reading only, so the PNG picture data read again after the chunk walk is
+// the data whose CRCs it checked.
 template <typename Lap>
-PictureFile rc_Read(const rc_Context& context, const rc_Job& job, const Lap& lap) {
+PictureFile ReadInput(const rc_Context& context, const rc_Job& job, const Lap& lap) {
     const std::string inName = Utf8(job.input);
     DecodeLimits limits;
     limits.maxPixels = context.line.maxPixels;
     InputFile file(job.input);
-    const std::uint64_t size = file.size();
-    std::vector<std::uint8_t> head(static_cast<std::size_t>(std::min<std::uint64_t>(size, kHeadBytes)));
-    file.Read(0, head.data(), head.size());
-    const std::optional<InputFormat> format = FormatOf(head.data(), head.size());
-    const auto decoding = [&](double fraction) { context.bar.StageProgress(fraction); };
+    const ByteSource source = [&](std::uint64_t offset, std::uint8_t* data, std::size_t count) {
+        file.Read(offset, data, count);
+    };
     try {
-        std::optional<PictureInfo> info;
-        try {
-            info = ReadPictureInfo(head.data(), head.size());
-        } catch (const PictureError&) {
-            // A header that goes on past the first bytes is told from the
-            // whole file.
-            if (head.size() == size || !format) throw;
-        }
-        if (info) {
-            CheckPictureSize(info->width, info->height, limits);
-            if (job.format == OutputFormat::Bmp) {
-                try {
-                    BmpLayoutFor(info->width, info->height, false);
-                } catch (const PictureError& error) {
-                    throw HostError("cannot write " + Utf8(job.output) + ": " + error.what());
-                }
+        const PictureReaderPtr reader = OpenPicture(source, file.size(), limits);
+        if (job.format == OutputFormat::Bmp) {
+            const PictureInfo info = reader->Info();
+            try {
+                BmpLayoutFor(info.width, info.height, false);
+            } catch (const PictureError& error) {
+                throw HostError("cannot write " + Utf8(job.output) + ": " + error.what());
             }
         }
-
-        if (format == InputFormat::Png) {
-            // Read in pieces as it is decoded: the file is never held whole.
-            // The file is shared for reading only, so the picture data read
-            // again after the chunk walk is the data whose CRCs it checked.
-            lap("read");
-            return DecodePngFile([&](std::uint64_t offset, std::uint8_t* data, std::size_t count) {
-                file.Read(offset, data, count);
-            }, size, limits, decoding);
-        }
-        std::vector<std::uint8_t> bytes;
-        try {
-            bytes.resize(static_cast<std::size_t>(size));
-        } catch (const std::bad_alloc&) {
-            throw HostError(inName + ": out of memory for its " + std::to_string(size) + " bytes; nothing written");
-        }
-        std::copy(head.begin(), head.end(), bytes.begin());
-        file.Read(head.size(), bytes.data() + head.size(), bytes.size() - head.size());
-        lap("read");
-        return DecodePictureFile(bytes.data(), bytes.size(), limits, decoding);
+        lap("read");  // the header; the rest of the file is read as it is decoded
+        return reader->Decode([&](double fraction) { context.bar.StageProgress(fraction); });
     } catch (const PictureTooLarge& error) {
         throw HostError(inName + " is too large to filter (" + error.what() + ")");
     } catch (const PictureError& error) {
@@ -172,7 +141,7 @@ void rc_FilterOne(const rc_Context& context, const rc_Job& job) {
     }
 
     context.bar.StartStage(Stage::Reading);
-    PictureFile picture = rc_Read(context, job, lap);
+    PictureFile picture = ReadInput(context, job, lap);
     lap("decode");
     for (const std::string& warning : picture.warnings) {
         context.bar.Clear();

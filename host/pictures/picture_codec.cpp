@@ -1,8 +1,10 @@
-// Which format a file is, told by its first bytes, and its reader; the
-// encoders of the results.
+// Which format a file is, told by its first bytes, and its reader, whose
+// size is checked once; the encoders of the results.
 #include "host/pictures/picture_codec.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "host/pictures/bmp/bmp_reader.h"
 #include "host/pictures/bmp/bmp_writer.h"
@@ -10,21 +12,30 @@
 #include "host/pictures/png/png_format.h"
 #include "host/pictures/png/png_reader.h"
 #include "host/pictures/png/png_writer.h"
+#include "host/pictures/byte_reader.h"
+#include "host/pictures/picture_size.h"
 
 namespace kzhost {
 namespace {
 
+// Enough of the file's first bytes to tell its format (the PNG signature).
+constexpr std::size_t kSignatureBytes = 8;
+
 // The format's reader, its header read.
-PictureReaderPtr pc_Open(const std::uint8_t* data, std::size_t size) {
+PictureReaderPtr OpenFormat(ByteReader bytes) {
+    const std::uint64_t size = bytes.size();
     if (size == 0) throw PictureError("the file is empty");
-    if (const std::optional<InputFormat> format = FormatOf(data, size)) {
+    const std::uint8_t* head = nullptr;
+    const std::size_t have = bytes.Take(head, static_cast<std::size_t>(std::min<std::uint64_t>(size, kSignatureBytes)));
+    if (const std::optional<InputFormat> format = FormatOf(head, have)) {
+        bytes.Seek(0);
         switch (*format) {
-        case InputFormat::Png: return OpenPng(data, size);
-        case InputFormat::Jpeg: return OpenJpeg(data, size);
-        case InputFormat::Bmp: return OpenBmp(data, size);
+        case InputFormat::Png: return OpenPng(std::move(bytes));
+        case InputFormat::Jpeg: return OpenJpeg(std::move(bytes));
+        case InputFormat::Bmp: return OpenBmp(std::move(bytes));
         }
     }
-    if (size < 8 && std::memcmp(data, kPngSignature, size) == 0) {
+    if (have < kSignatureBytes && std::memcmp(head, kPngSignature, have) == 0) {
         throw PictureError("the file ends inside the PNG signature");
     }
     throw PictureError("the file is not a PNG, BMP or JPEG picture");
@@ -39,16 +50,11 @@ std::optional<InputFormat> FormatOf(const std::uint8_t* data, std::size_t size) 
     return std::nullopt;
 }
 
-PictureInfo ReadPictureInfo(const std::uint8_t* data, std::size_t size) { return pc_Open(data, size)->Info(); }
-
-PictureFile DecodePictureFile(const std::uint8_t* data, std::size_t size, const DecodeLimits& limits,
-                              const ProgressFn& progress) {
-    return pc_Open(data, size)->Decode(limits, progress);
-}
-
-PictureFile DecodePngFile(const ByteSource& source, std::uint64_t size, const DecodeLimits& limits,
-                          const ProgressFn& progress) {
-    return OpenPng(source, size)->Decode(limits, progress);
+PictureReaderPtr OpenPicture(const ByteSource& source, std::uint64_t size, const DecodeLimits& limits) {
+    PictureReaderPtr reader = OpenFormat(ByteReader(source, size));
+    const PictureInfo info = reader->Info();
+    CheckPictureSize(info.width, info.height, limits);
+    return reader;
 }
 
 void EncodePictureFile(const PictureFile& picture, OutputFormat format, const ByteSink& sink,

@@ -1,6 +1,8 @@
 #include "host/pictures/picture_types.h"
 
 #include <cstdio>
+#include <cstring>
+#include <stdexcept>
 
 namespace kzhost {
 
@@ -29,6 +31,14 @@ std::string DescribePictureSize(std::int64_t width, std::int64_t height) {
     // Sizes from headers fit 32 bits each, so the product fits 64.
     return std::to_string(width) + " \u00D7 " + std::to_string(height) + " pixels (" +
            DescribePixelCount(width * height) + ")";
+}
+
+ByteSource MemorySource(const std::uint8_t* data, std::size_t size) {
+    return [data, size](std::uint64_t offset, std::uint8_t* out, std::size_t count) {
+        // A reader that asks past the end is a fault of kzhost, never of the file.
+        if (offset > size || count > size - offset) throw std::out_of_range("a read past the end of the bytes");
+        if (count > 0) std::memcpy(out, data + offset, count);
+    };
 }
 
 }  // namespace kzhost

@@ -55,5 +55,7 @@ using ByteSink = std::function<void(const std::uint8_t* data, std::size_t size)>
 // Gives exactly `size` bytes of a file from `offset` (which the caller keeps
 // within the file); throws to abandon the decode.
 using ByteSource = std::function<void(std::uint64_t offset, std::uint8_t* data, std::size_t size)>;
+// The `size` bytes at `data` as a file, which must outlive the source.
+ByteSource MemorySource(const std::uint8_t* data, std::size_t size);
 
 }  // namespace kzhost

@@ -1,27 +1,38 @@
 #include "host/pictures/bmp/bmp_reader.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "host/pictures/bmp/bmp_rle.h"
 #include "host/pictures/picture_bytes.h"
-#include "host/pictures/picture_size.h"
 
 namespace kzhost {
 namespace {
 
 constexpr std::uint32_t kBiRgb = 0, kBiRle8 = 1, kBiRle4 = 2, kBiBitfields = 3;
 
+// The most bytes the headers can take: the file header, the largest info
+// header, the colour masks after a 40-byte one, and a palette of 256
+// entries. Every check of them is on these bytes, read once.
+constexpr std::size_t kMostHeaderBytes = 14 + 124 + 12 + 256 * 4;
+
+// The uncompressed rows are converted in pieces of at most this many bytes
+// (whole pixels, a multiple of 8 of them), so that even a picture of one
+// long row is never held whole beside the picture.
+constexpr std::size_t kPieceBytes = 1 << 16;
+
 // One colour field of a 16- or 32-bit pixel: its bits, scaled to 8.
-struct br_Mask {
+struct Mask {
     std::uint32_t mask = 0;
     int shift = 0;
     int bits = 0;
 
-    static br_Mask From(std::uint32_t mask, const char* name) {
-        br_Mask m;
+    static Mask From(std::uint32_t mask, const char* name) {
+        Mask m;
         m.mask = mask;
         if (mask == 0) return m;
         while ((mask >> m.shift & 1) == 0) ++m.shift;
@@ -39,18 +50,20 @@ struct br_Mask {
     }
 };
 
-struct br_Layout {
+struct Layout {
     std::int64_t width = 0, height = 0;
     bool topDown = false;
     int bitCount = 0;
     std::uint32_t compression = kBiRgb;
-    br_Mask red, green, blue, alpha;
+    Mask red, green, blue, alpha;
     std::vector<std::uint8_t> palette;  // B, G, R per entry
     std::uint64_t pixelOffset = 0;
     std::uint64_t stride = 0;
 };
 
-br_Layout br_Parse(const std::uint8_t* data, std::size_t size) {
+// The headers from `data`, the file's first `size` bytes: all of them, or
+// kMostHeaderBytes of a longer file.
+Layout Parse(const std::uint8_t* data, std::size_t size) {
     if (size < 18) throw PictureError("the file ends inside the BMP header");
     const std::uint32_t headerSize = Le32(data + 14);
     if (headerSize != 12 && headerSize != 40 && headerSize != 52 && headerSize != 56 && headerSize != 108 &&
@@ -60,7 +73,7 @@ br_Layout br_Parse(const std::uint8_t* data, std::size_t size) {
     }
     if (size < 14 + static_cast<std::size_t>(headerSize)) throw PictureError("the file ends inside the BMP header");
     const std::uint8_t* h = data + 14;
-    br_Layout b;
+    Layout b;
     b.pixelOffset = Le32(data + 10);
     int planes;
     if (headerSize == 12) {
@@ -107,21 +120,21 @@ br_Layout br_Parse(const std::uint8_t* data, std::size_t size) {
             masks = data + afterHeader;
             afterHeader += 12;
         }
-        b.red = br_Mask::From(Le32(masks), "red");
-        b.green = br_Mask::From(Le32(masks + 4), "green");
-        b.blue = br_Mask::From(Le32(masks + 8), "blue");
-        if (headerSize >= 56) b.alpha = br_Mask::From(Le32(masks + 12), "alpha");
+        b.red = Mask::From(Le32(masks), "red");
+        b.green = Mask::From(Le32(masks + 4), "green");
+        b.blue = Mask::From(Le32(masks + 8), "blue");
+        if (headerSize >= 56) b.alpha = Mask::From(Le32(masks + 12), "alpha");
         if (b.red.mask == 0 || b.green.mask == 0 || b.blue.mask == 0) {
             throw PictureError("the BMP header's colour masks are empty");
         }
     } else if (n == 16) {
-        b.red = br_Mask::From(0x7C00, "red");
-        b.green = br_Mask::From(0x03E0, "green");
-        b.blue = br_Mask::From(0x001F, "blue");
+        b.red = Mask::From(0x7C00, "red");
+        b.green = Mask::From(0x03E0, "green");
+        b.blue = Mask::From(0x001F, "blue");
     } else if (n == 32) {
-        b.red = br_Mask::From(0x00FF0000, "red");
-        b.green = br_Mask::From(0x0000FF00, "green");
-        b.blue = br_Mask::From(0x000000FF, "blue");
+        b.red = Mask::From(0x00FF0000, "red");
+        b.green = Mask::From(0x0000FF00, "green");
+        b.blue = Mask::From(0x000000FF, "blue");
     }
     if (n <= 8) {
         const std::uint64_t entrySize = headerSize == 12 ? 3 : 4;
@@ -140,8 +153,15 @@ br_Layout br_Parse(const std::uint8_t* data, std::size_t size) {
     return b;
 }
 
+// The headers, from the file's first bytes.
+Layout ReadLayout(ByteReader& bytes) {
+    std::vector<std::uint8_t> head(static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size(), kMostHeaderBytes)));
+    bytes.Read(head.data(), head.size());
+    return Parse(head.data(), head.size());
+}
+
 // A palette of greys only (and at least one entry).
-bool br_GreyPalette(const std::vector<std::uint8_t>& palette) {
+bool GreyPalette(const std::vector<std::uint8_t>& palette) {
     bool grey = !palette.empty();
     for (std::size_t i = 0; i + 2 < palette.size(); i += 3) {
         grey = grey && palette[i] == palette[i + 1] && palette[i + 1] == palette[i + 2];
@@ -151,17 +171,17 @@ bool br_GreyPalette(const std::vector<std::uint8_t>& palette) {
 
 // RLE8 and RLE4: the pixels that the data skips are transparent black, as
 // browsers show them; the alpha goes again when the data sets every pixel.
-PictureFile br_DecodeRle(const std::uint8_t* data, std::size_t size, const br_Layout& b, const ProgressFn& progress) {
+PictureFile DecodeRle(ByteReader& bytes, const Layout& b, const ProgressFn& progress) {
     PictureFile picture;
     picture.colour = Picture::Blank(static_cast<std::int32_t>(b.width), static_cast<std::int32_t>(b.height));
     const auto width = static_cast<std::size_t>(b.width);
     picture.alpha.assign(width * static_cast<std::size_t>(b.height), 0);
     const std::size_t entries = b.palette.size() / 3;
-    picture.grey = br_GreyPalette(b.palette);
+    picture.grey = GreyPalette(b.palette);
     std::uint64_t set = 0;
-    const std::size_t start = static_cast<std::size_t>(std::min<std::uint64_t>(b.pixelOffset, size));
+    bytes.Seek(std::min(b.pixelOffset, bytes.size()));
     DecodeBmpRle(
-        data + start, size - start, b.bitCount, b.width, b.height,
+        bytes, b.bitCount, b.width, b.height,
         [&](std::int64_t x, std::int64_t fileRow, std::uint8_t index) {
             if (index >= entries) throw PictureError("the BMP picture uses a colour that its palette does not hold");
             const auto y = static_cast<std::size_t>(b.height - 1 - fileRow);
@@ -181,17 +201,49 @@ PictureFile br_DecodeRle(const std::uint8_t* data, std::size_t size, const br_La
     return picture;
 }
 
-class br_Reader final : public PictureReader {
+// `count` pixels of an uncompressed row from `in` (which starts on a byte)
+// into `out` (R, G, B) and `alpha` (when the masks give one).
+void ConvertPixels(const Layout& b, const std::uint8_t* in, std::size_t count, std::uint8_t* out, std::uint8_t* alpha) {
+    const std::size_t entries = b.palette.size() / 3;
+    switch (b.bitCount) {
+        case 24:
+            for (std::size_t x = 0; x < count; ++x, in += 3, out += 3) {
+                out[0] = in[2];
+                out[1] = in[1];
+                out[2] = in[0];
+            }
+            break;
+        case 16: case 32:
+            for (std::size_t x = 0; x < count; ++x, out += 3) {
+                const std::uint32_t pixel = b.bitCount == 16 ? Le16(in + x * 2) : Le32(in + x * 4);
+                out[0] = b.red.Eight(pixel);
+                out[1] = b.green.Eight(pixel);
+                out[2] = b.blue.Eight(pixel);
+                if (alpha != nullptr) alpha[x] = b.alpha.Eight(pixel);
+            }
+            break;
+        default:
+            for (std::size_t x = 0; x < count; ++x, out += 3) {
+                const std::size_t bit = x * static_cast<std::size_t>(b.bitCount);
+                const int shift = 8 - b.bitCount - static_cast<int>(bit % 8);
+                const std::size_t index = (in[bit / 8] >> shift) & ((1u << b.bitCount) - 1);
+                if (index >= entries) throw PictureError("the BMP picture uses a colour that its palette does not hold");
+                out[0] = b.palette[index * 3 + 2];
+                out[1] = b.palette[index * 3 + 1];
+                out[2] = b.palette[index * 3];
+            }
+    }
+}
+
+class Reader final : public PictureReader {
 public:
-    br_Reader(const std::uint8_t* data, std::size_t size, br_Layout layout)
-        : data_(data), size_(size), layout_(std::move(layout)) {}
-    PictureInfo Info() override { return PictureInfo{InputFormat::Bmp, layout_.width, layout_.height}; }
-    PictureFile Decode(const DecodeLimits& limits, const ProgressFn& progress) override;
+    explicit Reader(ByteReader bytes) : bytes_(std::move(bytes)), layout_(ReadLayout(bytes_)) {}
+    PictureInfo Info() const override { return PictureInfo{InputFormat::Bmp, layout_.width, layout_.height}; }
+    PictureFile Decode(const ProgressFn& progress) override;
 
 private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-    br_Layout layout_;
+    ByteReader bytes_;
+    Layout layout_;
 };
 
 }  // namespace
@@ -200,16 +252,12 @@ bool LooksLikeBmp(const std::uint8_t* data, std::size_t size) {
     return size >= 2 && data[0] == 'B' && data[1] == 'M';
 }
 
-PictureReaderPtr OpenBmp(const std::uint8_t* data, std::size_t size) {
-    return PictureReaderPtr(new br_Reader(data, size, br_Parse(data, size)));
-}
+PictureReaderPtr OpenBmp(ByteReader bytes) { return std::make_unique<Reader>(std::move(bytes)); }
 
-PictureFile br_Reader::Decode(const DecodeLimits& limits, const ProgressFn& progress) {
-    CheckPictureSize(layout_.width, layout_.height, limits);
-    const br_Layout& b = layout_;
-    const std::uint8_t* data = data_;
-    const std::size_t size = size_;
-    if (b.compression == kBiRle8 || b.compression == kBiRle4) return br_DecodeRle(data, size, b, progress);
+PictureFile Reader::Decode(const ProgressFn& progress) {
+    const Layout& b = layout_;
+    if (b.compression == kBiRle8 || b.compression == kBiRle4) return DecodeRle(bytes_, b, progress);
+    const std::uint64_t size = bytes_.size();
     const std::uint64_t needed = b.stride * static_cast<std::uint64_t>(b.height);
     const std::uint64_t held = size > b.pixelOffset ? size - b.pixelOffset : 0;
     if (held < needed) {
@@ -219,41 +267,28 @@ PictureFile br_Reader::Decode(const DecodeLimits& limits, const ProgressFn& prog
     PictureFile picture;
     picture.colour = Picture::Blank(static_cast<std::int32_t>(b.width), static_cast<std::int32_t>(b.height));
     if (b.alpha.mask != 0) picture.alpha.assign(static_cast<std::size_t>(b.width * b.height), 255);
-    const std::size_t entries = b.palette.size() / 3;
-    picture.grey = br_GreyPalette(b.palette);
+    picture.grey = GreyPalette(b.palette);
     const auto width = static_cast<std::size_t>(b.width);
+    const auto bits = static_cast<std::size_t>(b.bitCount);
+    const std::size_t piecePixels = kPieceBytes * 8 / bits / 8 * 8;
+    std::vector<std::uint8_t> piece(std::min<std::size_t>(kPieceBytes, static_cast<std::size_t>(b.stride)));
     for (std::int64_t fileRow = 0; fileRow < b.height; ++fileRow) {
-        const std::uint8_t* in = data + b.pixelOffset + static_cast<std::uint64_t>(fileRow) * b.stride;
+        bytes_.Seek(b.pixelOffset + static_cast<std::uint64_t>(fileRow) * b.stride);
         const auto y = static_cast<std::int32_t>(b.topDown ? fileRow : b.height - 1 - fileRow);
         std::uint8_t* out = picture.colour.row(y);
         std::uint8_t* alpha = picture.alpha.empty() ? nullptr : picture.alpha.data() + static_cast<std::size_t>(y) * width;
-        switch (b.bitCount) {
-            case 24:
-                for (std::size_t x = 0; x < width; ++x, in += 3, out += 3) {
-                    out[0] = in[2];
-                    out[1] = in[1];
-                    out[2] = in[0];
-                }
-                break;
-            case 16: case 32:
-                for (std::size_t x = 0; x < width; ++x, out += 3) {
-                    const std::uint32_t pixel = b.bitCount == 16 ? Le16(in + x * 2) : Le32(in + x * 4);
-                    out[0] = b.red.Eight(pixel);
-                    out[1] = b.green.Eight(pixel);
-                    out[2] = b.blue.Eight(pixel);
-                    if (alpha != nullptr) alpha[x] = b.alpha.Eight(pixel);
-                }
-                break;
-            default:
-                for (std::size_t x = 0; x < width; ++x, out += 3) {
-                    const std::size_t bit = x * static_cast<std::size_t>(b.bitCount);
-                    const int shift = 8 - b.bitCount - static_cast<int>(bit % 8);
-                    const std::size_t index = (in[bit / 8] >> shift) & ((1u << b.bitCount) - 1);
-                    if (index >= entries) throw PictureError("the BMP picture uses a colour that its palette does not hold");
-                    out[0] = b.palette[index * 3 + 2];
-                    out[1] = b.palette[index * 3 + 1];
-                    out[2] = b.palette[index * 3];
-                }
+        for (std::size_t x = 0; x < width; x += piecePixels) {
+            const std::size_t count = std::min(piecePixels, width - x);
+            const std::size_t length = (count * bits + 7) / 8;
+            // In place when the ByteReader holds the whole piece, else joined.
+            const std::uint8_t* in = nullptr;
+            const std::size_t taken = bytes_.Take(in, length);
+            if (taken < length) {
+                std::memcpy(piece.data(), in, taken);
+                bytes_.Read(piece.data() + taken, length - taken);
+                in = piece.data();
+            }
+            ConvertPixels(b, in, count, out + x * 3, alpha != nullptr ? alpha + x : nullptr);
         }
         if (progress && fileRow % 256 == 255) progress(static_cast<double>(fileRow + 1) / static_cast<double>(b.height));
     }

@@ -1,5 +1,7 @@
 #include "host/pictures/bmp/bmp_rle.h"
 
+#include <cstddef>
+
 #include "host/pictures/picture_types.h"
 
 namespace kzhost {
@@ -11,26 +13,32 @@ const char kPastPicture[] = "the BMP run-length data is damaged (it goes past th
 
 // The index of pixel `i` of an absolute run: RLE8 one byte a pixel, RLE4
 // the high nibble first.
-inline std::uint8_t br_Index(const std::uint8_t* bytes, std::size_t i, int bits) {
+inline std::uint8_t RunIndex(const std::uint8_t* bytes, std::size_t i, int bits) {
     if (bits == 8) return bytes[i];
     return static_cast<std::uint8_t>(i % 2 == 0 ? bytes[i / 2] >> 4 : bytes[i / 2] & 15);
 }
 
+// The next `count` bytes of the data, which must be in the file.
+void ReadData(ByteReader& bytes, std::uint8_t* out, std::size_t count) {
+    if (bytes.size() - bytes.offset() < count) throw PictureError(kEnds);
+    bytes.Read(out, count);
+}
+
 }  // namespace
 
-void DecodeBmpRle(const std::uint8_t* data, std::size_t size, int bits, std::int64_t width, std::int64_t height,
+void DecodeBmpRle(ByteReader& bytes, int bits, std::int64_t width, std::int64_t height,
                   const std::function<void(std::int64_t, std::int64_t, std::uint8_t)>& pixel,
                   const std::function<void(std::int64_t)>& rowDone) {
-    std::size_t at = 0;
     std::int64_t x = 0, y = 0;
     auto room = [&](std::int64_t count) {
         if (y >= height) throw PictureError(kPastPicture);
         if (count > width - x) throw PictureError(kPastRow);
     };
+    std::uint8_t run[256];  // an absolute run's bytes, padded: at most 255 pixels
     for (;;) {
-        if (size - at < 2) throw PictureError(kEnds);
-        const std::uint8_t count = data[at], value = data[at + 1];
-        at += 2;
+        std::uint8_t pair[2];
+        ReadData(bytes, pair, 2);
+        const std::uint8_t count = pair[0], value = pair[1];
         if (count > 0) {
             // A run: `count` pixels of one byte (RLE4: its two nibbles in turn).
             room(count);
@@ -45,22 +53,19 @@ void DecodeBmpRle(const std::uint8_t* data, std::size_t size, int bits, std::int
         } else if (value == 1) {  // end of picture
             return;
         } else if (value == 2) {  // delta: right and up
-            if (size - at < 2) throw PictureError(kEnds);
-            const std::int64_t dx = data[at], dy = data[at + 1];
-            at += 2;
+            ReadData(bytes, pair, 2);
+            const std::int64_t dx = pair[0], dy = pair[1];
             if (x + dx > width) throw PictureError(kPastRow);
             if (y + dy > height || (y + dy == height && x + dx > 0 && dy > 0)) throw PictureError(kPastPicture);
             if (dy > 0) rowDone(y + dy);
             x += dx;
             y += dy;
         } else {  // an absolute run of `value` pixels, padded to 16 bits
-            const std::size_t bytes = bits == 8 ? value : (value + 1u) / 2;
-            const std::size_t padded = (bytes + 1) / 2 * 2;
-            if (size - at < padded) throw PictureError(kEnds);
+            const std::size_t length = bits == 8 ? value : (value + 1u) / 2;
+            ReadData(bytes, run, (length + 1) / 2 * 2);
             room(value);
-            for (std::size_t i = 0; i < value; ++i) pixel(x + static_cast<std::int64_t>(i), y, br_Index(data + at, i, bits));
+            for (std::size_t i = 0; i < value; ++i) pixel(x + static_cast<std::int64_t>(i), y, RunIndex(run, i, bits));
             x += value;
-            at += padded;
         }
     }
 }

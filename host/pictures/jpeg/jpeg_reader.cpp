@@ -2,17 +2,18 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/pictures/jpeg/exif_orientation.h"
 #include "host/pictures/jpeg/jpeg_session.h"
-#include "host/pictures/picture_size.h"
 
 namespace kzhost {
 namespace {
 
-PictureInfo jr_Shown(const JpegHeader& header) {
+PictureInfo Shown(const JpegHeader& header) {
     const bool swap = OrientationSwapsSides(header.orientation);
     return PictureInfo{InputFormat::Jpeg, swap ? header.height : header.width, swap ? header.width : header.height};
 }
@@ -20,34 +21,36 @@ PictureInfo jr_Shown(const JpegHeader& header) {
 // Adobe's CMYK JPEGs, the ones in use, store the inks inverted (255 no
 // ink); each ink takes its share of the light, rounded down, as
 // ImageMagick converts.
-void jr_CmykToRgb(const std::uint8_t* cmyk, std::uint8_t* rgb, std::int32_t width) {
+void CmykToRgb(const std::uint8_t* cmyk, std::uint8_t* rgb, std::int32_t width) {
     for (std::int32_t x = 0; x < width; ++x, cmyk += 4, rgb += 3) {
         for (int c = 0; c < 3; ++c) rgb[c] = static_cast<std::uint8_t>(cmyk[c] * cmyk[3] / 255);
     }
 }
 
-}  // namespace
+class Reader final : public PictureReader {
+public:
+    explicit Reader(ByteReader bytes) : bytes_(std::move(bytes)), session_(bytes_), header_(session_.ReadHeader()) {}
+    PictureInfo Info() const override { return Shown(header_); }
+    PictureFile Decode(const ProgressFn& progress) override;
 
-bool LooksLikeJpeg(const std::uint8_t* data, std::size_t size) {
-    return size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
-}
+private:
+    ByteReader bytes_;
+    JpegSession session_;  // reads bytes_ on from the first scan
+    JpegHeader header_;
+};
 
-PictureInfo ReadJpegInfo(const std::uint8_t* data, std::size_t size) {
-    JpegSession session(data, size);
-    return jr_Shown(session.ReadHeader());
-}
-
-PictureFile DecodeJpeg(const std::uint8_t* data, std::size_t size, const DecodeLimits& limits,
-                       const ProgressFn& progress) {
-    JpegSession session(data, size);
-    const JpegHeader header = session.ReadHeader();
-    const PictureInfo shown = jr_Shown(header);
-    CheckPictureSize(shown.width, shown.height, limits);
+PictureFile Reader::Decode(const ProgressFn& progress) {
+    const JpegHeader& header = header_;
     if (header.width * header.height > kMaxJpegPixels) {
         throw PictureError("the picture is " + DescribePictureSize(header.width, header.height) +
                            ", above the 715.8 megapixels that kzhost's JPEG decoder takes");
     }
-    if (size > static_cast<std::size_t>(INT_MAX)) throw PictureError("the JPEG file is above 2 GB, which kzhost does not read");
+    const std::uint64_t size = bytes_.size();
+    // A limit kzhost has always kept, from when libjpeg read the file whole
+    // from memory and counted its bytes in 32 bits.
+    if (size > static_cast<std::uint64_t>(INT_MAX)) {
+        throw PictureError("the JPEG file is above 2 GB, which kzhost does not read");
+    }
     // Each 8 x 8 block of each component takes at least one bit of Huffman
     // code in some scan: a frame that claims more blocks than the file has
     // bits is a header that lies, refused before its memory is taken.
@@ -59,7 +62,7 @@ PictureFile DecodeJpeg(const std::uint8_t* data, std::size_t size, const DecodeL
     picture.colour = Picture::Blank(static_cast<std::int32_t>(header.width), static_cast<std::int32_t>(header.height));
     picture.grey = header.components == 1;
     if (progress) progress(0.0);
-    session.Start();
+    session_.Start();
     // Rows straight into the picture (RGB), or through a CMYK strip.
     const bool cmyk = header.components == 4;
     const std::int32_t width = picture.colour.width, height = picture.colour.height;
@@ -73,9 +76,9 @@ PictureFile DecodeJpeg(const std::uint8_t* data, std::size_t size, const DecodeL
             rows[i] = cmyk ? cmykRows.data() + static_cast<std::size_t>(width) * 4 * static_cast<std::size_t>(i)
                            : picture.colour.row(y + i);
         }
-        session.ReadRows(rows, count);
+        session_.ReadRows(rows, count);
         if (cmyk) {
-            for (std::int32_t i = 0; i < count; ++i) jr_CmykToRgb(rows[i], picture.colour.row(y + i), width);
+            for (std::int32_t i = 0; i < count; ++i) CmykToRgb(rows[i], picture.colour.row(y + i), width);
         }
         y += count;
         if (progress && y - reported >= 64) {
@@ -83,31 +86,18 @@ PictureFile DecodeJpeg(const std::uint8_t* data, std::size_t size, const DecodeL
             progress(static_cast<double>(y) / static_cast<double>(height));
         }
     }
-    session.Finish();
+    session_.Finish();
     ApplyOrientation(picture, header.orientation);
     if (progress) progress(1.0);
     return picture;
 }
 
-namespace {
-
-class jr_Reader final : public PictureReader {
-public:
-    jr_Reader(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    PictureInfo Info() override { return ReadJpegInfo(data_, size_); }
-    PictureFile Decode(const DecodeLimits& limits, const ProgressFn& progress) override {
-        return DecodeJpeg(data_, size_, limits, progress);
-    }
-
-private:
-    const std::uint8_t* data_;
-    std::size_t size_;
-};
-
 }  // namespace
 
-PictureReaderPtr OpenJpeg(const std::uint8_t* data, std::size_t size) {
-    return PictureReaderPtr(new jr_Reader(data, size));
+bool LooksLikeJpeg(const std::uint8_t* data, std::size_t size) {
+    return size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
 }
+
+PictureReaderPtr OpenJpeg(ByteReader bytes) { return std::make_unique<Reader>(std::move(bytes)); }
 
 }  // namespace kzhost

@@ -1,12 +1,13 @@
 #pragma once
-// JPEG files, decoded by libjpeg-turbo (host/pictures/jpeg_session.*) as
+// JPEG files, decoded by libjpeg-turbo (host/pictures/jpeg/jpeg_session.*) as
 // ImageMagick, libvips and OpenCV decode them, with every damage refused:
 // a cut or corrupt scan, a component that no scan codes, more scans than
-// any encoder makes. The size is checked from libjpeg's header read before
+// any encoder makes. The size is known from libjpeg's header read before
 // any pixel memory, and the EXIF orientation turns the picture upright.
 #include <cstddef>
 #include <cstdint>
 
+#include "host/pictures/byte_reader.h"
 #include "host/pictures/picture_reader.h"
 
 namespace kzhost {
@@ -17,15 +18,9 @@ namespace kzhost {
 constexpr std::int64_t kMaxJpegPixels = (2147483647 - 1) / 3;  // 715,827,882
 
 bool LooksLikeJpeg(const std::uint8_t* data, std::size_t size);
-// The size as displayed (after the orientation), from the markers up to
-// the first scan.
-PictureInfo ReadJpegInfo(const std::uint8_t* data, std::size_t size);
-// The whole picture, upright. Reads the header once: its size is checked
-// against `limits` (CheckPictureSize) before any pixel memory is taken.
-PictureFile DecodeJpeg(const std::uint8_t* data, std::size_t size, const DecodeLimits& limits,
-                       const ProgressFn& progress);
-// The codec's way in: Info is ReadJpegInfo, Decode is DecodeJpeg (whose own
-// header read the size check and the decode share).
-PictureReaderPtr OpenJpeg(const std::uint8_t* data, std::size_t size);
+// Reads the markers up to the first scan, once; Info gives the size as
+// displayed (after the orientation), and Decode goes on with the same
+// decompressor to the whole picture, upright, reading the file in pieces.
+PictureReaderPtr OpenJpeg(ByteReader bytes);
 
 }  // namespace kzhost

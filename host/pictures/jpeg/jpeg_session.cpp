@@ -5,17 +5,21 @@
 // information: a C++ exception thrown there would unwind through them,
 // which is undefined behaviour (it would be defined only with libjpeg built
 // with -fexceptions, which no packaged build is). So the callbacks record what happened in
-// plain data and longjmp to a setjmp in one of the jr_Guarded* functions
+// plain data and longjmp to a setjmp in one of the Guarded* functions
 // below, each of which wraps a single libjpeg call. Neither those functions
 // nor the callbacks hold an object with a destructor, so the jump skips
 // none; the PictureError is built and thrown by ordinary C++ code once the
-// guard has returned false.
+// guard has returned false. The file's bytes come through a source manager
+// of kzhost's own, from the reader's ByteReader in its pieces; what the
+// ByteSource throws is caught in the callback, kept, and thrown again the
+// same way.
 #include "host/pictures/jpeg/jpeg_session.h"
 
 #include <algorithm>
-#include <climits>
 #include <csetjmp>
 #include <cstdio>  // jpeglib.h needs FILE and size_t first
+#include <cstring>
+#include <exception>
 #include <string>
 
 #include <jpeglib.h>
@@ -32,16 +36,21 @@
 
 namespace kzhost {
 
-enum class jr_Failure { None, Libjpeg, TooManyScans };
-
 struct JpegSessionState {
+    // Libjpeg: an error, or a warning that means damage; Read: the
+    // ByteSource threw.
+    enum class Failure { None, Libjpeg, TooManyScans, Read };
+
     jpeg_decompress_struct cinfo;
     jpeg_error_mgr errors;
     jpeg_progress_mgr progress;
+    jpeg_source_mgr source;
+    ByteReader* bytes = nullptr;
     std::jmp_buf jump;
     bool created = false;
     // The failure, as libjpeg left it when it called back.
-    jr_Failure failure = jr_Failure::None;
+    Failure failure = Failure::None;
+    std::exception_ptr readFault;  // what the ByteSource threw
     int code = 0;
     int parameters[8] = {};
     int marker = 0;  // the segment being read (0 in scan data)
@@ -51,6 +60,8 @@ struct JpegSessionState {
     unsigned coded = 0;
     int orientation = 1;
     bool exifSeen = false;
+    // An APP1 segment's payload, gathered from the source's pieces.
+    std::uint8_t segment[65535];
 };
 
 namespace {
@@ -58,7 +69,7 @@ namespace {
 // The warnings that mean the file is damaged; libjpeg would go on with
 // made-up data. The others (an unknown JFIF version or Adobe transform)
 // say nothing about the pixels.
-bool jr_IsDamage(int code) {
+bool IsDamage(int code) {
     switch (code) {
         case JWRN_JPEG_EOF: case JWRN_HIT_MARKER: case JWRN_HUFF_BAD_CODE: case JWRN_EXTRANEOUS_DATA:
         case JWRN_MUST_RESYNC: case JWRN_NOT_SEQUENTIAL: case JWRN_BOGUS_PROGRESSION: case JWRN_ARITH_BAD_CODE:
@@ -68,9 +79,9 @@ bool jr_IsDamage(int code) {
     }
 }
 
-JpegSessionState* jr_State(j_common_ptr cinfo) { return static_cast<JpegSessionState*>(cinfo->client_data); }
+JpegSessionState* State(j_common_ptr cinfo) { return static_cast<JpegSessionState*>(cinfo->client_data); }
 
-void jr_Record(JpegSessionState* s, jr_Failure failure) {
+void Record(JpegSessionState* s, JpegSessionState::Failure failure) {
     s->failure = failure;
     s->code = s->errors.msg_code;
     std::copy(s->errors.msg_parm.i, s->errors.msg_parm.i + 8, s->parameters);
@@ -79,7 +90,7 @@ void jr_Record(JpegSessionState* s, jr_Failure failure) {
 }
 
 // Records the scan that libjpeg has just reached; false past the limit.
-bool jr_NoteScan(JpegSessionState* s) {
+bool NoteScan(JpegSessionState* s) {
     const jpeg_decompress_struct& c = s->cinfo;
     if (c.input_scan_number == s->scans) return true;
     s->scans = c.input_scan_number;
@@ -89,41 +100,113 @@ bool jr_NoteScan(JpegSessionState* s) {
 
 extern "C" {
 
-void jr_ErrorExit(j_common_ptr cinfo) {
-    JpegSessionState* s = jr_State(cinfo);
-    jr_Record(s, jr_Failure::Libjpeg);
+void ErrorExit(j_common_ptr cinfo) {
+    JpegSessionState* s = State(cinfo);
+    Record(s, JpegSessionState::Failure::Libjpeg);
     std::longjmp(s->jump, 1);
 }
 
-void jr_EmitMessage(j_common_ptr cinfo, int level) {
-    if (level >= 0 || !jr_IsDamage(cinfo->err->msg_code)) return;  // traces, and warnings about nothing
-    JpegSessionState* s = jr_State(cinfo);
-    jr_Record(s, jr_Failure::Libjpeg);
+void EmitMessage(j_common_ptr cinfo, int level) {
+    if (level >= 0 || !IsDamage(cinfo->err->msg_code)) return;  // traces, and warnings about nothing
+    JpegSessionState* s = State(cinfo);
+    Record(s, JpegSessionState::Failure::Libjpeg);
     std::longjmp(s->jump, 1);
 }
 
 // Called before each step of the input (so before each scan's data).
-void jr_Monitor(j_common_ptr cinfo) {
-    JpegSessionState* s = jr_State(cinfo);
-    if (jr_NoteScan(s)) return;
-    s->failure = jr_Failure::TooManyScans;
+void Monitor(j_common_ptr cinfo) {
+    JpegSessionState* s = State(cinfo);
+    if (NoteScan(s)) return;
+    s->failure = JpegSessionState::Failure::TooManyScans;
     std::longjmp(s->jump, 1);
 }
 
-// APP1: the EXIF orientation, from the first EXIF segment before the frame
-// header (where the size is read from). The memory source holds the whole
-// file, so the segment is read in place; one that the file cuts short
-// makes the source report the end of the data.
-boolean jr_ReadApp1(j_decompress_ptr cinfo) {
-    JpegSessionState* s = jr_State(reinterpret_cast<j_common_ptr>(cinfo));
+// The source manager: libjpeg's buffer is the ByteReader's, taken in place
+// a piece at a time; the ByteReader's offset is just past what libjpeg
+// holds.
+void InitSource(j_decompress_ptr) {}
+void TermSource(j_decompress_ptr) {}
+
+boolean FillInput(j_decompress_ptr cinfo) {
+    JpegSessionState* s = State(reinterpret_cast<j_common_ptr>(cinfo));
+    ByteReader& bytes = *s->bytes;
+    if (bytes.offset() >= bytes.size()) {
+        // As libjpeg's own sources do: a warning (damage, so it ends the
+        // decode here) and an end marker.
+        static const JOCTET kEnd[2] = {0xFF, JPEG_EOI};
+        WARNMS(cinfo, JWRN_JPEG_EOF);
+        s->source.next_input_byte = kEnd;
+        s->source.bytes_in_buffer = 2;
+        return TRUE;
+    }
+    const std::uint8_t* data = nullptr;
+    std::size_t count = 0;
+    bool failed = false;
+    try {
+        count = bytes.Take(data, static_cast<std::size_t>(bytes.size() - bytes.offset()));
+    } catch (...) {
+        s->readFault = std::current_exception();
+        failed = true;
+    }
+    if (failed) {  // out of the handler first: the jump must leave no frame with work to undo
+        s->failure = JpegSessionState::Failure::Read;
+        std::longjmp(s->jump, 1);
+    }
+    s->source.next_input_byte = data;
+    s->source.bytes_in_buffer = count;
+    return TRUE;
+}
+
+void SkipInput(j_decompress_ptr cinfo, long count) {
+    if (count <= 0) return;
+    JpegSessionState* s = State(reinterpret_cast<j_common_ptr>(cinfo));
+    jpeg_source_mgr& source = s->source;
+    const auto skip = static_cast<std::size_t>(count);
+    if (skip <= source.bytes_in_buffer) {
+        source.next_input_byte += skip;
+        source.bytes_in_buffer -= skip;
+        return;
+    }
+    // On past what libjpeg holds: the pieces between are never read.
+    ByteReader& bytes = *s->bytes;
+    const std::uint64_t beyond = skip - source.bytes_in_buffer;
+    source.bytes_in_buffer = 0;
+    if (beyond > bytes.size() - bytes.offset()) {
+        bytes.Seek(bytes.size());
+        FillInput(cinfo);  // the file's end
+    } else {
+        bytes.Seek(bytes.offset() + beyond);
+    }
+}
+
+// The next byte of the data.
+unsigned NextByte(j_decompress_ptr cinfo) {
     jpeg_source_mgr* src = cinfo->src;
-    if (src->bytes_in_buffer < 2) (*src->fill_input_buffer)(cinfo);
-    const std::size_t length = static_cast<std::size_t>(src->next_input_byte[0]) << 8 | src->next_input_byte[1];
+    if (src->bytes_in_buffer == 0) (*src->fill_input_buffer)(cinfo);
+    --src->bytes_in_buffer;
+    return *src->next_input_byte++;
+}
+
+// APP1: the EXIF orientation, from the first EXIF segment before the frame
+// header (where the size is read from). The segment is gathered from the
+// source's pieces; one that the file cuts short makes the source report the
+// end of the data.
+boolean ReadApp1(j_decompress_ptr cinfo) {
+    JpegSessionState* s = State(reinterpret_cast<j_common_ptr>(cinfo));
+    jpeg_source_mgr* src = cinfo->src;
+    const unsigned high = NextByte(cinfo);
+    const std::size_t length = high << 8 | NextByte(cinfo);
     if (length < 2) ERREXIT(cinfo, JERR_BAD_LENGTH);
-    if (src->bytes_in_buffer < length) (*src->fill_input_buffer)(cinfo);
-    if (src->bytes_in_buffer < length) ERREXIT(cinfo, JERR_BAD_LENGTH);
-    const std::uint8_t* payload = src->next_input_byte + 2;
     const std::size_t payloadSize = length - 2;
+    for (std::size_t got = 0; got < payloadSize;) {
+        if (src->bytes_in_buffer == 0) (*src->fill_input_buffer)(cinfo);
+        const std::size_t n = std::min(payloadSize - got, src->bytes_in_buffer);
+        std::memcpy(s->segment + got, src->next_input_byte, n);
+        src->next_input_byte += n;
+        src->bytes_in_buffer -= n;
+        got += n;
+    }
+    const std::uint8_t* payload = s->segment;
     if (!s->exifSeen && cinfo->image_width == 0 && payloadSize >= 6) {
         const int orientation = ReadExifOrientation(payload, payloadSize);
         if (payload[0] == 'E' && payload[1] == 'x') {
@@ -131,37 +214,40 @@ boolean jr_ReadApp1(j_decompress_ptr cinfo) {
             s->orientation = orientation;
         }
     }
-    src->next_input_byte += length;
-    src->bytes_in_buffer -= length;
     return TRUE;
 }
 
 }  // extern "C"
 
-bool jr_GuardedCreate(JpegSessionState* s, const std::uint8_t* data, unsigned long size) {
+bool GuardedCreate(JpegSessionState* s) {
     if (setjmp(s->jump)) return false;
     jpeg_create_decompress(&s->cinfo);
     s->created = true;
-    jpeg_mem_src(&s->cinfo, data, size);
-    jpeg_set_marker_processor(&s->cinfo, JPEG_APP0 + 1, jr_ReadApp1);
+    s->source.init_source = InitSource;
+    s->source.fill_input_buffer = FillInput;
+    s->source.skip_input_data = SkipInput;
+    s->source.resync_to_restart = jpeg_resync_to_restart;
+    s->source.term_source = TermSource;
+    s->cinfo.src = &s->source;
+    jpeg_set_marker_processor(&s->cinfo, JPEG_APP0 + 1, ReadApp1);
     return true;
 }
 
-bool jr_GuardedReadHeader(JpegSessionState* s) {
+bool GuardedReadHeader(JpegSessionState* s) {
     if (setjmp(s->jump)) return false;
     jpeg_read_header(&s->cinfo, TRUE);
     return true;
 }
 
-bool jr_GuardedStart(JpegSessionState* s) {
+bool GuardedStart(JpegSessionState* s) {
     if (setjmp(s->jump)) return false;
     jpeg_start_decompress(&s->cinfo);
     return true;
 }
 
 // false on failure; `done` counts the rows read, 0 in a call meaning data
-// that cannot come (the memory source never suspends).
-bool jr_GuardedReadRows(JpegSessionState* s, std::uint8_t* const* rows, JDIMENSION count, JDIMENSION* done) {
+// that cannot come (the source never suspends).
+bool GuardedReadRows(JpegSessionState* s, std::uint8_t* const* rows, JDIMENSION count, JDIMENSION* done) {
     if (setjmp(s->jump)) return false;
     *done = 0;
     while (*done < count) {
@@ -172,24 +258,24 @@ bool jr_GuardedReadRows(JpegSessionState* s, std::uint8_t* const* rows, JDIMENSI
     return true;
 }
 
-bool jr_GuardedFinish(JpegSessionState* s) {
+bool GuardedFinish(JpegSessionState* s) {
     if (setjmp(s->jump)) return false;
     jpeg_finish_decompress(&s->cinfo);
     return true;
 }
 
-std::string jr_Hex(int marker) {
+std::string Hex(int marker) {
     static const char kDigits[] = "0123456789ABCDEF";
     return std::string("FF") + kDigits[marker >> 4 & 15] + kDigits[marker & 15];
 }
 
-bool jr_IsFrameMarker(int marker) {
+bool IsFrameMarker(int marker) {
     return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
 }
 
 // What libjpeg found, in kzhost's words; its own text where kzhost has none.
-std::string jr_Message(const JpegSessionState& s) {
-    if (s.failure == jr_Failure::TooManyScans) {
+std::string Message(const JpegSessionState& s) {
+    if (s.failure == JpegSessionState::Failure::TooManyScans) {
         return "the JPEG file has more than " + std::to_string(kMaxJpegScans) +
                " scans, more than any encoder makes (a damaged or hostile file)";
     }
@@ -197,20 +283,20 @@ std::string jr_Message(const JpegSessionState& s) {
     const int* p = s.parameters;
     switch (s.code) {
         case JWRN_JPEG_EOF:
-            if (s.marker != 0) return "the JPEG data ends inside the segment " + jr_Hex(s.marker);
+            if (s.marker != 0) return "the JPEG data ends inside the segment " + Hex(s.marker);
             return "the JPEG data ends before the picture is complete";
         case JWRN_HIT_MARKER: return "the JPEG picture data is damaged (a scan ends before its last block)";
         case JWRN_HUFF_BAD_CODE: return "the JPEG picture data is damaged (a bad Huffman code)";
         case JWRN_ARITH_BAD_CODE: return "the JPEG picture data is damaged (a bad arithmetic code)";
         case JWRN_EXTRANEOUS_DATA:
             return "the JPEG data is damaged (" + std::to_string(static_cast<unsigned>(p[0])) +
-                   " stray bytes before the marker " + jr_Hex(p[1]) + ")";
+                   " stray bytes before the marker " + Hex(p[1]) + ")";
         case JWRN_MUST_RESYNC:
-            return "the JPEG picture data is damaged (the marker " + jr_Hex(p[0]) + " where RST" + std::to_string(p[1]) +
+            return "the JPEG picture data is damaged (the marker " + Hex(p[0]) + " where RST" + std::to_string(p[1]) +
                    " belongs)";
         case JWRN_BOGUS_PROGRESSION: return "the JPEG picture data is damaged (its progressive scans are out of order)";
         case JERR_COMPONENT_COUNT:
-            if (jr_IsFrameMarker(s.marker)) {
+            if (IsFrameMarker(s.marker)) {
                 return "the JPEG file has " + std::to_string(p[0]) + " colour components, which kzhost does not read";
             }
             return "the JPEG scan header (FFDA) is damaged";
@@ -242,9 +328,9 @@ std::string jr_Message(const JpegSessionState& s) {
         case JERR_NO_QUANT_TABLE: return "the JPEG frame uses a quantization table that the file does not define";
         case JERR_DQT_INDEX: return "the JPEG quantization table (FFDB) is damaged";
         case JERR_BAD_LENGTH:
-            if (jr_IsFrameMarker(s.marker)) return "the JPEG frame header (" + jr_Hex(s.marker) + ") has the wrong length";
+            if (IsFrameMarker(s.marker)) return "the JPEG frame header (" + Hex(s.marker) + ") has the wrong length";
             if (s.marker == 0xDA) return "the JPEG scan header (FFDA) is damaged";
-            if (s.marker != 0) return "the JPEG segment " + jr_Hex(s.marker) + " has the wrong length";
+            if (s.marker != 0) return "the JPEG segment " + Hex(s.marker) + " has the wrong length";
             break;
         case JERR_OUT_OF_MEMORY: return "there is not enough memory to decode the JPEG picture";
         default: break;
@@ -252,19 +338,24 @@ std::string jr_Message(const JpegSessionState& s) {
     return std::string("the JPEG file is damaged (libjpeg: ") + s.text + ")";
 }
 
+// What a guard that returned false found, thrown: the ByteSource's own
+// exception, or a PictureError.
+[[noreturn]] void Throw(const JpegSessionState& s) {
+    if (s.failure == JpegSessionState::Failure::Read) std::rethrow_exception(s.readFault);
+    throw PictureError(Message(s));
+}
+
 }  // namespace
 
-JpegSession::JpegSession(const std::uint8_t* data, std::size_t size) : state_(new JpegSessionState()) {
+JpegSession::JpegSession(ByteReader& bytes) : state_(new JpegSessionState()) {
     JpegSessionState* s = state_.get();
     s->cinfo.err = jpeg_std_error(&s->errors);
-    s->errors.error_exit = jr_ErrorExit;
-    s->errors.emit_message = jr_EmitMessage;
+    s->errors.error_exit = ErrorExit;
+    s->errors.emit_message = EmitMessage;
     s->cinfo.client_data = s;
-    // libjpeg's memory source takes an unsigned long (32 bits on Windows);
-    // the decoder refuses files above 2 GB before it gets here.
-    const auto bytes = static_cast<unsigned long>(std::min<std::size_t>(size, INT_MAX));
-    if (!jr_GuardedCreate(s, data, bytes)) throw PictureError(jr_Message(*s));
-    s->progress.progress_monitor = jr_Monitor;
+    s->bytes = &bytes;
+    if (!GuardedCreate(s)) Throw(*s);
+    s->progress.progress_monitor = Monitor;
     s->cinfo.progress = &s->progress;
 }
 
@@ -274,8 +365,8 @@ JpegSession::~JpegSession() {
 
 JpegHeader JpegSession::ReadHeader() {
     JpegSessionState* s = state_.get();
-    if (!jr_GuardedReadHeader(s)) throw PictureError(jr_Message(*s));
-    jr_NoteScan(s);  // the first scan, which the header read has reached
+    if (!GuardedReadHeader(s)) Throw(*s);
+    NoteScan(s);  // the first scan, which the header read has reached
     const jpeg_decompress_struct& c = s->cinfo;
     if (c.arith_code) throw PictureError("the JPEG file is arithmetic-coded, which kzhost does not read");
     if (c.num_components != 1 && c.num_components != 3 && c.num_components != 4) {
@@ -301,7 +392,7 @@ void JpegSession::Start() {
     // ImageMagick and libvips decode with them.
     c.dct_method = JDCT_ISLOW;
     c.do_fancy_upsampling = TRUE;
-    if (!jr_GuardedStart(s)) throw PictureError(jr_Message(*s));
+    if (!GuardedStart(s)) Throw(*s);
     // A file of several scans has been read to its end: each component must
     // have been coded by one of them, or the picture is made up.
     if (jpeg_has_multiple_scans(&c)) {
@@ -317,13 +408,13 @@ void JpegSession::Start() {
 void JpegSession::ReadRows(std::uint8_t* const* rows, int count) {
     JpegSessionState* s = state_.get();
     JDIMENSION done = 0;
-    if (!jr_GuardedReadRows(s, rows, static_cast<JDIMENSION>(count), &done)) throw PictureError(jr_Message(*s));
+    if (!GuardedReadRows(s, rows, static_cast<JDIMENSION>(count), &done)) Throw(*s);
     if (done != static_cast<JDIMENSION>(count)) throw PictureError("the JPEG data ends before the picture is complete");
 }
 
 void JpegSession::Finish() {
     JpegSessionState* s = state_.get();
-    if (!jr_GuardedFinish(s)) throw PictureError(jr_Message(*s));
+    if (!GuardedFinish(s)) Throw(*s);
 }
 
 }  // namespace kzhost

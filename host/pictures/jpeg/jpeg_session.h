@@ -3,10 +3,10 @@
 // libjpeg error and every warning that means damage turned into a
 // PictureError in kzhost's words, the scans counted and the components
 // that they code recorded. Plain C++; libjpeg's types stay in the .cpp.
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 
+#include "host/pictures/byte_reader.h"
 #include "host/pictures/picture_types.h"
 
 namespace kzhost {
@@ -29,8 +29,10 @@ struct JpegSessionState;
 
 class JpegSession {
 public:
-    // Reads from `data`, which must outlive the session.
-    JpegSession(const std::uint8_t* data, std::size_t size);
+    // Reads from `bytes` on from its offset, in its pieces; `bytes` outlives
+    // the session, which alone moves it. A ByteSource's exception comes out
+    // of any call below as it was thrown.
+    explicit JpegSession(ByteReader& bytes);
     ~JpegSession();
     JpegSession(const JpegSession&) = delete;
     JpegSession& operator=(const JpegSession&) = delete;

@@ -1,22 +1,52 @@
 #pragma once
-// A PNG file's picture data, the zlib stream that its IDAT chunks hold:
+// A PNG file's picture data, the zlib stream that its IDAT chunks hold,
 // inflated in pieces as the rows are taken, so that neither the stream nor
-// the inflated data is held whole; or in one call, which words what is wrong
-// with a damaged stream as kzhost always has. Plain C++.
+// the inflated data is held whole; what is wrong with a damaged stream
+// told as one fault of a few. Plain C++.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 
-#include <zlib.h>
+#include "host/pictures/deflate/zlib_owners.h"
+#include "host/pictures/picture_types.h"
 
 namespace kzhost {
 
-// The zlib stream of `streamSize` bytes (the IDAT chunks' data joined) into
-// exactly `size` bytes at `out`, or a PictureError that says what is wrong:
-// the stream shorter or longer than `size`, damaged, cut before its end or
-// its checksum, asking for a preset dictionary, a wrong checksum (adler32),
-// or bytes after the stream.
-void InflatePngData(const std::uint8_t* stream, std::size_t streamSize, std::uint8_t* out, std::size_t size);
+// Deflate's densest code: a match of 258 bytes in 2 bits (a 1-bit length
+// code and a 1-bit distance code), so one compressed byte gives at most
+// 1032 bytes. Far fewer compressed bytes than the size needs is a header
+// that lies.
+constexpr std::uint64_t kInflateMostBytesPerByte = 1032;
+
+// What is wrong with a picture data stream, in the order a reader finds it.
+enum class InflateFault {
+    Cut,               // the stream ends before the picture is complete
+    HeaderCheck,       // the zlib header's check bits (FCHECK) are wrong
+    NotDeflate,        // the zlib header names a method other than deflate
+    WindowTooLarge,    // the zlib header asks for a window above 32 KiB
+    PresetDictionary,  // the zlib header asks for a preset dictionary (FDICT)
+    Damaged,           // the deflate data is no valid code
+    TooShort,          // the stream ends before the picture's size
+    TooLong,           // the stream holds more than the picture's size
+    NoChecksum,        // the stream ends before its adler32
+    BadChecksum,       // the adler32 is not the data's
+    TrailingData,      // bytes after the adler32
+    NoMemory,          // zlib could not be set up
+};
+
+// The words of each fault, said here once.
+const char* InflateFaultText(InflateFault fault);
+
+// A damaged picture data stream: its fault, worded by InflateFaultText,
+// with zlib's own words on a damaged deflate code when it has them.
+class InflateError : public PictureError {
+public:
+    explicit InflateError(InflateFault fault, const char* zlibText = nullptr);
+    InflateFault fault() const { return fault_; }
+
+private:
+    InflateFault fault_;
+};
 
 // The stream's next piece: its bytes at `data` and their count, 0 at the
 // stream's end.
@@ -24,19 +54,17 @@ using StreamPieces = std::function<std::size_t(const std::uint8_t*& data)>;
 
 // The stream inflated in turn by Read, which the caller asks for exactly the
 // size that the header gives; Finish then checks the stream's end. Each
-// throws a PictureError for any of InflatePngData's faults, in words that
-// may differ from InflatePngData's for a damaged stream: zlib and libdeflate
-// find some damage at different points.
+// throws an InflateError. The zlib header is checked on construction.
 class PngInflater {
 public:
     explicit PngInflater(StreamPieces pieces);
-    ~PngInflater();
     PngInflater(const PngInflater&) = delete;
     PngInflater& operator=(const PngInflater&) = delete;
 
     // The next `count` inflated bytes.
     void Read(std::uint8_t* out, std::size_t count);
-    // After the last byte: the stream ends there, with its checksum.
+    // After the last byte: the stream ends there, with its checksum and
+    // nothing after it.
     void Finish();
 
 private:
@@ -45,8 +73,8 @@ private:
     void Inflate(std::uint8_t* out, std::size_t count);
 
     StreamPieces pieces_;
-    z_stream stream_;
-    bool ended_ = false;  // the deflate stream's last block is done
+    InflateStream stream_{-15};  // raw deflate: the zlib header and adler32 are checked here
+    bool ended_ = false;         // the deflate stream's last block is done
     std::uint32_t adler_ = 1;
 };
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
-#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -11,7 +10,6 @@
 
 #include "host/pictures/byte_reader.h"
 #include "host/pictures/picture_bytes.h"
-#include "host/pictures/picture_size.h"
 #include "host/pictures/png/png_chunks.h"
 #include "host/pictures/png/png_format.h"
 #include "host/pictures/png/png_inflate.h"
@@ -20,23 +18,28 @@
 namespace kzhost {
 namespace {
 
-struct pr_Pass {
+struct Pass {
     std::uint32_t x0, y0, dx, dy;
 };
-constexpr pr_Pass kWhole[1] = {{0, 0, 1, 1}};
-constexpr pr_Pass kAdam7[7] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
-                               {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+constexpr Pass kWhole[1] = {{0, 0, 1, 1}};
+constexpr Pass kAdam7[7] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                            {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
 
-std::uint64_t pr_PassCount(std::uint32_t size, std::uint32_t start, std::uint32_t step) {
+const Pass* Passes(const PngHeader& h) { return h.interlace ? kAdam7 : kWhole; }
+int PassCount(const PngHeader& h) { return h.interlace ? 7 : 1; }
+
+// The rows (or the columns) of a pass that starts at `start` and steps by
+// `step` over `size`.
+std::uint64_t PassLength(std::uint32_t size, std::uint32_t start, std::uint32_t step) {
     return size > start ? (static_cast<std::uint64_t>(size) - start + step - 1) / step : 0;
 }
 
 // One unfiltered row of a pass into the picture, with every sample kind.
-class pr_RowStore {
+class RowStore {
 public:
-    pr_RowStore(const PngLayout& layout, PictureFile& picture) : layout_(layout), h_(layout.header), picture_(picture) {}
+    RowStore(const PngLayout& layout, PictureFile& picture) : layout_(layout), h_(layout.header), picture_(picture) {}
 
-    void Store(const std::uint8_t* row, const pr_Pass& pass, std::uint64_t passRow, std::uint64_t count) {
+    void Store(const std::uint8_t* row, const Pass& pass, std::uint64_t passRow, std::uint64_t count) {
         const std::uint64_t y = pass.y0 + passRow * pass.dy;
         std::uint8_t* colour = picture_.colour.row(static_cast<std::int32_t>(y));
         std::uint8_t* alpha = picture_.alpha.empty() ? nullptr : picture_.alpha.data() + y * h_.width;
@@ -144,12 +147,12 @@ private:
 
 // The inflated data's size, a filter byte before each row of each pass,
 // and the longest row's bytes.
-std::uint64_t pr_RawBytes(const PngHeader& h, const pr_Pass* passes, int passCount, std::uint64_t* maxRow) {
+std::uint64_t RawBytes(const PngHeader& h, const Pass* passes, int passCount, std::uint64_t* maxRow) {
     const std::uint64_t bitsPerPixel = static_cast<std::uint64_t>(h.channels()) * h.bitDepth;
     std::uint64_t rawBytes = 0;
     for (int p = 0; p < passCount; ++p) {
-        const std::uint64_t columns = pr_PassCount(h.width, passes[p].x0, passes[p].dx);
-        const std::uint64_t rows = pr_PassCount(h.height, passes[p].y0, passes[p].dy);
+        const std::uint64_t columns = PassLength(h.width, passes[p].x0, passes[p].dx);
+        const std::uint64_t rows = PassLength(h.height, passes[p].y0, passes[p].dy);
         if (columns == 0 || rows == 0) continue;
         const std::uint64_t rowBytes = (columns * bitsPerPixel + 7) / 8;
         *maxRow = std::max(*maxRow, rowBytes);
@@ -159,36 +162,32 @@ std::uint64_t pr_RawBytes(const PngHeader& h, const pr_Pass* passes, int passCou
 }
 
 // The row's filter type, which must be one that PNG defines.
-PngFilterType pr_FilterType(std::uint8_t byte) {
+PngFilterType FilterType(std::uint8_t byte) {
     if (byte >= kPngFilterTypes) {
         throw PictureError("the PNG picture data is damaged (unknown row filter " + std::to_string(byte) + ")");
     }
     return static_cast<PngFilterType>(byte);
 }
 
-class pr_Reader final : public PictureReader {
+class Reader final : public PictureReader {
 public:
-    pr_Reader(const ByteSource& source, std::uint64_t size) : bytes_(source, size), walk_(bytes_) {}
-    void ReadHeader() { header_ = ReadPngHeader(walk_); }
-    PictureInfo Info() override { return PictureInfo{InputFormat::Png, header_.width, header_.height}; }
-    PictureFile Decode(const DecodeLimits& limits, const ProgressFn& progress) override;
+    explicit Reader(ByteReader bytes) : bytes_(std::move(bytes)), walk_(bytes_), header_(ReadPngHeader(walk_)) {}
+    PictureInfo Info() const override { return PictureInfo{InputFormat::Png, header_.width, header_.height}; }
+    PictureFile Decode(const ProgressFn& progress) override;
 
 private:
-    // The rows' bytes in turn, as inflated: exactly `count` of them.
-    using RowBytes = std::function<void(std::uint8_t* out, std::size_t count)>;
-    // `finish` checks the stream's end once every row is read.
-    PictureFile DecodeRows(const PngLayout& layout, const std::vector<std::string>& warnings, const RowBytes& read,
-                           const std::function<void()>& finish, const ProgressFn& progress);
+    PictureFile DecodeRows(const PngLayout& layout, std::vector<std::string> warnings, PngInflater& inflater,
+                           const ProgressFn& progress);
 
     ByteReader bytes_;
     PngChunkWalk walk_;  // just after IHDR once the header is read
-    PngHeader header_{};
+    PngHeader header_;
 };
 
 // The IDAT chunks' data in turn, read again from the file in pieces.
-class pr_IdatPieces {
+class IdatPieces {
 public:
-    pr_IdatPieces(ByteReader& bytes, const std::vector<PngChunk>& idat) : bytes_(bytes), idat_(idat) {}
+    IdatPieces(ByteReader& bytes, const std::vector<PngChunk>& idat) : bytes_(bytes), idat_(idat) {}
     std::size_t operator()(const std::uint8_t*& data) {
         while (left_ == 0) {
             if (next_ == idat_.size()) return 0;
@@ -207,62 +206,36 @@ private:
     std::size_t left_ = 0;
 };
 
-PictureFile pr_Reader::Decode(const DecodeLimits& limits, const ProgressFn& progress) {
-    CheckPictureSize(header_.width, header_.height, limits);
+PictureFile Reader::Decode(const ProgressFn& progress) {
     std::vector<std::string> warnings;
     const PngLayout layout = ReadPngChunks(walk_, header_, warnings);
     const PngHeader& h = layout.header;
-    const pr_Pass* passes = h.interlace ? kAdam7 : kWhole;
-    const int passCount = h.interlace ? 7 : 1;
 
-    // Deflate makes at most 1032 bytes of 2 bits, so far too few compressed
-    // bytes for the size is a header that lies: refused before allocating.
+    // Far too few compressed bytes for the size is a header that lies:
+    // refused before the picture's memory is taken.
     std::uint64_t maxRow = 0;
-    const std::uint64_t rawBytes = pr_RawBytes(h, passes, passCount, &maxRow);
-    if (rawBytes / 1032 > layout.idatBytes + 64) {
+    const std::uint64_t rawBytes = RawBytes(h, Passes(h), PassCount(h), &maxRow);
+    if (rawBytes / kInflateMostBytesPerByte > layout.idatBytes + 64) {
         throw PictureError("the PNG picture data is far too short for its size (" +
                            DescribePictureSize(h.width, h.height) + ")");
     }
 
-    // The picture data read again in pieces and inflated by zlib as the
-    // rows go into the picture: the file is never held whole.
-    try {
-        PngInflater inflater{pr_IdatPieces(bytes_, layout.idat)};
-        return DecodeRows(layout, warnings, [&](std::uint8_t* out, std::size_t count) { inflater.Read(out, count); },
-                          [&] { inflater.Finish(); }, progress);
-    } catch (const PictureError&) {
-    }
-    // A damaged file is told as it always has been, which the words of
-    // libdeflate and zlib together decide: the stream read whole, inflated
-    // in one call, then its rows. Only a damaged file costs this memory.
-    std::vector<std::uint8_t> stream(static_cast<std::size_t>(layout.idatBytes));
-    std::size_t at = 0;
-    for (const PngChunk& chunk : layout.idat) {
-        bytes_.Seek(chunk.offset);
-        bytes_.Read(stream.data() + at, chunk.length);
-        at += chunk.length;
-    }
-    std::vector<std::uint8_t> raw(static_cast<std::size_t>(rawBytes));
-    InflatePngData(stream.data(), stream.size(), raw.data(), raw.size());
-    stream = {};
-    at = 0;
-    return DecodeRows(layout, warnings, [&](std::uint8_t* out, std::size_t count) {
-        std::memcpy(out, raw.data() + at, count);
-        at += count;
-    }, [] {}, progress);
+    // The picture data read again in pieces and inflated as the rows go
+    // into the picture: the file is never held whole.
+    PngInflater inflater{IdatPieces(bytes_, layout.idat)};
+    return DecodeRows(layout, std::move(warnings), inflater, progress);
 }
 
-PictureFile pr_Reader::DecodeRows(const PngLayout& layout, const std::vector<std::string>& warnings,
-                                  const RowBytes& read, const std::function<void()>& finish,
-                                  const ProgressFn& progress) {
+PictureFile Reader::DecodeRows(const PngLayout& layout, std::vector<std::string> warnings, PngInflater& inflater,
+                               const ProgressFn& progress) {
     const PngHeader& h = layout.header;
-    const pr_Pass* passes = h.interlace ? kAdam7 : kWhole;
-    const int passCount = h.interlace ? 7 : 1;
+    const Pass* passes = Passes(h);
+    const int passCount = PassCount(h);
     const std::uint64_t bitsPerPixel = static_cast<std::uint64_t>(h.channels()) * h.bitDepth;
     std::uint64_t maxRow = 0;
-    const std::uint64_t rawBytes = pr_RawBytes(h, passes, passCount, &maxRow);
+    const std::uint64_t rawBytes = RawBytes(h, passes, passCount, &maxRow);
     PictureFile picture;
-    picture.warnings = warnings;
+    picture.warnings = std::move(warnings);
     const bool alpha = h.colourType == kPngGreyAlpha || h.colourType == kPngRgba || layout.trns != nullptr;
     picture.colour.width = static_cast<std::int32_t>(h.width);
     picture.colour.height = static_cast<std::int32_t>(h.height);
@@ -301,24 +274,24 @@ PictureFile pr_Reader::DecodeRows(const PngLayout& layout, const std::vector<std
         for (std::size_t y = 0; y < h.height; ++y) {
             std::uint8_t filter = 0;
             std::uint8_t* row = picture.colour.pixels.data() + y * length;
-            read(&filter, 1);
-            read(row, length);
-            onRow([&] { UnfilterPngRow(pr_FilterType(filter), row, y > 0 ? row - length : zeros.data(), row, length, 3); });
+            inflater.Read(&filter, 1);
+            inflater.Read(row, length);
+            onRow([&] { UnfilterPngRow(FilterType(filter), row, y > 0 ? row - length : zeros.data(), row, length, 3); });
             rowDone(length + 1);
         }
     } else {
         // Each pass's rows through two buffers: the row and the one above it.
         std::vector<std::uint8_t> current(static_cast<std::size_t>(maxRow) + 1), above(current.size());
-        pr_RowStore store(layout, picture);
+        RowStore store(layout, picture);
         for (int p = 0; p < passCount; ++p) {
-            const std::uint64_t columns = pr_PassCount(h.width, passes[p].x0, passes[p].dx);
-            const std::uint64_t rows = pr_PassCount(h.height, passes[p].y0, passes[p].dy);
+            const std::uint64_t columns = PassLength(h.width, passes[p].x0, passes[p].dx);
+            const std::uint64_t rows = PassLength(h.height, passes[p].y0, passes[p].dy);
             if (columns == 0 || rows == 0) continue;
             const auto length = static_cast<std::size_t>((columns * bitsPerPixel + 7) / 8);
             for (std::uint64_t r = 0; r < rows; ++r) {
-                read(current.data(), length + 1);
+                inflater.Read(current.data(), length + 1);
                 onRow([&] {
-                    UnfilterPngRow(pr_FilterType(current[0]), current.data() + 1, r > 0 ? above.data() + 1 : zeros.data(),
+                    UnfilterPngRow(FilterType(current[0]), current.data() + 1, r > 0 ? above.data() + 1 : zeros.data(),
                                    current.data() + 1, length, bpp);
                     store.Store(current.data() + 1, passes[p], r, columns);
                 });
@@ -327,7 +300,7 @@ PictureFile pr_Reader::DecodeRows(const PngLayout& layout, const std::vector<std
             }
         }
     }
-    finish();
+    inflater.Finish();
     if (rowFault) std::rethrow_exception(rowFault);
     if (progress) progress(1.0);
     return picture;
@@ -339,20 +312,6 @@ bool LooksLikePng(const std::uint8_t* data, std::size_t size) {
     return size >= 8 && std::memcmp(data, kPngSignature, 8) == 0;
 }
 
-PictureReaderPtr OpenPng(const ByteSource& source, std::uint64_t size) {
-    std::uint8_t signature[8];
-    const std::size_t have = static_cast<std::size_t>(std::min<std::uint64_t>(size, 8));
-    source(0, signature, have);
-    if (!LooksLikePng(signature, have)) throw PictureError("the file ends inside the PNG signature");
-    auto reader = std::make_unique<pr_Reader>(source, size);
-    reader->ReadHeader();
-    return reader;
-}
-
-PictureReaderPtr OpenPng(const std::uint8_t* data, std::size_t size) {
-    return OpenPng([data](std::uint64_t offset, std::uint8_t* out, std::size_t count) {
-        if (count > 0) std::memcpy(out, data + offset, count);
-    }, size);
-}
+PictureReaderPtr OpenPng(ByteReader bytes) { return std::make_unique<Reader>(std::move(bytes)); }
 
 }  // namespace kzhost

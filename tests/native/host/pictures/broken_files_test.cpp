@@ -2,8 +2,6 @@
 // message in plain words, never decoded into made-up pixels.
 #include <gtest/gtest.h>
 
-#include <zlib.h>
-
 #include "native/host/pictures/picture_fixtures.h"
 
 namespace {
@@ -19,19 +17,16 @@ Bytes Cut(Bytes file, std::size_t size) {
     return file;
 }
 
-// The PNG with its IDAT replaced by `stream`.
-Bytes WithZlib(const Bytes& stream) {
+// The PNG with its IDAT replaced by the zlib stream of `raw`.
+Bytes WithIdat(const Bytes& raw) {
     const Bytes png = ValidPng();
     Bytes out(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(fixtures::FindChunk(png, "IDAT")));
-    const Bytes idat = fixtures::PngChunk("IDAT", stream);
+    const Bytes idat = fixtures::PngChunk("IDAT", fixtures::Zlib(raw));
     const Bytes end = fixtures::PngChunk("IEND", {});
     out.insert(out.end(), idat.begin(), idat.end());
     out.insert(out.end(), end.begin(), end.end());
     return out;
 }
-
-// The PNG with its IDAT replaced by the zlib stream of `raw`.
-Bytes WithIdat(const Bytes& raw) { return WithZlib(fixtures::Zlib(raw)); }
 
 Bytes Chunks(std::initializer_list<Bytes> chunks) {
     Bytes out;
@@ -121,26 +116,14 @@ TEST(BrokenFiles, EachIsRefusedInPlainWords) {
     Bytes unknownCritical = png;
     const Bytes chunk = fixtures::PngChunk("QUUX", {1, 2});
     unknownCritical.insert(unknownCritical.begin() + static_cast<std::ptrdiff_t>(idat), chunk.begin(), chunk.end());
-    Bytes badFilter = WithIdat(Bytes(31 * 121, 0));
     Bytes raw(30 * 121, 0);
     raw[121] = 7;  // row 1's filter type
-    badFilter = WithIdat(raw);
+    const Bytes badFilter = WithIdat(raw);
 
     // tRNS before PLTE in a palette picture.
     const Bytes trnsFirst = fixtures::MakePng(
         4, 1, 8, 3, 0, [](std::uint32_t x, std::uint32_t, int) { return x % 2; },
         Chunks({fixtures::PngChunk("tRNS", {0}), fixtures::PngChunk("PLTE", {1, 2, 3, 4, 5, 6})}));
-    // Every row there, then the stream cut before its adler32 (or inside it).
-    const Bytes rows(30 * 121, 0);
-    Bytes noChecksum = fixtures::Zlib(rows);
-    noChecksum.resize(noChecksum.size() - 4);
-    Bytes halfChecksum = fixtures::Zlib(rows);
-    halfChecksum.resize(halfChecksum.size() - 2);
-    // The same rows with FDICT set in the zlib header (and a dictionary id).
-    Bytes dictionary = fixtures::Zlib(rows);
-    dictionary[1] = 0x20;
-    dictionary[1] = static_cast<std::uint8_t>(dictionary[1] + (31 - (dictionary[0] * 256 + dictionary[1]) % 31) % 31);
-    dictionary.insert(dictionary.begin() + 2, {0, 0, 0, 1});
     Bytes iendData = png;
     iendData.resize(iend);
     const Bytes iendChunk = fixtures::PngChunk("IEND", {0});
@@ -159,8 +142,6 @@ TEST(BrokenFiles, EachIsRefusedInPlainWords) {
         {"PNG bad CRC", badCrc, "the PNG chunk IHDR has a bad checksum (CRC)"},
         {"PNG unknown critical chunk", unknownCritical,
          "the PNG file has a chunk QUUX that is needed to read the picture and that kzhost does not know"},
-        {"PNG IDAT too short", WithIdat(Bytes(29 * 121, 0)), "the PNG picture data is shorter than its size (IDAT too short)"},
-        {"PNG IDAT too long", WithIdat(Bytes(31 * 121, 0)), "the PNG picture data is longer than its size (IDAT too long)"},
         {"PNG unknown row filter", badFilter, "the PNG picture data is damaged (unknown row filter 7)"},
         {"PNG header lies", WithHeader(20000, 20000),
          "the PNG picture data is far too short for its size (20000 \u00D7 20000 pixels (400 megapixels))"},
@@ -168,10 +149,6 @@ TEST(BrokenFiles, EachIsRefusedInPlainWords) {
         {"BMP header claims 20000 x 20000 in 54 bytes", Bmp(20000, 20000, 0, 0), "the BMP file ends after 0 of its 20000 rows"},
         {"BMP claims 30000 rows, holds 46", Bmp(7, 30000, 0, 46 * 24), "the BMP file ends after 46 of its 30000 rows"},
         {"PNG tRNS before PLTE", trnsFirst, "the PNG transparency chunk (tRNS) is out of place (before the palette, PLTE)"},
-        {"PNG no checksum", WithZlib(noChecksum), "the compressed PNG data is damaged (no checksum)"},
-        {"PNG half a checksum", WithZlib(halfChecksum), "the compressed PNG data is damaged (no checksum)"},
-        {"PNG preset dictionary", WithZlib(dictionary),
-         "the compressed PNG data is damaged (it asks for a preset dictionary, which PNG does not allow)"},
         {"PNG IEND with data", iendData, "the PNG end chunk (IEND) is damaged (it holds data)"},
         {"BMP RLE8 at 24 bits", Bmp(8, 8, 1, 64), "the BMP header is damaged (RLE8 compression with 24 bits per pixel)"},
         {"BMP cut in the header", Cut(Bmp(8, 8, 0, 0), 30), "the file ends inside the BMP header"},
@@ -187,9 +164,9 @@ TEST(BrokenFiles, EachIsRefusedInPlainWords) {
     };
     for (const Case& c : cases) EXPECT_EQ(fixtures::DecodeError(c.file), c.message) << c.name;
 
-    // Only zlib's checksum can tell this one; its words follow ours.
-    EXPECT_EQ(fixtures::DecodeError(flipped).rfind("the compressed PNG data is damaged (zlib: ", 0), 0u)
-        << fixtures::DecodeError(flipped);
+    // Damaged picture data is told by its fault (png_inflate_test holds
+    // each kind); a bit flipped inside the compressed rows is one of them.
+    EXPECT_TRUE(fixtures::InflateFaultOf(flipped).has_value()) << fixtures::DecodeError(flipped);
 }
 
 TEST(BrokenFiles, SizesAboveTheLimitsAreRefusedFromTheHeader) {
@@ -205,7 +182,8 @@ TEST(BrokenFiles, SizesAboveTheLimitsAreRefusedFromTheHeader) {
     EXPECT_LT(bomb.size(), 100'000u);
     EXPECT_EQ(fixtures::DecodeError(bomb, 100'000'000),
               "the picture is 26754 \u00D7 26754 pixels (715.8 megapixels), above the limit of 100 megapixels (--max-pixels)");
-    const kzhost::PictureInfo info = kzhost::ReadPictureInfo(bomb.data(), bomb.size());
+    const kzhost::PictureInfo info =
+        kzhost::OpenPicture(kzhost::MemorySource(bomb.data(), bomb.size()), bomb.size(), kzhost::DecodeLimits{})->Info();
     EXPECT_EQ(info.width, 26754);
     EXPECT_EQ(info.format, kzhost::InputFormat::Png);
 

@@ -10,14 +10,17 @@ namespace {
 using fixtures::Bytes;
 
 TEST(Formats, BmpRoundTripsWithAndWithoutAlphaAndStbReadsItBack) {
-    for (bool alpha : {false, true}) {
-        const kzhost::PictureFile source = fixtures::Asymmetric(23, 9, alpha, false);  // 23: rows need padding
-        const Bytes bmp = fixtures::Encode(source, kzhost::OutputFormat::Bmp);
-        const kzhost::PictureFile back = fixtures::Decode(bmp);
-        EXPECT_EQ(back.colour.pixels, source.colour.pixels);
-        EXPECT_EQ(back.alpha, source.alpha);
-        int w = 0, h = 0;
-        EXPECT_EQ(fixtures::StbRgba(bmp, w, h), fixtures::Rgba(source)) << "alpha " << alpha;
+    // 23: rows need padding; 30001: a row is read in several pieces.
+    for (const int width : {23, 30001}) {
+        for (bool alpha : {false, true}) {
+            const kzhost::PictureFile source = fixtures::Asymmetric(width, 9 * 23 / width + 2, alpha, false);
+            const Bytes bmp = fixtures::Encode(source, kzhost::OutputFormat::Bmp);
+            const kzhost::PictureFile back = fixtures::Decode(bmp);
+            EXPECT_EQ(back.colour.pixels, source.colour.pixels) << width << " alpha " << alpha;
+            EXPECT_EQ(back.alpha, source.alpha) << width << " alpha " << alpha;
+            int w = 0, h = 0;
+            EXPECT_EQ(fixtures::StbRgba(bmp, w, h), fixtures::Rgba(source)) << width << " alpha " << alpha;
+        }
     }
 }
 
@@ -37,8 +40,9 @@ TEST(Formats, JpegDecodesToImageMagicksPixelsAndGreyStaysGrey) {
     }
 }
 
-// The JPEG with an APP1 EXIF segment (big- or little-endian) right after SOI.
-Bytes WithOrientation(const Bytes& jpeg, int orientation, bool little) {
+// The JPEG with an APP1 EXIF segment (big- or little-endian) after SOI and
+// the segments `before`.
+Bytes WithOrientation(const Bytes& jpeg, int orientation, bool little, const Bytes& before = {}) {
     Bytes tiff = little ? Bytes{'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0x12, 0x01, 3, 0, 1, 0, 0, 0,
                                 static_cast<std::uint8_t>(orientation), 0, 0, 0, 0, 0, 0, 0}
                         : Bytes{'M', 'M', 0, 42, 0, 0, 0, 8, 0, 1, 0x01, 0x12, 0, 3, 0, 0, 0, 1,
@@ -47,11 +51,9 @@ Bytes WithOrientation(const Bytes& jpeg, int orientation, bool little) {
     payload.insert(payload.end(), tiff.begin(), tiff.end());
     Bytes segment = {0xFF, 0xE1, 0, static_cast<std::uint8_t>(payload.size() + 2)};
     segment.insert(segment.end(), payload.begin(), payload.end());
-    Bytes out;
-    out.reserve(jpeg.size() + segment.size());
-    out.insert(out.end(), jpeg.begin(), jpeg.begin() + 2);
-    out.insert(out.end(), segment.begin(), segment.end());
-    out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+    segment.insert(segment.begin(), before.begin(), before.end());
+    Bytes out = jpeg;
+    out.insert(out.begin() + 2, segment.begin(), segment.end());
     return out;
 }
 
@@ -75,7 +77,8 @@ TEST(Formats, JpegOrientationIsApplied) {
     for (const Corners& c : cases) {
         for (bool little : {false, true}) {
             const Bytes file = WithOrientation(jpeg, c.orientation, little);
-            const kzhost::PictureInfo info = kzhost::ReadPictureInfo(file.data(), file.size());
+            const kzhost::PictureInfo info =
+                kzhost::OpenPicture(kzhost::MemorySource(file.data(), file.size()), file.size(), {})->Info();
             const kzhost::PictureFile shown = fixtures::Decode(file);
             const bool swapped = c.orientation >= 5;
             EXPECT_EQ(info.width, swapped ? h : w) << c.orientation;
@@ -86,6 +89,20 @@ TEST(Formats, JpegOrientationIsApplied) {
             EXPECT_EQ(at(shown, 0, sh - 1), at(stored, c.x2, c.y2)) << c.orientation;
         }
     }
+
+    // The EXIF segment across the end of the file's first piece (1 MiB),
+    // after segments of no meaning: gathered from both pieces.
+    Bytes filler;
+    for (std::size_t left = (std::size_t{1} << 20) - 12; left > 0;) {
+        const std::size_t segment = std::min<std::size_t>(left, 65537);
+        filler.insert(filler.end(), {0xFF, 0xE2, static_cast<std::uint8_t>((segment - 2) >> 8),
+                                     static_cast<std::uint8_t>(segment - 2)});
+        filler.resize(filler.size() + segment - 4, 0);
+        left -= segment;
+    }
+    const kzhost::PictureFile turned = fixtures::Decode(WithOrientation(jpeg, 6, false, filler));
+    EXPECT_EQ(turned.colour.width, h);
+    EXPECT_EQ(turned.colour.pixels, fixtures::Decode(WithOrientation(jpeg, 6, false)).colour.pixels);
 }
 
 TEST(Formats, PngWriterKeepsGreyAndAlphaAndIsTheSameOnAnyThreads) {
@@ -134,6 +151,45 @@ TEST(Formats, LargePngSpansSeveralIdatChunks) {
     }
     EXPECT_GE(idats, 2u);
     EXPECT_EQ(fixtures::Decode(png).colour.pixels, picture.colour.pixels);
+}
+
+// A file's reads as the decode asks for them: every byte once, whatever
+// the format (the header is not read again), and a file larger than the
+// ByteReader's piece (1 MiB) in several reads, never whole.
+TEST(Formats, FilesAreReadInPiecesAndEachByteOnce) {
+    const kzhost::PictureFile large = fixtures::Asymmetric(640, 600, false, false);
+    const kzhost::PictureFile small = fixtures::Asymmetric(61, 37, true, false);
+    const std::vector<fixtures::JpegScan> progressive = {
+        {{0, 1, 2}, 0, 0, 0, 0}, {{0}, 1, 63, 0, 0}, {{1}, 1, 63, 0, 0}, {{2}, 1, 63, 0, 0}};
+    const struct {
+        const char* name;
+        Bytes file;
+        std::int64_t width;
+    } cases[] = {
+        {"BMP", fixtures::Encode(large, kzhost::OutputFormat::Bmp), 640},
+        {"JPEG", fixtures::LibjpegJpeg(large, 100), 640},
+        {"progressive JPEG", fixtures::LibjpegJpeg(large, 100, 1, 1, progressive), 640},
+        {"small BMP", fixtures::Encode(small, kzhost::OutputFormat::Bmp), 61},
+        {"small PNG", fixtures::Encode(small, kzhost::OutputFormat::Png), 61},
+    };
+    for (const auto& c : cases) {
+        std::uint64_t total = 0;
+        std::size_t largest = 0;
+        const kzhost::ByteSource memory = kzhost::MemorySource(c.file.data(), c.file.size());
+        const kzhost::ByteSource recorded = [&](std::uint64_t offset, std::uint8_t* out, std::size_t count) {
+            memory(offset, out, count);
+            total += count;
+            largest = std::max(largest, count);
+        };
+        const kzhost::PictureReaderPtr reader = kzhost::OpenPicture(recorded, c.file.size(), {});
+        EXPECT_EQ(reader->Info().width, c.width) << c.name;
+        EXPECT_EQ(reader->Decode({}).colour.width, c.width) << c.name;
+        EXPECT_EQ(total, c.file.size()) << c.name;
+        if (c.width == 640) {
+            EXPECT_GT(c.file.size(), std::size_t{1} << 20) << c.name;
+            EXPECT_LE(largest, std::size_t{1} << 20) << c.name;
+        }
+    }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // work, and what libjpeg decodes in full is kept.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "host/pictures/jpeg/jpeg_session.h"
 #include "native/host/pictures/picture_fixtures.h"
 
@@ -106,6 +108,29 @@ TEST(JpegRead, MissingHuffmanTablesAreTheStandardOnes) {
     bare.insert(bare.end(), jpeg.begin() + static_cast<std::ptrdiff_t>(at), jpeg.end());
     ASSERT_LT(bare.size(), jpeg.size());
     EXPECT_EQ(fixtures::Decode(bare).colour.pixels, fixtures::Decode(jpeg).colour.pixels);
+}
+
+// The file's reads fail part way (a disk gone): libjpeg is left through its
+// own frames, and the caller gets the source's own error, not a picture
+// error that would blame the file.
+TEST(JpegRead, AFailingReadComesOutAsTheSourcesOwnError) {
+    const Bytes jpeg = fixtures::LibjpegJpeg(fixtures::Asymmetric(640, 600, false, false), 100);
+    ASSERT_GT(jpeg.size(), std::size_t{1} << 20);  // more than the first piece, which holds the header
+    const kzhost::ByteSource memory = kzhost::MemorySource(jpeg.data(), jpeg.size());
+    int reads = 0;
+    const kzhost::ByteSource failing = [&](std::uint64_t offset, std::uint8_t* out, std::size_t count) {
+        if (++reads > 1) throw std::runtime_error("the disk is gone");
+        memory(offset, out, count);
+    };
+    const kzhost::PictureReaderPtr reader = kzhost::OpenPicture(failing, jpeg.size(), {});
+    try {
+        reader->Decode({});
+        ADD_FAILURE() << "decoded without its second piece";
+    } catch (const kzhost::PictureError& error) {
+        ADD_FAILURE() << "a picture error: " << error.what();
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "the disk is gone");
+    }
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 // compare with; JPEG files by libjpeg's encoder.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "host/pictures/picture_codec.h"
+#include "host/pictures/png/png_inflate.h"
 
 namespace fixtures {
 
@@ -18,9 +20,13 @@ using Bytes = std::vector<std::uint8_t>;
 kzhost::PictureFile Asymmetric(int width, int height, bool alpha, bool grey);
 
 Bytes Encode(const kzhost::PictureFile& picture, kzhost::OutputFormat format);
+// The file opened and decoded as kzhost does, from memory.
 kzhost::PictureFile Decode(const Bytes& file, std::int64_t maxPixels = kzhost::kDefaultMaxPixels);
 // The PictureError's message, or "" when the file decodes.
 std::string DecodeError(const Bytes& file, std::int64_t maxPixels = kzhost::kDefaultMaxPixels);
+// The fault of the InflateError that the decode throws; none when it throws
+// no InflateError.
+std::optional<kzhost::InflateFault> InflateFaultOf(const Bytes& file);
 
 // A PNG chunk with its length and CRC.
 Bytes PngChunk(const char* type, const Bytes& data);

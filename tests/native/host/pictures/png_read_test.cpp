@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "host/pictures/png/png_inflate.h"
 #include "native/host/pictures/picture_fixtures.h"
 
 namespace {
@@ -158,74 +157,21 @@ Bytes SplitIdat(const Bytes& png, std::size_t piece) {
     return out;
 }
 
-// The file read from a source in pieces (as kzhost reads it): the same
-// picture or the same message as from the bytes in memory, with the IDAT
-// data in one chunk, in many, and a byte a chunk.
-TEST(PngRead, FileReadInPiecesDecodesAsTheBytesInMemoryDo) {
+// The picture data in one IDAT chunk, in many, and a byte a chunk, with an
+// empty chunk among them: the same picture; damage in the first of many
+// chunks is found as in one.
+TEST(PngRead, PictureDataSplitIntoManyChunksDecodesAsInOne) {
     const kzhost::PictureFile source = fixtures::Asymmetric(45, 17, true, false);
     const Bytes png = fixtures::Encode(source, kzhost::OutputFormat::Png);
+    for (const std::size_t piece : {1u, 7u, 1000u}) {
+        const kzhost::PictureFile split = fixtures::Decode(SplitIdat(png, piece));
+        EXPECT_EQ(split.colour.pixels, source.colour.pixels) << piece;
+        EXPECT_EQ(split.alpha, source.alpha) << piece;
+    }
     Bytes damaged = SplitIdat(png, 7);
-    damaged[fixtures::FindChunk(damaged, "IDAT") + 8 + 4] ^= 0x40;  // inside the first IDAT's deflate data
+    damaged[fixtures::FindChunk(damaged, "IDAT") + 8 + 2] = 0xFF;  // the first deflate byte: an invalid block type
     fixtures::FixCrc(damaged, fixtures::FindChunk(damaged, "IDAT"));
-    ASSERT_NE(fixtures::DecodeError(damaged), "");
-    for (const Bytes& file : {SplitIdat(png, 1), SplitIdat(png, 7), SplitIdat(png, 1000), damaged}) {
-        const std::string error = fixtures::DecodeError(file);
-        std::uint64_t reads = 0;
-        const kzhost::ByteSource pieces = [&](std::uint64_t offset, std::uint8_t* out, std::size_t count) {
-            ASSERT_LE(offset + count, file.size());
-            std::copy(file.begin() + static_cast<std::ptrdiff_t>(offset),
-                      file.begin() + static_cast<std::ptrdiff_t>(offset + count), out);
-            ++reads;
-        };
-        kzhost::PictureFile fromHanded;
-        std::string handedError;
-        try {
-            fromHanded = kzhost::DecodePngFile(pieces, file.size(), kzhost::DecodeLimits{});
-        } catch (const kzhost::PictureError& e) {
-            handedError = e.what();
-        }
-        EXPECT_GT(reads, 0u);
-        EXPECT_EQ(handedError, error);
-        if (error.empty()) {
-            EXPECT_EQ(fromHanded.colour.pixels, source.colour.pixels);
-            EXPECT_EQ(fromHanded.alpha, source.alpha);
-        }
-    }
-}
-
-// The decode reads the picture data in pieces and inflates it with zlib;
-// for a damaged stream it says what the stream inflated whole in one call
-// (libdeflate, then zlib for the words) says, as kzhost always has. The two
-// inflaters find some damage at different points: a stream cut a few bytes
-// short, or changed near its end, reads as too long to one of them.
-TEST(PngRead, DamageLateInThePictureDataIsToldAsTheWholeStreamInflateTellsIt) {
-    const std::uint32_t w = 64, h = 48;
-    const Bytes raw = fixtures::PngRaw(w, h, 8, 3, 0, [](std::uint32_t x, std::uint32_t y, int c) { return Sample(x, y, c, 8); });
-    const Bytes stream = fixtures::Zlib(raw);
-    auto cut = [&](std::size_t bytes) { return Bytes(stream.begin(), stream.end() - static_cast<std::ptrdiff_t>(bytes)); };
-    auto changed = [&](std::size_t fromEnd, std::uint8_t bits) {
-        Bytes s = stream;
-        s[s.size() - fromEnd] ^= bits;
-        return s;
-    };
-    const std::vector<Bytes> streams = {cut(1), cut(2), cut(5), cut(9), changed(1, 0x01), changed(6, 0x01),
-                                        changed(8, 0x40), changed(12, 0xFF), changed(stream.size() / 2, 0x10)};
-    for (std::size_t i = 0; i < streams.size(); ++i) {
-        std::string expected;
-        try {
-            Bytes out(raw.size());
-            kzhost::InflatePngData(streams[i].data(), streams[i].size(), out.data(), out.size());
-        } catch (const kzhost::PictureError& e) {
-            expected = e.what();
-        }
-        ASSERT_NE(expected, "") << "case " << i;
-        Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-        for (const Bytes& chunk : {fixtures::PngHeader(w, h, 8, 2), fixtures::PngChunk("IDAT", streams[i]),
-                                   fixtures::PngChunk("IEND", {})}) {
-            png.insert(png.end(), chunk.begin(), chunk.end());
-        }
-        EXPECT_EQ(fixtures::DecodeError(png), expected) << "case " << i;
-    }
+    EXPECT_EQ(fixtures::InflateFaultOf(damaged), kzhost::InflateFault::Damaged);
 }
 
 }  // namespace

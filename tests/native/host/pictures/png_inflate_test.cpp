@@ -1,0 +1,124 @@
+// A PNG's picture data stream, inflated as kzhost reads the file: each kind
+// of damage refused with its own fault, whose words one table gives.
+#include <gtest/gtest.h>
+
+#include "host/pictures/png/png_inflate.h"
+#include "native/host/pictures/picture_fixtures.h"
+
+namespace {
+
+using fixtures::Bytes;
+using kzhost::InflateFault;
+
+constexpr std::uint32_t kWidth = 40, kHeight = 30;
+constexpr std::size_t kRowBytes = 1 + kWidth * 3;  // a filter byte, then RGB
+
+// A 40 x 30 RGB PNG whose one IDAT holds `stream`.
+Bytes PngHolding(const Bytes& stream) {
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    for (const Bytes& chunk : {fixtures::PngHeader(kWidth, kHeight, 8, 2), fixtures::PngChunk("IDAT", stream),
+                               fixtures::PngChunk("IEND", {})}) {
+        png.insert(png.end(), chunk.begin(), chunk.end());
+    }
+    return png;
+}
+
+// The zlib header `cmf`, `flg` with FCHECK made right (unless `spoil`).
+Bytes ZlibHeader(std::uint8_t cmf, std::uint8_t flg, bool spoil = false) {
+    flg = static_cast<std::uint8_t>(flg & 0xE0);
+    flg = static_cast<std::uint8_t>(flg + (31 - (cmf * 256 + flg) % 31) % 31 + (spoil ? 1 : 0));
+    return {cmf, flg};
+}
+
+Bytes Join(Bytes first, const Bytes& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+Bytes Cut(Bytes stream, std::size_t bytes) {
+    stream.resize(stream.size() - bytes);
+    return stream;
+}
+
+TEST(PngInflate, EachDamageOfThePictureDataIsItsFault) {
+    const Bytes rows(kHeight * kRowBytes, 0);
+    const Bytes stream = fixtures::Zlib(rows);
+    const Bytes deflate(stream.begin() + 2, stream.end());  // the deflate data and the adler32
+    Bytes badChecksum = stream;
+    badChecksum.back() ^= 1;
+    struct Case {
+        const char* name;
+        Bytes stream;
+        InflateFault fault;
+    };
+    const Case cases[] = {
+        {"no data", {}, InflateFault::Cut},
+        {"one byte", {0x78}, InflateFault::Cut},
+        {"header check", Join(ZlibHeader(0x78, 0x80, true), deflate), InflateFault::HeaderCheck},
+        {"method 9", Join(ZlibHeader(0x79, 0x80), deflate), InflateFault::NotDeflate},
+        {"window of 64 KiB", Join(ZlibHeader(0x88, 0x80), deflate), InflateFault::WindowTooLarge},
+        {"preset dictionary", Join(Join(ZlibHeader(0x78, 0xA0), {0, 0, 0, 1}), deflate), InflateFault::PresetDictionary},
+        {"invalid block type", Join(ZlibHeader(0x78, 0x80), {0x07, 0, 0, 0, 0}), InflateFault::Damaged},
+        {"stored block lengths that disagree", Join(ZlibHeader(0x78, 0x80), {0x01, 4, 0, 4, 0, 1, 2, 3, 4}),
+         InflateFault::Damaged},
+        {"a row short", fixtures::Zlib(Bytes((kHeight - 1) * kRowBytes, 0)), InflateFault::TooShort},
+        {"a row long", fixtures::Zlib(Bytes((kHeight + 1) * kRowBytes, 0)), InflateFault::TooLong},
+        {"a byte long", fixtures::Zlib(Bytes(kHeight * kRowBytes + 1, 0)), InflateFault::TooLong},
+        {"cut inside the deflate data", Cut(stream, stream.size() / 2), InflateFault::Cut},
+        {"cut before the checksum", Cut(stream, 4), InflateFault::NoChecksum},
+        {"cut inside the checksum", Cut(stream, 2), InflateFault::NoChecksum},
+        {"wrong checksum", badChecksum, InflateFault::BadChecksum},
+        {"data after the checksum", Join(stream, {0}), InflateFault::TrailingData},
+    };
+    ASSERT_EQ(fixtures::DecodeError(PngHolding(stream)), "");
+    for (const Case& c : cases) EXPECT_EQ(fixtures::InflateFaultOf(PngHolding(c.stream)), c.fault) << c.name;
+}
+
+// A changed byte anywhere in the stream (a block's header, its codes, the
+// checksum): never a picture.
+TEST(PngInflate, AChangedByteAnywhereIsDamage) {
+    const kzhost::PictureFile source = fixtures::Asymmetric(kWidth, kHeight, false, false);
+    const Bytes png = fixtures::Encode(source, kzhost::OutputFormat::Png);
+    const std::size_t idat = fixtures::FindChunk(png, "IDAT");
+    const std::size_t length = static_cast<std::size_t>(png[idat + 2]) << 8 | png[idat + 3];
+    ASSERT_GT(length, 40u);
+    const Bytes stream(png.begin() + static_cast<std::ptrdiff_t>(idat + 8),
+                       png.begin() + static_cast<std::ptrdiff_t>(idat + 8 + length));
+    for (const std::size_t at : {std::size_t{2}, std::size_t{10}, length / 2, length - 12, length - 6, length - 1}) {
+        for (const std::uint8_t bits : {0x01, 0x10, 0xFF}) {
+            Bytes changed = stream;
+            changed[at] ^= bits;
+            EXPECT_TRUE(fixtures::InflateFaultOf(PngHolding(changed)).has_value())
+                << "byte " << at << " ^ " << int{bits} << ": " << fixtures::DecodeError(PngHolding(changed));
+        }
+    }
+}
+
+TEST(PngInflate, EachFaultHasItsWords) {
+    const struct {
+        InflateFault fault;
+        const char* words;
+    } table[] = {
+        {InflateFault::Cut, "the compressed PNG data ends before the picture is complete"},
+        {InflateFault::HeaderCheck, "the compressed PNG data is damaged (its zlib header fails its check)"},
+        {InflateFault::NotDeflate, "the compressed PNG data is damaged (its zlib header names a method other than deflate)"},
+        {InflateFault::WindowTooLarge, "the compressed PNG data is damaged (its zlib header asks for a window above 32 KiB)"},
+        {InflateFault::PresetDictionary,
+         "the compressed PNG data is damaged (it asks for a preset dictionary, which PNG does not allow)"},
+        {InflateFault::Damaged, "the compressed PNG data is damaged"},
+        {InflateFault::TooShort, "the PNG picture data is shorter than its size (IDAT too short)"},
+        {InflateFault::TooLong, "the PNG picture data is longer than its size (IDAT too long)"},
+        {InflateFault::NoChecksum, "the compressed PNG data is damaged (no checksum)"},
+        {InflateFault::BadChecksum, "the compressed PNG data is damaged (its adler32 checksum is wrong)"},
+        {InflateFault::TrailingData, "the PNG file has data after the end of its compressed picture data"},
+        {InflateFault::NoMemory, "not enough memory to inflate the PNG data"},
+    };
+    for (const auto& row : table) {
+        EXPECT_STREQ(kzhost::InflateFaultText(row.fault), row.words);
+        EXPECT_STREQ(kzhost::InflateError(row.fault).what(), row.words);
+    }
+    EXPECT_STREQ(kzhost::InflateError(InflateFault::Damaged, "invalid block type").what(),
+                 "the compressed PNG data is damaged (zlib: invalid block type)");
+}
+
+}  // namespace
