@@ -184,7 +184,27 @@ void rc_FilterOne(const rc_Context& context, const rc_Job& job) {
     const int threads = context.line.threads ? *context.line.threads
                                              : EncoderThreadsFor(source.width, source.height, UsableProcessors());
     const FilterImage image = {source.width, source.height};
-    auto run = [&](RowServer& server, const Picture& target) {
+    auto progress = [&](double fraction) { context.bar.StageProgress(fraction); };
+    try {
+        // Encoded and written strip by strip while the plug-in makes the
+        // rows. A grey input's result is written greyscale only when every
+        // pixel of it is grey, which only the whole result tells: the stream
+        // holds it (one byte a pixel) until a pixel that is not grey comes.
+        ResultShape shape;
+        shape.format = job.format;
+        shape.width = source.width;
+        shape.height = source.height;
+        shape.alpha = picture.alpha.empty() ? nullptr : picture.alpha.data();
+        shape.greyIfAllGrey = picture.grey;
+        ResultSink sink;
+        sink.write = [&](const std::uint8_t* data, std::size_t size) { pending.Write(data, size); };
+        sink.writeAt = [&](std::uint64_t offset, const std::uint8_t* data, std::size_t size) {
+            pending.WriteAt(offset, data, size);
+        };
+        ResultStreamOptions options;
+        options.threads = threads;
+        ResultStream stream(shape, sink, context.line.inPlace ? source.pixels.data() : nullptr, options);
+        RowServer server(source, stream);
         std::int32_t result = 0;
         const auto start = std::chrono::steady_clock::now();
         {
@@ -196,49 +216,13 @@ void rc_FilterOne(const rc_Context& context, const rc_Job& job) {
         elapsed = std::chrono::steady_clock::now() - start;
         lap("filter");
         try {
-            rc_CheckRun(result, server, target, context.line.inPlace);
+            rc_CheckRun(result, server, source, context.line.inPlace);
         } catch (const HostError& error) {
             throw HostError(inName + ": " + error.what());
         }
         context.bar.StartStage(Stage::Writing);
-    };
-    auto progress = [&](double fraction) { context.bar.StageProgress(fraction); };
-    try {
-        if (job.format == OutputFormat::Png && picture.grey) {
-            // Written greyscale only when every result pixel is grey, which
-            // only the whole result tells: held whole, then encoded.
-            Picture separate = context.line.inPlace ? Picture() : Picture::Blank(source.width, source.height);
-            Picture& target = context.line.inPlace ? source : separate;
-            RowServer server(source, target);
-            run(server, target);
-            PictureFile written;
-            written.colour = std::move(target);
-            written.alpha = std::move(picture.alpha);
-            written.grey = picture.grey;
-            if (!context.line.inPlace) picture = PictureFile();  // the source goes before the encoder needs memory
-            EncodePictureFile(written, OutputFormat::Png,
-                              [&](const std::uint8_t* data, std::size_t size) { pending.Write(data, size); }, progress,
-                              threads);
-        } else {
-            // Encoded and written strip by strip while the plug-in makes the rows.
-            ResultShape shape;
-            shape.format = job.format;
-            shape.width = source.width;
-            shape.height = source.height;
-            shape.alpha = picture.alpha.empty() ? nullptr : picture.alpha.data();
-            ResultSink sink;
-            sink.write = [&](const std::uint8_t* data, std::size_t size) { pending.Write(data, size); };
-            sink.writeAt = [&](std::uint64_t offset, const std::uint8_t* data, std::size_t size) {
-                pending.WriteAt(offset, data, size);
-            };
-            ResultStreamOptions options;
-            options.threads = threads;
-            ResultStream stream(shape, sink, context.line.inPlace ? source.pixels.data() : nullptr, options);
-            RowServer server(source, stream);
-            run(server, source);
-            if (!context.line.inPlace) std::vector<std::uint8_t>().swap(source.pixels);  // only the strips are read now
-            stream.Finish(progress);
-        }
+        if (!context.line.inPlace) std::vector<std::uint8_t>().swap(source.pixels);  // only the strips are read now
+        stream.Finish(progress);
     } catch (const PictureError& error) {
         throw HostError("cannot write " + outName + ": " + error.what());
     } catch (const std::system_error& error) {

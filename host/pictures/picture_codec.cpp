@@ -5,11 +5,9 @@
 #include <cstring>
 
 #include "host/pictures/bmp/bmp_reader.h"
-#include "host/pictures/bmp/bmp_writer.h"
 #include "host/pictures/jpeg/jpeg_reader.h"
 #include "host/pictures/png/png_format.h"
 #include "host/pictures/png/png_reader.h"
-#include "host/pictures/png/png_writer.h"
 
 namespace kzhost {
 namespace {
@@ -49,17 +47,6 @@ PictureFile DecodePictureFile(const std::uint8_t* data, std::size_t size, const 
 PictureFile DecodePngFile(const ByteSource& source, std::uint64_t size, const DecodeLimits& limits,
                           const ProgressFn& progress) {
     return OpenPng(source, size)->Decode(limits, progress);
-}
-
-void EncodePictureFile(const PictureFile& picture, OutputFormat format, const ByteSink& sink,
-                       const ProgressFn& progress, int threads) {
-    if (format == OutputFormat::Bmp) {
-        EncodeBmp(picture, sink, progress);
-    } else {
-        PngWriteOptions options;
-        options.threads = threads;
-        EncodePng(picture, sink, progress, options);
-    }
 }
 
 }  // namespace kzhost
