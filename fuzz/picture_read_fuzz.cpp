@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/pictures/picture_codec.h"
+#include "host/pictures/picture_encode.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ namespace {
 // megapixels: larger pictures get the decode's checks only.
 constexpr std::size_t kRoundTripPixels = 1 << 18;
 
-void prf_Require(bool condition) {
+void Require(bool condition) {
     if (!condition) std::abort();
 }
 
@@ -33,24 +34,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const std::size_t pixels = static_cast<std::size_t>(picture.colour.width) * picture.colour.height;
-    prf_Require(picture.colour.width == info.width && picture.colour.height == info.height);
-    prf_Require(picture.colour.pixels.size() == pixels * 3);
-    prf_Require(picture.alpha.empty() || picture.alpha.size() == pixels);
+    Require(picture.colour.width == info.width && picture.colour.height == info.height);
+    Require(picture.colour.pixels.size() == pixels * 3);
+    Require(picture.alpha.empty() || picture.alpha.size() == pixels);
     if (picture.grey) {
         for (std::size_t i = 0; i < pixels; ++i) {
             const std::uint8_t* p = &picture.colour.pixels[i * 3];
-            prf_Require(p[0] == p[1] && p[1] == p[2]);
+            Require(p[0] == p[1] && p[1] == p[2]);
         }
     }
     if (pixels > kRoundTripPixels) return 0;
     for (kzhost::OutputFormat format : {kzhost::OutputFormat::Png, kzhost::OutputFormat::Bmp}) {
-        std::vector<std::uint8_t> file;
-        kzhost::EncodePictureFile(picture, format,
-                                  [&](const std::uint8_t* d, std::size_t n) { file.insert(file.end(), d, d + n); });
+        const std::vector<std::uint8_t> file = kzhost::EncodePictureFile(picture, format);
         const kzhost::PictureFile back = kzhost::DecodePictureFile(file.data(), file.size(), limits);
-        prf_Require(back.colour.pixels == picture.colour.pixels);
-        prf_Require(back.alpha == picture.alpha);
-        if (format == kzhost::OutputFormat::Png) prf_Require(back.grey == picture.grey);
+        Require(back.colour.pixels == picture.colour.pixels);
+        Require(back.alpha == picture.alpha);
+        if (format == kzhost::OutputFormat::Png) Require(back.grey == picture.grey);
     }
     return 0;
 }

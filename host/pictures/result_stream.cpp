@@ -19,17 +19,9 @@ namespace {
 // Strips in flight (gone to the encoders, not yet coded) per thread before
 // the caller waits for the encoders: enough to keep every thread busy.
 constexpr std::size_t kStripsPerThread = 2;
-
-// Threads kept for any picture, whatever its size.
-constexpr int kThreadsAlways = 3;
-// The share of the picture's RGB bytes (in percent) that the encoder's
-// threads may hold in flight together.
-constexpr std::uint64_t kInFlightPercent = 12;
-// Result bytes one encoder thread holds at most, in strips: the rows of its
-// kStripsPerThread strips, the strip it encodes filtered, and coded bytes,
-// those it makes (room up to the deflate bound) and a coded strip waiting
-// for the strips before it.
-constexpr std::uint64_t kStripsHeldPerThread = kStripsPerThread + 3;
+// Besides them, a thread holds the strip it filters, the coded bytes it
+// makes (room up to the deflate bound) and a coded strip waiting.
+static_assert(kStripsHeldPerEncoderThread == kStripsPerThread + 3, "the strips a thread holds");
 
 bool AllGrey(const std::uint8_t* rgb, std::size_t pixels) {
     for (std::size_t i = 0; i < pixels; ++i, rgb += 3) {
@@ -183,13 +175,13 @@ struct ResultStream::State {
 };
 
 int EncoderThreadsFor(std::int32_t width, std::int32_t height, int available) {
-    const int always = std::max(1, std::min(available, kThreadsAlways));
+    const int always = std::max(1, std::min(available, kEncoderThreadsAlways));
     if (width <= 0 || height <= 0 || available <= always) return always;
     const std::uint64_t rowBytes = static_cast<std::uint64_t>(width) * 3;
     const std::uint64_t rows = std::max<std::uint64_t>(1, kDefaultStripBytes / rowBytes);
     const std::uint64_t strip = std::min<std::uint64_t>(rows, static_cast<std::uint64_t>(height)) * rowBytes;
     const std::uint64_t budget = rowBytes * static_cast<std::uint64_t>(height) / 100 * kInFlightPercent;
-    const std::uint64_t fit = budget / (kStripsHeldPerThread * strip);
+    const std::uint64_t fit = budget / (kStripsHeldPerEncoderThread * strip);
     return static_cast<int>(std::max<std::uint64_t>(static_cast<std::uint64_t>(always),
                                                     std::min<std::uint64_t>(fit, static_cast<std::uint64_t>(available))));
 }

@@ -20,6 +20,15 @@
 
 namespace kzhost {
 
+// What the default encoder threads are held to: never fewer threads than
+// this (unless fewer processors are available), and, beyond them, the
+// strips one thread holds at most (the rows of the strips it has in flight,
+// the strip it filters, its coded bytes and a coded strip waiting for the
+// strips before it) within this share of the picture's RGB bytes.
+constexpr int kEncoderThreadsAlways = 3;
+constexpr std::uint64_t kStripsHeldPerEncoderThread = 5;
+constexpr std::uint64_t kInFlightPercent = 12;
+
 // The encoder threads for a picture when the caller has not set them: the
 // `available` processors, but no more than keeps the strips in flight on
 // all threads within 12% of the picture's RGB size, and never fewer than

@@ -45,9 +45,7 @@ kzhost::PictureFile Asymmetric(int width, int height, bool alpha, bool grey) {
 }
 
 Bytes Encode(const kzhost::PictureFile& picture, kzhost::OutputFormat format) {
-    Bytes out;
-    kzhost::EncodePictureFile(picture, format, [&](const std::uint8_t* d, std::size_t n) { out.insert(out.end(), d, d + n); });
-    return out;
+    return kzhost::EncodePictureFile(picture, format);
 }
 
 kzhost::PictureFile Decode(const Bytes& file, std::int64_t maxPixels) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/pictures/picture_codec.h"
+#include "host/pictures/picture_encode.h"
 
 namespace fixtures {
 
