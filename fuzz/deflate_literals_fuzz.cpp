@@ -20,6 +20,7 @@
 
 #include "host/pictures/deflate/deflate_format.h"
 #include "host/pictures/deflate/deflate_literals.h"
+#include "host/pictures/deflate/zlib_owners.h"
 
 namespace {
 
@@ -48,27 +49,25 @@ Bytes Data(const std::uint8_t* data, std::size_t size, bool asIs) {
 
 Bytes ZlibInflate(const Bytes& deflate, std::size_t size) {
     Bytes out(size + 1);
-    z_stream s{};
-    REQUIRE(inflateInit2(&s, -kzhost::deflate::kWindowBits) == Z_OK);
-    s.next_in = const_cast<Bytef*>(deflate.data());
-    s.avail_in = static_cast<uInt>(deflate.size());
-    s.next_out = out.data();
-    s.avail_out = static_cast<uInt>(out.size());
-    REQUIRE(inflate(&s, Z_FINISH) == Z_STREAM_END);
-    REQUIRE(s.avail_in == 0);
-    out.resize(s.total_out);
-    inflateEnd(&s);
+    kzhost::InflateStream s(-kzhost::deflate::kWindowBits);
+    REQUIRE(s.ready());
+    s->next_in = const_cast<Bytef*>(deflate.data());
+    s->avail_in = static_cast<uInt>(deflate.size());
+    s->next_out = out.data();
+    s->avail_out = static_cast<uInt>(out.size());
+    REQUIRE(inflate(s.get(), Z_FINISH) == Z_STREAM_END);
+    REQUIRE(s->avail_in == 0);
+    out.resize(s->total_out);
     return out;
 }
 
 Bytes LibdeflateInflate(const Bytes& deflate, std::size_t size) {
     Bytes out(size);
-    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+    const kzhost::UniqueDecompressor d(libdeflate_alloc_decompressor());
     REQUIRE(d != nullptr);
     std::size_t in = 0, made = 0;
     const libdeflate_result result =
-        libdeflate_deflate_decompress_ex(d, deflate.data(), deflate.size(), out.data(), out.size(), &in, &made);
-    libdeflate_free_decompressor(d);
+        libdeflate_deflate_decompress_ex(d.get(), deflate.data(), deflate.size(), out.data(), out.size(), &in, &made);
     REQUIRE(result == LIBDEFLATE_SUCCESS && in == deflate.size() && made == size);
     return out;
 }

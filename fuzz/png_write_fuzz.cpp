@@ -22,6 +22,8 @@
 #include <random>
 #include <vector>
 
+#include "host/pictures/deflate/deflate_format.h"
+#include "host/pictures/deflate/zlib_owners.h"
 #include "host/pictures/picture_bytes.h"
 #include "host/pictures/picture_codec.h"
 #include "host/pictures/picture_encode.h"
@@ -233,24 +235,22 @@ void CheckPngStream(const Bytes& file, const kzhost::PictureFile& picture) {
     const std::size_t raw = height * (length + 1);
 
     Bytes zlibOut(raw + 1);
-    z_stream s{};
-    REQUIRE(inflateInit(&s) == Z_OK);
-    s.next_in = idat.data();
-    s.avail_in = static_cast<uInt>(idat.size());
-    s.next_out = zlibOut.data();
-    s.avail_out = static_cast<uInt>(zlibOut.size());
-    REQUIRE(inflate(&s, Z_FINISH) == Z_STREAM_END);
-    REQUIRE(s.avail_in == 0 && s.total_out == raw);
-    inflateEnd(&s);
+    kzhost::InflateStream s(kzhost::deflate::kWindowBits);
+    REQUIRE(s.ready());
+    s->next_in = idat.data();
+    s->avail_in = static_cast<uInt>(idat.size());
+    s->next_out = zlibOut.data();
+    s->avail_out = static_cast<uInt>(zlibOut.size());
+    REQUIRE(inflate(s.get(), Z_FINISH) == Z_STREAM_END);
+    REQUIRE(s->avail_in == 0 && s->total_out == raw);
     zlibOut.resize(raw);
 
     Bytes libdeflateOut(raw);
-    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+    const kzhost::UniqueDecompressor d(libdeflate_alloc_decompressor());
     REQUIRE(d != nullptr);
     std::size_t in = 0, made = 0;
     const libdeflate_result result =
-        libdeflate_zlib_decompress_ex(d, idat.data(), idat.size(), libdeflateOut.data(), raw, &in, &made);
-    libdeflate_free_decompressor(d);
+        libdeflate_zlib_decompress_ex(d.get(), idat.data(), idat.size(), libdeflateOut.data(), raw, &in, &made);
     REQUIRE(result == LIBDEFLATE_SUCCESS && in == idat.size() && made == raw);
     REQUIRE(libdeflateOut == zlibOut);
 

@@ -12,6 +12,7 @@
 
 #include "host/pictures/deflate/deflate_format.h"
 #include "host/pictures/deflate/deflate_literals.h"
+#include "host/pictures/deflate/zlib_owners.h"
 #include "native/host/pictures/picture_fixtures.h"
 
 namespace {
@@ -21,28 +22,26 @@ namespace deflate = kzhost::deflate;
 
 Bytes Inflate(const Bytes& data, std::size_t size) {
     Bytes out(size + 1);
-    z_stream s{};
-    EXPECT_EQ(inflateInit2(&s, -deflate::kWindowBits), Z_OK);
-    s.next_in = const_cast<Bytef*>(data.data());
-    s.avail_in = static_cast<uInt>(data.size());
-    s.next_out = out.data();
-    s.avail_out = static_cast<uInt>(out.size());
-    EXPECT_EQ(inflate(&s, Z_FINISH), Z_STREAM_END);
-    EXPECT_EQ(s.avail_in, 0u);
-    out.resize(s.total_out);
-    inflateEnd(&s);
+    kzhost::InflateStream s(-deflate::kWindowBits);
+    EXPECT_TRUE(s.ready());
+    s->next_in = const_cast<Bytef*>(data.data());
+    s->avail_in = static_cast<uInt>(data.size());
+    s->next_out = out.data();
+    s->avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(inflate(s.get(), Z_FINISH), Z_STREAM_END);
+    EXPECT_EQ(s->avail_in, 0u);
+    out.resize(s->total_out);
     return out;
 }
 
 Bytes LibdeflateInflate(const Bytes& data, std::size_t size) {
     Bytes out(size);
-    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+    const kzhost::UniqueDecompressor d(libdeflate_alloc_decompressor());
     std::size_t in = 0, made = 0;
-    EXPECT_EQ(libdeflate_deflate_decompress_ex(d, data.data(), data.size(), out.data(), out.size(), &in, &made),
+    EXPECT_EQ(libdeflate_deflate_decompress_ex(d.get(), data.data(), data.size(), out.data(), out.size(), &in, &made),
               LIBDEFLATE_SUCCESS);
     EXPECT_EQ(in, data.size());
     out.resize(made);
-    libdeflate_free_decompressor(d);
     return out;
 }
 

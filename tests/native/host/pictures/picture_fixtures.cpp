@@ -13,12 +13,12 @@
 namespace fixtures {
 namespace {
 
-void pf_Append(void* context, void* data, int size) {
+void AppendBytes(void* context, void* data, int size) {
     auto* out = static_cast<Bytes*>(context);
     out->insert(out->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
 }
 
-void pf_Be32(Bytes& out, std::uint32_t v) {
+void AppendBe32(Bytes& out, std::uint32_t v) {
     for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<std::uint8_t>(v >> s));
 }
 
@@ -66,17 +66,17 @@ std::string DecodeError(const Bytes& file, std::int64_t maxPixels) {
 Bytes PngChunk(const char* type, const Bytes& data) {
     Bytes out;
     out.reserve(12 + data.size());
-    pf_Be32(out, static_cast<std::uint32_t>(data.size()));
+    AppendBe32(out, static_cast<std::uint32_t>(data.size()));
     out.insert(out.end(), type, type + 4);
     out.insert(out.end(), data.begin(), data.end());
-    pf_Be32(out, static_cast<std::uint32_t>(crc32(0, out.data() + 4, static_cast<uInt>(data.size() + 4))));
+    AppendBe32(out, static_cast<std::uint32_t>(crc32(0, out.data() + 4, static_cast<uInt>(data.size() + 4))));
     return out;
 }
 
 Bytes PngHeader(std::uint32_t width, std::uint32_t height, int bitDepth, int colourType, int interlace) {
     Bytes data;
-    pf_Be32(data, width);
-    pf_Be32(data, height);
+    AppendBe32(data, width);
+    AppendBe32(data, height);
     data.push_back(static_cast<std::uint8_t>(bitDepth));
     data.push_back(static_cast<std::uint8_t>(colourType));
     data.push_back(0);
@@ -158,7 +158,7 @@ void FixCrc(Bytes& png, std::size_t offset) {
 Bytes StbPng(const kzhost::PictureFile& picture) {
     Bytes out;
     const Bytes rgba = Rgba(picture);
-    stbi_write_png_to_func(pf_Append, &out, picture.colour.width, picture.colour.height, 4, rgba.data(), picture.colour.width * 4);
+    stbi_write_png_to_func(AppendBytes, &out, picture.colour.width, picture.colour.height, 4, rgba.data(), picture.colour.width * 4);
     return out;
 }
 
