@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/pictures/picture_codec.h"
+#include "host/pictures/picture_encode.h"
 
 namespace {
 
@@ -45,9 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (pixels > kRoundTripPixels) return 0;
     for (kzhost::OutputFormat format : {kzhost::OutputFormat::Png, kzhost::OutputFormat::Bmp}) {
-        std::vector<std::uint8_t> file;
-        kzhost::EncodePictureFile(picture, format,
-                                  [&](const std::uint8_t* d, std::size_t n) { file.insert(file.end(), d, d + n); });
+        const std::vector<std::uint8_t> file = kzhost::EncodePictureFile(picture, format);
         const kzhost::PictureFile back =
             kzhost::OpenPicture(kzhost::MemorySource(file.data(), file.size()), file.size(), limits)->Decode({});
         Require(back.colour.pixels == picture.colour.pixels);

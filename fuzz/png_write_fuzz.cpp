@@ -22,12 +22,12 @@
 #include <random>
 #include <vector>
 
-#include "host/pictures/bmp/bmp_writer.h"
+#include "host/pictures/deflate/deflate_format.h"
+#include "host/pictures/deflate/zlib_owners.h"
 #include "host/pictures/picture_bytes.h"
 #include "host/pictures/picture_codec.h"
+#include "host/pictures/picture_encode.h"
 #include "host/pictures/png/png_format.h"
-#include "host/pictures/png/png_reader.h"
-#include "host/pictures/png/png_writer.h"
 #include "host/pictures/result_stream.h"
 
 namespace {
@@ -35,14 +35,14 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 // Names the check that failed, then stops.
-#define pwf_Require(condition) pwf_Check(condition, #condition, __LINE__)
-void pwf_Check(bool condition, const char* what, int line) {
+#define REQUIRE(condition) Check(condition, #condition, __LINE__)
+void Check(bool condition, const char* what, int line) {
     if (condition) return;
     std::fprintf(stderr, "check failed at line %d: %s\n", line, what);
     std::abort();
 }
 
-struct pwf_Case {
+struct Case {
     kzhost::OutputFormat format = kzhost::OutputFormat::Png;
     bool alpha = false, grey = false, own = false;
     int threads = 1;
@@ -56,7 +56,7 @@ struct pwf_Case {
 // The picture's bytes from the input: as they come (noise, which Huffman
 // coding alone suits), repeated runs (which LZ77 suits), or sparse values
 // around zero (an edge picture).
-kzhost::PictureFile pwf_Picture(const pwf_Case& c, int kind, const std::uint8_t* data, std::size_t size) {
+kzhost::PictureFile Picture(const Case& c, int kind, const std::uint8_t* data, std::size_t size) {
     kzhost::PictureFile picture;
     picture.colour = kzhost::Picture::Blank(c.width, c.height);
     const std::size_t pixels = static_cast<std::size_t>(c.width) * static_cast<std::size_t>(c.height);
@@ -92,36 +92,29 @@ kzhost::PictureFile pwf_Picture(const pwf_Case& c, int kind, const std::uint8_t*
     return picture;
 }
 
-std::uint64_t pwf_StripBytes(const pwf_Case& c) {
+std::uint64_t StripBytes(const Case& c) {
     return static_cast<std::uint64_t>(c.stripRows) * static_cast<std::uint64_t>(c.width) * 3;
 }
 
 // The whole picture's file, on one thread, rows in order.
-Bytes pwf_Whole(const kzhost::PictureFile& picture, const pwf_Case& c) {
-    Bytes file;
-    const kzhost::ByteSink sink = [&](const std::uint8_t* d, std::size_t n) { file.insert(file.end(), d, d + n); };
-    if (c.format == kzhost::OutputFormat::Bmp) {
-        kzhost::EncodeBmp(picture, sink, {});
-    } else {
-        kzhost::PngWriteOptions options;
-        options.stripBytes = pwf_StripBytes(c);
-        options.threads = 1;
-        kzhost::EncodePng(picture, sink, {}, options);
-    }
-    return file;
+Bytes Whole(const kzhost::PictureFile& picture, const Case& c) {
+    kzhost::EncodeOptions options;
+    options.stripBytes = StripBytes(c);
+    options.threads = 1;
+    return kzhost::EncodePictureFile(picture, c.format, {}, options);
 }
 
 // The rows of `wanted` through a stream in the case's order; `accepted`
 // becomes what the stream took (a write to a row whose strip has gone to
 // the encoder is refused and leaves the row as it was).
-Bytes pwf_Streamed(const kzhost::PictureFile& wanted, const pwf_Case& c, kzhost::Picture& accepted) {
+Bytes Streamed(const kzhost::PictureFile& wanted, const Case& c, kzhost::Picture& accepted) {
     Bytes file;
     kzhost::ResultShape shape;
     shape.format = c.format;
     shape.width = c.width;
     shape.height = c.height;
     shape.alpha = wanted.alpha.empty() ? nullptr : wanted.alpha.data();
-    shape.grey = c.format == kzhost::OutputFormat::Png && c.grey;
+    shape.greyIfAllGrey = c.grey;
     kzhost::ResultSink sink;
     sink.write = [&](const std::uint8_t* d, std::size_t n) { file.insert(file.end(), d, d + n); };
     sink.writeAt = [&](std::uint64_t at, const std::uint8_t* d, std::size_t n) {
@@ -130,7 +123,7 @@ Bytes pwf_Streamed(const kzhost::PictureFile& wanted, const pwf_Case& c, kzhost:
     };
     kzhost::ResultStreamOptions options;
     options.threads = c.threads;
-    options.stripBytes = pwf_StripBytes(c);
+    options.stripBytes = StripBytes(c);
 
     accepted = kzhost::Picture::Blank(c.width, c.height);  // the caller's rows, for an in-place stream
     kzhost::ResultStream stream(shape, sink, c.own ? nullptr : accepted.pixels.data(), options);
@@ -186,8 +179,8 @@ Bytes pwf_Streamed(const kzhost::PictureFile& wanted, const pwf_Case& c, kzhost:
 }
 
 // PNG's unfiltering, written out plainly to check the writer's filters.
-Bytes pwf_Unfilter(const Bytes& filtered, std::size_t length, std::size_t bpp, std::size_t rows) {
-    pwf_Require(filtered.size() == rows * (length + 1));
+Bytes Unfilter(const Bytes& filtered, std::size_t length, std::size_t bpp, std::size_t rows) {
+    REQUIRE(filtered.size() == rows * (length + 1));
     Bytes out(rows * length);
     for (std::size_t y = 0; y < rows; ++y) {
         const std::uint8_t* f = &filtered[y * (length + 1)];
@@ -208,7 +201,7 @@ Bytes pwf_Unfilter(const Bytes& filtered, std::size_t length, std::size_t bpp, s
                     predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
                     break;
                 }
-                default: pwf_Require(false);
+                default: REQUIRE(false);
             }
             r[i] = static_cast<std::uint8_t>(f[1 + i] + predicted);
         }
@@ -218,22 +211,22 @@ Bytes pwf_Unfilter(const Bytes& filtered, std::size_t length, std::size_t bpp, s
 
 // The PNG's IDAT data inflated by zlib and by libdeflate (each checking
 // the adler32), unfiltered and compared with the picture.
-void pwf_CheckPngStream(const Bytes& file, const kzhost::PictureFile& picture) {
-    pwf_Require(file.size() > 8 && std::memcmp(file.data(), kzhost::kPngSignature, 8) == 0);
+void CheckPngStream(const Bytes& file, const kzhost::PictureFile& picture) {
+    REQUIRE(file.size() > 8 && std::memcmp(file.data(), kzhost::kPngSignature, 8) == 0);
     Bytes idat;
     bool ended = false;
     for (std::size_t at = 8; at < file.size();) {
-        pwf_Require(at + 12 <= file.size());
+        REQUIRE(at + 12 <= file.size());
         const std::uint32_t length = kzhost::Be32(&file[at]);
-        pwf_Require(at + 12 + length <= file.size());
+        REQUIRE(at + 12 + length <= file.size());
         const std::uint8_t* type = &file[at + 4];
         const std::uint32_t crc = kzhost::Be32(&file[at + 8 + length]);
-        pwf_Require(crc == static_cast<std::uint32_t>(::crc32(0, type, 4 + length)));
+        REQUIRE(crc == static_cast<std::uint32_t>(::crc32(0, type, 4 + length)));
         if (std::memcmp(type, "IDAT", 4) == 0) idat.insert(idat.end(), type + 4, type + 4 + length);
         if (std::memcmp(type, "IEND", 4) == 0) ended = at + 12 + length == file.size();
         at += 12 + length;
     }
-    pwf_Require(ended);
+    REQUIRE(ended);
 
     const std::size_t width = static_cast<std::size_t>(picture.colour.width);
     const std::size_t height = static_cast<std::size_t>(picture.colour.height);
@@ -242,37 +235,35 @@ void pwf_CheckPngStream(const Bytes& file, const kzhost::PictureFile& picture) {
     const std::size_t raw = height * (length + 1);
 
     Bytes zlibOut(raw + 1);
-    z_stream s{};
-    pwf_Require(inflateInit(&s) == Z_OK);
-    s.next_in = idat.data();
-    s.avail_in = static_cast<uInt>(idat.size());
-    s.next_out = zlibOut.data();
-    s.avail_out = static_cast<uInt>(zlibOut.size());
-    pwf_Require(inflate(&s, Z_FINISH) == Z_STREAM_END);
-    pwf_Require(s.avail_in == 0 && s.total_out == raw);
-    inflateEnd(&s);
+    kzhost::InflateStream s(kzhost::deflate::kWindowBits);
+    REQUIRE(s.ready());
+    s->next_in = idat.data();
+    s->avail_in = static_cast<uInt>(idat.size());
+    s->next_out = zlibOut.data();
+    s->avail_out = static_cast<uInt>(zlibOut.size());
+    REQUIRE(inflate(s.get(), Z_FINISH) == Z_STREAM_END);
+    REQUIRE(s->avail_in == 0 && s->total_out == raw);
     zlibOut.resize(raw);
 
     Bytes libdeflateOut(raw);
-    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
-    pwf_Require(d != nullptr);
+    const kzhost::UniqueDecompressor d(libdeflate_alloc_decompressor());
+    REQUIRE(d != nullptr);
     std::size_t in = 0, made = 0;
     const libdeflate_result result =
-        libdeflate_zlib_decompress_ex(d, idat.data(), idat.size(), libdeflateOut.data(), raw, &in, &made);
-    libdeflate_free_decompressor(d);
-    pwf_Require(result == LIBDEFLATE_SUCCESS && in == idat.size() && made == raw);
-    pwf_Require(libdeflateOut == zlibOut);
+        libdeflate_zlib_decompress_ex(d.get(), idat.data(), idat.size(), libdeflateOut.data(), raw, &in, &made);
+    REQUIRE(result == LIBDEFLATE_SUCCESS && in == idat.size() && made == raw);
+    REQUIRE(libdeflateOut == zlibOut);
 
-    const Bytes rows = pwf_Unfilter(zlibOut, length, bpp, height);
+    const Bytes rows = Unfilter(zlibOut, length, bpp, height);
     for (std::size_t p = 0; p < width * height; ++p) {
         const std::uint8_t* got = &rows[p * bpp];
         const std::uint8_t* rgb = &picture.colour.pixels[p * 3];
         if (picture.grey) {
-            pwf_Require(got[0] == rgb[0]);
+            REQUIRE(got[0] == rgb[0]);
         } else {
-            pwf_Require(std::memcmp(got, rgb, 3) == 0);
+            REQUIRE(std::memcmp(got, rgb, 3) == 0);
         }
-        if (!picture.alpha.empty()) pwf_Require(got[bpp - 1] == picture.alpha[p]);
+        if (!picture.alpha.empty()) REQUIRE(got[bpp - 1] == picture.alpha[p]);
     }
 }
 
@@ -280,7 +271,7 @@ void pwf_CheckPngStream(const Bytes& file, const kzhost::PictureFile& picture) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 8) return 0;
-    pwf_Case c;
+    Case c;
     c.alpha = data[0] & 1;
     c.grey = (data[0] >> 1) & 1;
     c.format = (data[0] >> 2) & 1 ? kzhost::OutputFormat::Bmp : kzhost::OutputFormat::Png;
@@ -296,23 +287,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Kept small enough that each run takes milliseconds.
     if (static_cast<std::int64_t>(c.width) * c.height > 20000) c.height = std::max<std::int32_t>(1, 20000 / c.width);
 
-    const kzhost::PictureFile wanted = pwf_Picture(c, kind, data + 8, size - 8);
+    const kzhost::PictureFile wanted = Picture(c, kind, data + 8, size - 8);
     kzhost::PictureFile accepted;
     accepted.alpha = wanted.alpha;
     accepted.grey = c.grey;
-    const Bytes streamed = pwf_Streamed(wanted, c, accepted.colour);
+    const Bytes streamed = Streamed(wanted, c, accepted.colour);
 
     // The reader gives back what the stream took.
     const kzhost::PictureFile back =
         kzhost::OpenPicture(kzhost::MemorySource(streamed.data(), streamed.size()), streamed.size(), {})->Decode({});
-    pwf_Require(back.colour.width == c.width && back.colour.height == c.height);
-    pwf_Require(back.colour.pixels == accepted.colour.pixels);
-    pwf_Require(back.alpha == accepted.alpha);
+    REQUIRE(back.colour.width == c.width && back.colour.height == c.height);
+    REQUIRE(back.colour.pixels == accepted.colour.pixels);
+    REQUIRE(back.alpha == accepted.alpha);
     if (c.format == kzhost::OutputFormat::Png) {
-        pwf_Require(back.grey == c.grey);
-        pwf_CheckPngStream(streamed, accepted);
+        REQUIRE(back.grey == c.grey);
+        CheckPngStream(streamed, accepted);
     }
     // The same bytes as the whole picture's file made on one thread.
-    pwf_Require(streamed == pwf_Whole(accepted, c));
+    REQUIRE(streamed == Whole(accepted, c));
     return 0;
 }

@@ -27,7 +27,7 @@
 namespace kzhost {
 namespace {
 
-struct rc_Job {
+struct Job {
     std::wstring input;
     std::wstring output;
     OutputFormat format;
@@ -35,7 +35,7 @@ struct rc_Job {
 
 // Whatever the plug-in did wrong with the rows, as the reason the result is
 // not written.
-void rc_CheckRun(std::int32_t result, const RowServer& server, const Picture& target, bool inPlace) {
+void CheckRun(std::int32_t result, const RowServer& server, const Picture& target, bool inPlace) {
     if (result == 0) throw HostError("the plug-in's run failed (FilterProc returned 0); nothing written");
     if (server.refusedCalls() > 0) {
         throw HostError("the plug-in asked for rows outside the picture (" + std::to_string(server.refusedCalls()) +
@@ -64,7 +64,7 @@ void rc_CheckRun(std::int32_t result, const RowServer& server, const Picture& ta
     }
 }
 
-struct rc_Context {
+struct Context {
     const Plugin& plugin;
     const SettingsFolder& settings;
     const CommandLine& line;
@@ -74,7 +74,7 @@ struct rc_Context {
 };
 
 // Milliseconds since the last call, for --timings.
-class rc_Stopwatch {
+class Stopwatch {
 public:
     long long Lap() {
         const auto now = std::chrono::steady_clock::now();
@@ -94,7 +94,7 @@ private:
 // reading only, so the PNG picture data read again after the chunk walk is
 // the data whose CRCs it checked.
 template <typename Lap>
-PictureFile ReadInput(const rc_Context& context, const rc_Job& job, const Lap& lap) {
+PictureFile ReadInput(const Context& context, const Job& job, const Lap& lap) {
     const std::string inName = Utf8(job.input);
     DecodeLimits limits;
     limits.maxPixels = context.line.maxPixels;
@@ -123,8 +123,8 @@ PictureFile ReadInput(const rc_Context& context, const rc_Job& job, const Lap& l
 
 // One picture, from the checks of its output to the committed result.
 // Throws a HostError naming the file that failed.
-void rc_FilterOne(const rc_Context& context, const rc_Job& job) {
-    rc_Stopwatch stopwatch;
+void FilterOne(const Context& context, const Job& job) {
+    Stopwatch stopwatch;
     std::string timings;
     auto lap = [&](const char* stage) {
         timings += std::string(timings.empty() ? "" : ", ") + stage + " " + std::to_string(stopwatch.Lap()) + " ms";
@@ -154,7 +154,27 @@ void rc_FilterOne(const rc_Context& context, const rc_Job& job) {
     const int threads = context.line.threads ? *context.line.threads
                                              : EncoderThreadsFor(source.width, source.height, UsableProcessors());
     const FilterImage image = {source.width, source.height};
-    auto run = [&](RowServer& server, const Picture& target) {
+    auto progress = [&](double fraction) { context.bar.StageProgress(fraction); };
+    try {
+        // Encoded and written strip by strip while the plug-in makes the
+        // rows. A grey input's result is written greyscale only when every
+        // pixel of it is grey, which only the whole result tells: the stream
+        // holds it (one byte a pixel) until a pixel that is not grey comes.
+        ResultShape shape;
+        shape.format = job.format;
+        shape.width = source.width;
+        shape.height = source.height;
+        shape.alpha = picture.alpha.empty() ? nullptr : picture.alpha.data();
+        shape.greyIfAllGrey = picture.grey;
+        ResultSink sink;
+        sink.write = [&](const std::uint8_t* data, std::size_t size) { pending.Write(data, size); };
+        sink.writeAt = [&](std::uint64_t offset, const std::uint8_t* data, std::size_t size) {
+            pending.WriteAt(offset, data, size);
+        };
+        ResultStreamOptions options;
+        options.threads = threads;
+        ResultStream stream(shape, sink, context.line.inPlace ? source.pixels.data() : nullptr, options);
+        RowServer server(source, stream);
         std::int32_t result = 0;
         const auto start = std::chrono::steady_clock::now();
         {
@@ -166,49 +186,13 @@ void rc_FilterOne(const rc_Context& context, const rc_Job& job) {
         elapsed = std::chrono::steady_clock::now() - start;
         lap("filter");
         try {
-            rc_CheckRun(result, server, target, context.line.inPlace);
+            CheckRun(result, server, source, context.line.inPlace);
         } catch (const HostError& error) {
             throw HostError(inName + ": " + error.what());
         }
         context.bar.StartStage(Stage::Writing);
-    };
-    auto progress = [&](double fraction) { context.bar.StageProgress(fraction); };
-    try {
-        if (job.format == OutputFormat::Png && picture.grey) {
-            // Written greyscale only when every result pixel is grey, which
-            // only the whole result tells: held whole, then encoded.
-            Picture separate = context.line.inPlace ? Picture() : Picture::Blank(source.width, source.height);
-            Picture& target = context.line.inPlace ? source : separate;
-            RowServer server(source, target);
-            run(server, target);
-            PictureFile written;
-            written.colour = std::move(target);
-            written.alpha = std::move(picture.alpha);
-            written.grey = picture.grey;
-            if (!context.line.inPlace) picture = PictureFile();  // the source goes before the encoder needs memory
-            EncodePictureFile(written, OutputFormat::Png,
-                              [&](const std::uint8_t* data, std::size_t size) { pending.Write(data, size); }, progress,
-                              threads);
-        } else {
-            // Encoded and written strip by strip while the plug-in makes the rows.
-            ResultShape shape;
-            shape.format = job.format;
-            shape.width = source.width;
-            shape.height = source.height;
-            shape.alpha = picture.alpha.empty() ? nullptr : picture.alpha.data();
-            ResultSink sink;
-            sink.write = [&](const std::uint8_t* data, std::size_t size) { pending.Write(data, size); };
-            sink.writeAt = [&](std::uint64_t offset, const std::uint8_t* data, std::size_t size) {
-                pending.WriteAt(offset, data, size);
-            };
-            ResultStreamOptions options;
-            options.threads = threads;
-            ResultStream stream(shape, sink, context.line.inPlace ? source.pixels.data() : nullptr, options);
-            RowServer server(source, stream);
-            run(server, source);
-            if (!context.line.inPlace) std::vector<std::uint8_t>().swap(source.pixels);  // only the strips are read now
-            stream.Finish(progress);
-        }
+        if (!context.line.inPlace) std::vector<std::uint8_t>().swap(source.pixels);  // only the strips are read now
+        stream.Finish(progress);
     } catch (const PictureError& error) {
         throw HostError("cannot write " + outName + ": " + error.what());
     } catch (const std::system_error& error) {
@@ -228,7 +212,7 @@ void rc_FilterOne(const rc_Context& context, const rc_Job& job) {
     if (context.line.timings) WriteText(Stream::Out, "  " + timings + "\n");
 }
 
-std::wstring rc_StemOf(const std::wstring& path) {
+std::wstring StemOf(const std::wstring& path) {
     const std::wstring name = NameOf(path);
     const std::size_t dot = name.find_last_of(L'.');
     return dot == std::wstring::npos || dot == 0 ? name : name.substr(0, dot);
@@ -236,16 +220,16 @@ std::wstring rc_StemOf(const std::wstring& path) {
 
 // The batch's jobs, refused whole when two pictures would write one file or
 // a result would land on one of the pictures.
-std::vector<rc_Job> rc_BatchJobs(const CommandLine& line) {
+std::vector<Job> BatchJobs(const CommandLine& line) {
     std::wstring folder = *line.outDir;
     if (folder.back() != L'\\' && folder.back() != L'/') folder += L'\\';
     const wchar_t* extension = line.outDirFormat == OutputFormat::Png ? L".png" : L".bmp";
-    std::vector<rc_Job> jobs;
-    for (const std::wstring& input : line.inputs) jobs.push_back({input, folder + rc_StemOf(input) + extension, line.outDirFormat});
+    std::vector<Job> jobs;
+    for (const std::wstring& input : line.inputs) jobs.push_back({input, folder + StemOf(input) + extension, line.outDirFormat});
 
     std::vector<std::wstring> outputs;
-    for (const rc_Job& job : jobs) CheckOutputName(job.output);
-    for (const rc_Job& job : jobs) outputs.push_back(FullPath(job.output));
+    for (const Job& job : jobs) CheckOutputName(job.output);
+    for (const Job& job : jobs) outputs.push_back(FullPath(job.output));
     for (std::size_t i = 0; i < jobs.size(); ++i) {
         for (std::size_t j = i + 1; j < jobs.size(); ++j) {
             if (SameName(outputs[i], outputs[j])) {
@@ -255,10 +239,10 @@ std::vector<rc_Job> rc_BatchJobs(const CommandLine& line) {
         }
     }
     std::vector<FileIdentity> inputs;
-    for (const rc_Job& job : jobs) {
+    for (const Job& job : jobs) {
         if (auto identity = IdentityOf(job.input)) inputs.push_back(*identity);
     }
-    for (const rc_Job& job : jobs) {
+    for (const Job& job : jobs) {
         const auto identity = IdentityOf(job.output);
         if (identity && std::find(inputs.begin(), inputs.end(), *identity) != inputs.end()) {
             throw HostError("the result " + Utf8(job.output) + " would replace one of the pictures to filter; nothing written");
@@ -287,13 +271,13 @@ int RunCommand(const CommandLine& typed) {
                     [] { return ConsoleColumns(Stream::Err); });
     ProgressWindow window(bar);
     WrittenFiles written;
-    const rc_Context context = {plugin, settings, line, bar, window, written};
+    const Context context = {plugin, settings, line, bar, window, written};
 
     if (!line.outDir) {
         bar.StartPicture(1, 1, Utf8(NameOf(line.inputs[0])));
         SetPluginErrand("filtering " + Utf8(line.inputs[0]), "");
         try {
-            rc_FilterOne(context, {line.inputs[0], line.outputPath, *OutputFormatForPath(line.outputPath)});
+            FilterOne(context, {line.inputs[0], line.outputPath, *OutputFormatForPath(line.outputPath)});
         } catch (const std::bad_alloc&) {
             bar.Clear();
             throw HostError(Utf8(line.inputs[0]) + ": out of memory; nothing written");
@@ -304,7 +288,7 @@ int RunCommand(const CommandLine& typed) {
         return 0;
     }
 
-    const std::vector<rc_Job> jobs = rc_BatchJobs(line);
+    const std::vector<Job> jobs = BatchJobs(line);
     CreateFolders(*line.outDir);
     int failed = 0;
     const int count = static_cast<int>(jobs.size());
@@ -315,7 +299,7 @@ int RunCommand(const CommandLine& typed) {
         SetPluginErrand("filtering " + Utf8(jobs[static_cast<std::size_t>(i)].input),
                         BatchSummary(i - failed, count, failed + 1, count - i - 1, *line.outDir));
         try {
-            rc_FilterOne(context, jobs[static_cast<std::size_t>(i)]);
+            FilterOne(context, jobs[static_cast<std::size_t>(i)]);
         } catch (const HostError& error) {
             bar.Clear();
             WriteText(Stream::Err, "kzhost: " + std::string(error.what()) + "\n");

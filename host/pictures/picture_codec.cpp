@@ -1,5 +1,5 @@
 // Which format a file is, told by its first bytes, and its reader, whose
-// size is checked once; the encoders of the results.
+// size is checked once.
 #include "host/pictures/picture_codec.h"
 
 #include <algorithm>
@@ -7,11 +7,9 @@
 #include <utility>
 
 #include "host/pictures/bmp/bmp_reader.h"
-#include "host/pictures/bmp/bmp_writer.h"
 #include "host/pictures/jpeg/jpeg_reader.h"
 #include "host/pictures/png/png_format.h"
 #include "host/pictures/png/png_reader.h"
-#include "host/pictures/png/png_writer.h"
 #include "host/pictures/byte_reader.h"
 #include "host/pictures/picture_size.h"
 
@@ -55,17 +53,6 @@ PictureReaderPtr OpenPicture(const ByteSource& source, std::uint64_t size, const
     const PictureInfo info = reader->Info();
     CheckPictureSize(info.width, info.height, limits);
     return reader;
-}
-
-void EncodePictureFile(const PictureFile& picture, OutputFormat format, const ByteSink& sink,
-                       const ProgressFn& progress, int threads) {
-    if (format == OutputFormat::Bmp) {
-        EncodeBmp(picture, sink, progress);
-    } else {
-        PngWriteOptions options;
-        options.threads = threads;
-        EncodePng(picture, sink, progress, options);
-    }
 }
 
 }  // namespace kzhost

@@ -26,12 +26,4 @@ std::optional<InputFormat> FormatOf(const std::uint8_t* data, std::size_t size);
 // `source` outlives the reader.
 PictureReaderPtr OpenPicture(const ByteSource& source, std::uint64_t size, const DecodeLimits& limits);
 
-// `picture` as a file of `format`, into `sink`: greyscale when
-// `picture.grey` and every colour pixel is grey, with alpha when
-// `picture.alpha` is not empty, on `threads` threads (the bytes are the same
-// for any number). Throws a PictureError when the format cannot hold the
-// picture.
-void EncodePictureFile(const PictureFile& picture, OutputFormat format, const ByteSink& sink,
-                       const ProgressFn& progress = {}, int threads = 1);
-
 }  // namespace kzhost

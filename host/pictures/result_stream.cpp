@@ -1,383 +1,256 @@
+// The result stream: the strip schedule says when a strip goes, the strip
+// takes its rows and the row above it along to the ordered workers, which
+// code it with the format's coder anywhere and deliver it in order. A
+// result that may be written greyscale is held (its strips' R alone) until
+// a pixel that is not grey decides for colour, or its end for grey.
 #include "host/pictures/result_stream.h"
 
 #include <algorithm>
-#include <chrono>
-#include <condition_variable>
-#include <cstring>
-#include <deque>
 #include <exception>
-#include <mutex>
-#include <optional>
-#include <thread>
 #include <vector>
 
-#include "host/pictures/bmp/bmp_writer.h"
-#include "host/pictures/png/png_strip_coder.h"
-#include "host/pictures/png/png_file_writer.h"
-#include "host/pictures/png/png_format.h"
+#include "host/pictures/ordered_workers.h"
+#include "host/pictures/result_coder.h"
+#include "host/pictures/strip_schedule.h"
 
 namespace kzhost {
 namespace {
 
-// Strips held (filled, waiting or being encoded) per thread before the
-// caller waits for the encoders: enough to keep every thread busy.
+// Strips in flight (gone to the encoders, not yet coded) per thread before
+// the caller waits for the encoders: enough to keep every thread busy.
 constexpr std::size_t kStripsPerThread = 2;
+// Besides them, a thread holds the strip it filters, the coded bytes it
+// makes (room up to the deflate bound) and a coded strip waiting.
+static_assert(kStripsHeldPerEncoderThread == kStripsPerThread + 3, "the strips a thread holds");
 
-// Threads kept for any picture, whatever its size.
-constexpr int kThreadsAlways = 3;
-// The share of the picture's RGB bytes (in percent) that the encoder's
-// threads may hold in flight together.
-constexpr std::uint64_t kInFlightPercent = 12;
-// Result bytes one encoder thread holds at most, in strips: the rows of its
-// kStripsPerThread strips, the strip it encodes filtered, and coded bytes,
-// those it makes (room up to the deflate bound) and a coded strip waiting
-// for the strips before it.
-constexpr std::uint64_t kStripsHeldPerThread = kStripsPerThread + 3;
+bool AllGrey(const std::uint8_t* rgb, std::size_t pixels) {
+    for (std::size_t i = 0; i < pixels; ++i, rgb += 3) {
+        if (rgb[0] != rgb[1] || rgb[0] != rgb[2]) return false;
+    }
+    return true;
+}
 
-struct rs_Strip {
-    std::int32_t y0 = 0, y1 = 0;
-    std::vector<std::uint8_t> own;   // the rows, when the stream holds them
-    std::uint8_t* rows = nullptr;    // row y0
-    std::int32_t complete = 0;       // rows completed
-    bool submitted = false;          // gone to the encoder: its rows no longer change
-    std::vector<std::uint8_t> last;  // a copy of its last row, the row above the next strip
-    // The encoded strip, until it is delivered.
-    bool encoded = false;
-    PngStripCode png;
-    std::vector<std::uint8_t> bmp;
+// A strip's rows as a job takes them along: the stream's own rows, the
+// caller's, or (held while the result might be grey) their R alone.
+struct StripRows {
+    std::vector<std::uint8_t> own;
+    const std::uint8_t* external = nullptr;
+    bool greyOnly = false;  // `own` holds one byte a pixel
 };
 
 }  // namespace
 
 struct ResultStream::State {
+    State(const ResultShape& shape, const ResultSink& sink, std::uint8_t* rows, std::int32_t stripRows, int threads)
+        : shape(shape), sink(sink), external(rows), rowBytes(static_cast<std::size_t>(shape.width) * 3),
+          schedule(shape.height, stripRows), strips(schedule.strips()),
+          workers(threads, static_cast<std::size_t>(threads) * kStripsPerThread) {}
+
+    struct Strip {
+        std::vector<std::uint8_t> own;  // the rows, while the stream holds them
+        std::uint8_t* rows = nullptr;   // the strip's first row
+        bool sent = false;              // handed on: to the workers, or held
+        // Fixed when the strip or the one below it went, whichever first:
+        std::vector<std::uint8_t> above;     // the row above the strip
+        std::vector<std::uint8_t> lastRow;   // the strip's last row, for the strip below until it goes
+        // Held, the result's layout not yet known: its rows, and the row above.
+        StripRows held;
+        bool isHeld = false;
+    };
+
     ResultShape shape;
     ResultSink sink;
-    std::uint8_t* external = nullptr;
-    std::size_t rowBytes = 0;
-    std::int32_t stripRows = 1;
-    std::vector<rs_Strip> strips;
-    std::optional<PngFileWriter> png;
-    BmpFileLayout bmp;
+    std::uint8_t* external;
+    std::size_t rowBytes;
+    StripSchedule schedule;
+    std::vector<Strip> strips;
     std::vector<std::uint8_t> scratch;  // where writes go after a failure
+    bool failed = false;
+    std::unique_ptr<ResultCoder> coder;  // none while the result may still be grey
+    OrderedWorkers workers;               // last: stopped before the coder goes
 
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::deque<std::size_t> queue;
-    std::vector<std::thread> workers;
-    std::size_t held = 0;       // strips with rows in memory
-    std::size_t inFlight = 0;   // submitted, not yet encoded
-    std::size_t delivered = 0;  // strips written to the sink, in order
-    std::size_t cap = 0;
-    bool delivering = false;
-    bool stopping = false;
-    std::exception_ptr failure;
-
-    std::size_t StripOf(std::int32_t y) const { return static_cast<std::size_t>(y / stripRows); }
-
-    // The strip's rows in the file's layout, encoded (any thread).
-    void Encode(rs_Strip& strip, const std::uint8_t* above) {
-        const std::size_t count = static_cast<std::size_t>(strip.y1 - strip.y0);
-        const auto width = static_cast<std::size_t>(shape.width);
-        const std::uint8_t* alpha = shape.alpha != nullptr ? shape.alpha + static_cast<std::size_t>(strip.y0) * width : nullptr;
-        if (shape.format == OutputFormat::Bmp) {
-            const auto stride = static_cast<std::size_t>(bmp.stride);
-            strip.bmp.resize(count * stride);
-            // Bottom-up: the strip's last row first.
-            for (std::size_t i = 0; i < count; ++i) {
-                BmpRow(bmp, strip.rows + i * rowBytes, alpha != nullptr ? alpha + i * width : nullptr,
-                       strip.bmp.data() + (count - 1 - i) * stride);
-            }
-            return;
-        }
-        const std::size_t channels = (shape.grey ? 1 : 3) + (alpha != nullptr ? 1 : 0);
-        const std::size_t length = width * channels;
-        std::vector<const std::uint8_t*> pointers(count);
-        std::vector<std::uint8_t> layout;  // rows rearranged, where the file's layout is not the picture's
-        std::vector<std::uint8_t> aboveLayout;
-        const bool asIs = channels == 3 && alpha == nullptr;
-        if (asIs) {
-            for (std::size_t i = 0; i < count; ++i) pointers[i] = strip.rows + i * rowBytes;
-        } else {
-            layout.resize(count * length);
-            for (std::size_t i = 0; i < count; ++i) {
-                Arrange(strip.rows + i * rowBytes, alpha != nullptr ? alpha + i * width : nullptr, layout.data() + i * length);
-                pointers[i] = layout.data() + i * length;
-            }
-            if (above != nullptr) {
-                aboveLayout.resize(length);
-                Arrange(above, alpha != nullptr ? alpha - width : nullptr, aboveLayout.data());
-                above = aboveLayout.data();
-            }
-        }
-        const PngStripRows rows = {pointers.data(), count, above, length, channels};
-        strip.png = CodePngStrip(rows, static_cast<std::size_t>(&strip - strips.data()) + 1 == strips.size());
-    }
-
-    void Arrange(const std::uint8_t* rgb, const std::uint8_t* alpha, std::uint8_t* out) const {
-        const auto width = static_cast<std::size_t>(shape.width);
-        if (shape.grey && alpha == nullptr) {
-            for (std::size_t x = 0; x < width; ++x) out[x] = rgb[x * 3];
-        } else if (shape.grey) {
-            for (std::size_t x = 0; x < width; ++x) {
-                out[x * 2] = rgb[x * 3];
-                out[x * 2 + 1] = alpha[x];
-            }
-        } else {
-            for (std::size_t x = 0; x < width; ++x) {
-                std::memcpy(out + x * 4, rgb + x * 3, 3);
-                out[x * 4 + 3] = alpha[x];
-            }
-        }
-    }
-
-    void Deliver(rs_Strip& strip) {
-        if (shape.format == OutputFormat::Bmp) {
-            sink.writeAt(bmp.RowOffset(strip.y1 - 1), strip.bmp.data(), strip.bmp.size());
-            std::vector<std::uint8_t>().swap(strip.bmp);
-        } else {
-            png->Strip(strip.png);
-            std::vector<std::uint8_t>().swap(strip.png.deflate);
-        }
-    }
-
-    // Encodes strip `index` and delivers every strip that is next in order.
-    // Called without the lock held, by a worker or the caller's thread.
-    void Work(std::size_t index) {
-        rs_Strip& strip = strips[index];
-        try {
-            const std::uint8_t* above = index > 0 ? strips[index - 1].last.data() : nullptr;
-            Encode(strip, above);
-        } catch (...) {
-            Fail(std::current_exception());
-            return;
-        }
-        std::unique_lock<std::mutex> lock(mutex);
-        strip.encoded = true;
-        if (external == nullptr) std::vector<std::uint8_t>().swap(strip.own);
-        if (index + 1 < strips.size() && strips[index + 1].encoded) std::vector<std::uint8_t>().swap(strip.last);
-        if (index > 0) std::vector<std::uint8_t>().swap(strips[index - 1].last);
-        --held;
-        --inFlight;
-        changed.notify_all();
-        if (delivering) return;
-        delivering = true;
-        while (!failure && delivered < strips.size() && strips[delivered].encoded) {
-            rs_Strip& next = strips[delivered];
-            lock.unlock();
-            try {
-                Deliver(next);
-            } catch (...) {
-                lock.lock();
-                delivering = false;
-                lock.unlock();
-                Fail(std::current_exception());
-                return;
-            }
-            lock.lock();
-            ++delivered;
-            changed.notify_all();
-        }
-        delivering = false;
-    }
-
-    void Fail(std::exception_ptr error) {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (!failure) failure = error;
-        changed.notify_all();
-    }
-
-    // Under the lock: strip `index` to the encoder, when it and the strip
-    // above it are complete.
-    void SubmitIfReady(std::size_t index, std::unique_lock<std::mutex>& lock) {
-        if (index >= strips.size()) return;
-        rs_Strip& strip = strips[index];
-        const bool ready = !strip.submitted && strip.complete == strip.y1 - strip.y0 &&
-                           (index == 0 || strips[index - 1].complete == strips[index - 1].y1 - strips[index - 1].y0);
-        if (ready) Submit(index, lock);
-    }
-
-    void Submit(std::size_t index, std::unique_lock<std::mutex>& lock) {
-        rs_Strip& strip = strips[index];
-        if (strip.rows == nullptr) Allocate(strip);
-        strip.submitted = true;
-        // The row above, as it is now: from here on it can no longer change
-        // (Row refuses it), as the filters are computed against it.
-        if (index > 0 && !strips[index - 1].submitted) KeepLast(strips[index - 1]);
-        if (strip.last.empty() && !(index + 1 < strips.size() && strips[index + 1].submitted)) KeepLast(strip);
-        ++inFlight;
-        if (workers.empty()) {
-            lock.unlock();
-            Work(index);
-            lock.lock();
-        } else {
-            queue.push_back(index);
-            changed.notify_all();
-        }
-    }
-
-    // The strip's last row, for the strip below, taken when either of the
-    // two goes to the encoder (the strip itself may be encoded and gone
-    // first).
-    void KeepLast(rs_Strip& strip) {
-        const auto count = static_cast<std::size_t>(strip.y1 - strip.y0);
-        strip.last.assign(strip.rows + (count - 1) * rowBytes, strip.rows + count * rowBytes);
-    }
-
-    void Allocate(rs_Strip& strip) {
+    void Allocate(Strip& strip, std::size_t index) {
         if (external != nullptr) {
-            strip.rows = external + static_cast<std::size_t>(strip.y0) * rowBytes;
+            strip.rows = external + static_cast<std::size_t>(schedule.FirstRow(index)) * rowBytes;
         } else {
-            strip.own.assign(static_cast<std::size_t>(strip.y1 - strip.y0) * rowBytes, 0);
+            strip.own.assign(static_cast<std::size_t>(schedule.RowsOf(index)) * rowBytes, 0);
             strip.rows = strip.own.data();
         }
-        ++held;
     }
 
-    void Worker() {
-        for (;;) {
-            std::size_t index;
-            {
-                std::unique_lock<std::mutex> lock(mutex);
-                changed.wait(lock, [&] { return stopping || !queue.empty(); });
-                if (queue.empty()) return;
-                index = queue.front();
-                queue.pop_front();
+    const std::uint8_t* LastRowOf(const Strip& strip, std::size_t index) const {
+        return strip.rows + static_cast<std::size_t>(schedule.RowsOf(index) - 1) * rowBytes;
+    }
+
+    // Strip `index` is released by the schedule: its rows, and the row
+    // above it, are fixed. The row above goes along with it; its own last
+    // row is kept for the strip below while that one has not gone.
+    void Send(std::size_t index) {
+        Strip& strip = strips[index];
+        if (strip.rows == nullptr) Allocate(strip, index);
+        if (index > 0) {
+            Strip& up = strips[index - 1];
+            if (up.sent) {
+                strip.above = std::move(up.lastRow);
+            } else {
+                strip.above.assign(LastRowOf(up, index - 1), LastRowOf(up, index - 1) + rowBytes);
             }
-            Work(index);
         }
+        if (index + 1 < strips.size() && !strips[index + 1].sent) {
+            strip.lastRow.assign(LastRowOf(strip, index), LastRowOf(strip, index) + rowBytes);
+        }
+        strip.sent = true;
+        StripRows rows;
+        if (external != nullptr) {
+            rows.external = strip.rows;
+        } else {
+            rows.own = std::move(strip.own);
+        }
+        strip.rows = nullptr;
+        if (coder) {
+            Submit(index, std::move(rows), std::move(strip.above));
+        } else {
+            Hold(index, std::move(rows));
+        }
+    }
+
+    // The result may be grey: a grey strip is held, its R alone; the first
+    // strip that is not grey decides for colour.
+    void Hold(std::size_t index, StripRows rows) {
+        Strip& strip = strips[index];
+        const std::size_t pixels = static_cast<std::size_t>(schedule.RowsOf(index)) * static_cast<std::size_t>(shape.width);
+        const std::uint8_t* rgb = rows.external != nullptr ? rows.external : rows.own.data();
+        if (!AllGrey(rgb, pixels)) {
+            Decide(false);
+            Submit(index, std::move(rows), std::move(strip.above));
+            return;
+        }
+        if (rows.external == nullptr) {
+            std::vector<std::uint8_t> grey(pixels);
+            for (std::size_t i = 0; i < pixels; ++i) grey[i] = rows.own[i * 3];
+            rows.own = std::move(grey);
+            rows.greyOnly = true;
+        }
+        strip.held = std::move(rows);
+        strip.isHeld = true;
+    }
+
+    // The file's layout is known: its start is written, and the strips held
+    // go to the workers.
+    void Decide(bool grey) {
+        coder = MakePngCoder(shape, grey, sink);
+        for (std::size_t i = 0; i < strips.size(); ++i) {
+            Strip& strip = strips[i];
+            if (!strip.isHeld) continue;
+            strip.isHeld = false;
+            Submit(i, std::move(strip.held), std::move(strip.above));
+        }
+    }
+
+    void Submit(std::size_t index, StripRows rows, std::vector<std::uint8_t> above) {
+        const ResultCoder* const code = coder.get();
+        ResultStrip strip;
+        strip.index = index;
+        strip.last = index + 1 == strips.size();
+        strip.firstRow = schedule.FirstRow(index);
+        strip.rows = static_cast<std::size_t>(schedule.RowsOf(index));
+        workers.Submit(index, [code, strip, rows = std::move(rows), above = std::move(above)]() mutable {
+            std::vector<std::uint8_t> expanded;  // R, G, B again from the R of a grey strip
+            if (rows.greyOnly) {
+                expanded.resize(rows.own.size() * 3);
+                for (std::size_t i = 0; i < rows.own.size(); ++i) {
+                    expanded[i * 3] = expanded[i * 3 + 1] = expanded[i * 3 + 2] = rows.own[i];
+                }
+            }
+            strip.rgb = rows.external != nullptr ? rows.external : rows.greyOnly ? expanded.data() : rows.own.data();
+            strip.above = above.empty() ? nullptr : above.data();
+            return code->Code(strip);
+        });
+    }
+
+    void Fail() noexcept {
+        failed = true;
+        workers.Fail(std::current_exception());
     }
 };
 
 int EncoderThreadsFor(std::int32_t width, std::int32_t height, int available) {
-    const int always = std::max(1, std::min(available, kThreadsAlways));
+    const int always = std::max(1, std::min(available, kEncoderThreadsAlways));
     if (width <= 0 || height <= 0 || available <= always) return always;
     const std::uint64_t rowBytes = static_cast<std::uint64_t>(width) * 3;
-    const std::uint64_t rows = std::max<std::uint64_t>(1, ResultStreamOptions().stripBytes / rowBytes);
+    const std::uint64_t rows = std::max<std::uint64_t>(1, kDefaultStripBytes / rowBytes);
     const std::uint64_t strip = std::min<std::uint64_t>(rows, static_cast<std::uint64_t>(height)) * rowBytes;
     const std::uint64_t budget = rowBytes * static_cast<std::uint64_t>(height) / 100 * kInFlightPercent;
-    const std::uint64_t fit = budget / (kStripsHeldPerThread * strip);
+    const std::uint64_t fit = budget / (kStripsHeldPerEncoderThread * strip);
     return static_cast<int>(std::max<std::uint64_t>(static_cast<std::uint64_t>(always),
                                                     std::min<std::uint64_t>(fit, static_cast<std::uint64_t>(available))));
 }
 
 ResultStream::ResultStream(const ResultShape& shape, const ResultSink& sink, std::uint8_t* rows,
-                           const ResultStreamOptions& options)
-    : state_(new State) {
-    State& s = *state_;
-    s.shape = shape;
-    s.sink = sink;
-    s.external = rows;
-    s.rowBytes = static_cast<std::size_t>(shape.width) * 3;
-    s.stripRows = static_cast<std::int32_t>(
-        std::max<std::uint64_t>(1, std::min<std::uint64_t>(options.stripBytes / s.rowBytes, 1u << 30)));
-    for (std::int32_t y0 = 0; y0 < shape.height; y0 += s.stripRows) {
-        rs_Strip strip;
-        strip.y0 = y0;
-        strip.y1 = static_cast<std::int32_t>(std::min<std::int64_t>(shape.height, static_cast<std::int64_t>(y0) + s.stripRows));
-        s.strips.push_back(std::move(strip));
-    }
-    s.scratch.assign(s.rowBytes, 0);
+                           const ResultStreamOptions& options) {
+    const std::int32_t stripRows =
+        StripSchedule::RowsPerStrip(static_cast<std::uint64_t>(shape.width) * 3, options.stripBytes);
+    const std::size_t strips = StripSchedule(shape.height, stripRows).strips();
     // No more threads than strips: a small picture is coded on the caller's
     // thread, without starting any.
-    const int threads = static_cast<int>(std::min<std::size_t>(s.strips.size(), static_cast<std::size_t>(std::max(1, options.threads))));
-    s.cap = static_cast<std::size_t>(threads) * kStripsPerThread;
+    const int threads = static_cast<int>(std::min<std::size_t>(std::max<std::size_t>(1, strips),
+                                                               static_cast<std::size_t>(std::max(1, options.threads))));
+    std::unique_ptr<ResultCoder> coder;
     if (shape.format == OutputFormat::Bmp) {
-        s.bmp = BmpLayoutFor(shape.width, shape.height, shape.alpha != nullptr);
-        const std::vector<std::uint8_t> head = BmpHeader(s.bmp);
-        sink.writeAt(0, head.data(), head.size());
-    } else {
-        const bool alpha = shape.alpha != nullptr;
-        s.png.emplace(shape.width, shape.height, shape.grey ? (alpha ? kPngGreyAlpha : kPngGrey) : (alpha ? kPngRgba : kPngRgb), sink.write);
+        coder = MakeBmpCoder(shape, sink);
+    } else if (!shape.greyIfAllGrey) {
+        coder = MakePngCoder(shape, false, sink);
     }
-    if (threads > 1) {
-        try {
-            for (int t = 0; t < threads; ++t) s.workers.emplace_back([&s] { s.Worker(); });
-        } catch (...) {
-            {
-                std::lock_guard<std::mutex> lock(s.mutex);
-                s.stopping = true;
-            }
-            s.changed.notify_all();
-            for (std::thread& t : s.workers) t.join();
-            throw;
-        }
-    }
+    state_.reset(new State(shape, sink, rows, stripRows, threads));
+    state_->coder = std::move(coder);
+    state_->scratch.assign(state_->rowBytes, 0);
 }
 
-ResultStream::~ResultStream() {
-    State& s = *state_;
-    {
-        std::lock_guard<std::mutex> lock(s.mutex);
-        s.stopping = true;
-        s.queue.clear();
-    }
-    s.changed.notify_all();
-    for (std::thread& t : s.workers) t.join();
-}
+ResultStream::~ResultStream() = default;
 
 std::uint8_t* ResultStream::Row(std::int32_t y) noexcept {
     State& s = *state_;
-    std::lock_guard<std::mutex> lock(s.mutex);
-    if (s.failure) return s.scratch.data();
-    rs_Strip& strip = s.strips[s.StripOf(y)];
-    // Gone to the encoder: the strip's rows, and its last row once the
-    // strip below, filtered against it, has gone.
-    if (strip.submitted) return nullptr;
-    if (y == strip.y1 - 1 && s.StripOf(y) + 1 < s.strips.size() && s.strips[s.StripOf(y) + 1].submitted) return nullptr;
+    if (s.failed) return s.scratch.data();
+    if (!s.schedule.Open(y)) return nullptr;
+    const std::size_t index = s.schedule.StripOf(y);
+    State::Strip& strip = s.strips[index];
     try {
-        if (strip.rows == nullptr) s.Allocate(strip);
+        if (strip.rows == nullptr) s.Allocate(strip, index);
     } catch (...) {
-        s.failure = std::current_exception();
-        s.changed.notify_all();
+        s.Fail();
         return s.scratch.data();
     }
-    return strip.rows + static_cast<std::size_t>(y - strip.y0) * s.rowBytes;
+    return strip.rows + static_cast<std::size_t>(y - s.schedule.FirstRow(index)) * s.rowBytes;
 }
 
 void ResultStream::RowComplete(std::int32_t y) noexcept {
     State& s = *state_;
-    std::unique_lock<std::mutex> lock(s.mutex);
+    if (s.failed) return;
     try {
-        CompleteRow(s, y, lock);
+        const std::size_t index = s.schedule.StripOf(y);
+        if (!s.schedule.Gone(index) && s.strips[index].rows == nullptr) s.Allocate(s.strips[index], index);
+        const StripSchedule::Release release = s.schedule.Complete(y);
+        for (std::size_t i = release.first; i < release.first + release.count; ++i) s.Send(i);
     } catch (...) {
-        if (!s.failure) s.failure = std::current_exception();
-        s.changed.notify_all();
+        s.Fail();
     }
-}
-
-void ResultStream::CompleteRow(State& s, std::int32_t y, std::unique_lock<std::mutex>& lock) {
-    if (s.failure) return;
-    const std::size_t index = s.StripOf(y);
-    rs_Strip& strip = s.strips[index];
-    if (strip.submitted) return;
-    if (strip.rows == nullptr) s.Allocate(strip);
-    ++strip.complete;
-    s.SubmitIfReady(index, lock);
-    s.SubmitIfReady(index + 1, lock);
-    // The caller waits while the encoders are behind, but never for rows
-    // that only the caller can complete.
-    s.changed.wait(lock, [&] { return s.failure || s.held <= s.cap || s.inFlight == 0; });
 }
 
 void ResultStream::Finish(const ProgressFn& progress) {
     State& s = *state_;
-    std::unique_lock<std::mutex> lock(s.mutex);
-    for (std::size_t i = 0; i < s.strips.size() && !s.failure; ++i) {
-        if (!s.strips[i].submitted) s.Submit(i, lock);
-        s.changed.wait(lock, [&] { return s.failure || s.held <= s.cap || s.inFlight == 0; });
-    }
-    while (!s.failure && s.delivered < s.strips.size()) {
-        s.changed.wait_for(lock, std::chrono::milliseconds(50));
-        if (progress) {
-            const double fraction = static_cast<double>(s.delivered) / static_cast<double>(s.strips.size());
-            lock.unlock();
-            progress(fraction);
-            lock.lock();
+    try {
+        for (std::size_t i = 0; i < s.strips.size() && !s.failed; ++i) {
+            if (s.strips[i].sent) continue;
+            s.schedule.Force(i);
+            s.Send(i);
         }
+        // Every strip held was grey: so is the result.
+        if (!s.failed && !s.coder) s.Decide(true);
+    } catch (...) {
+        s.Fail();
     }
-    if (s.failure) std::rethrow_exception(s.failure);
-    lock.unlock();
-    if (s.png) s.png->End();
+    s.workers.Wait(s.strips.size(), progress);
+    s.coder->End();
     if (progress) progress(1.0);
 }
 

@@ -7,41 +7,27 @@
 //
 // The rows may come in any order and each may be written several times
 // until it is complete; a strip goes to the encoder once its rows and the
-// row above it are complete. The file depends on the picture alone, never
-// on the number of threads or the order the rows came in.
+// row above it are complete (strip_schedule.h). The file depends on the
+// picture alone, never on the number of threads or the order the rows came
+// in. Made of parts: the strip schedule, a coder per format
+// (result_coder.h) and the ordered workers (ordered_workers.h).
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <mutex>
 
 #include "host/pictures/picture_types.h"
+#include "host/pictures/result_shape.h"
 
 namespace kzhost {
 
-struct ResultShape {
-    OutputFormat format = OutputFormat::Png;
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    // One byte per pixel for the whole picture, kept by the caller until
-    // Finish returns; nullptr when the result has no alpha.
-    const std::uint8_t* alpha = nullptr;
-    // PNG only: written as greyscale, the R of every pixel (the caller has
-    // made sure that R = G = B).
-    bool grey = false;
-};
-
-// Where the encoded bytes go: PNG in order through `write`, BMP (whose rows
-// are stored bottom-up) through `writeAt`, at offsets from the file's start.
-struct ResultSink {
-    std::function<void(const std::uint8_t* data, std::size_t size)> write;
-    std::function<void(std::uint64_t offset, const std::uint8_t* data, std::size_t size)> writeAt;
-};
-
-struct ResultStreamOptions {
-    int threads = 1;                       // 1: encoded on the caller's thread
-    std::uint64_t stripBytes = 1u << 20;  // result bytes per strip, rounded to whole rows
-};
+// What the default encoder threads are held to: never fewer threads than
+// this (unless fewer processors are available), and, beyond them, the
+// strips one thread holds at most (the rows of the strips it has in flight,
+// the strip it filters, its coded bytes and a coded strip waiting for the
+// strips before it) within this share of the picture's RGB bytes.
+constexpr int kEncoderThreadsAlways = 3;
+constexpr std::uint64_t kStripsHeldPerEncoderThread = 5;
+constexpr std::uint64_t kInFlightPercent = 12;
 
 // The encoder threads for a picture when the caller has not set them: the
 // `available` processors, but no more than keeps the strips in flight on
@@ -50,12 +36,15 @@ struct ResultStreamOptions {
 // it is; the file is the same for any.
 int EncoderThreadsFor(std::int32_t width, std::int32_t height, int available);
 
+// Row, RowComplete and Finish are called one at a time (the producer: one
+// thread, or threads that take turns under a lock of the caller's).
 class ResultStream {
 public:
     // `rows`: the result's rows when they live in a picture of the caller's
-    // (an in-place run, or a picture already made); nullptr: the stream
-    // holds them itself. Throws a PictureError when the format cannot hold
-    // a picture of this size, before anything is written.
+    // (an in-place run, or a picture already made), kept until Finish
+    // returns; nullptr: the stream holds them itself. Throws a PictureError
+    // when the format cannot hold a picture of this size, before anything is
+    // written.
     ResultStream(const ResultShape& shape, const ResultSink& sink, std::uint8_t* rows,
                  const ResultStreamOptions& options);
     ~ResultStream();
@@ -68,7 +57,8 @@ public:
     // call throws: a failure (no memory) is kept for Finish, and the rows
     // after it go nowhere.
     std::uint8_t* Row(std::int32_t y) noexcept;
-    // Row y holds its final pixels (called once per row).
+    // Row y holds its final pixels (told once or more: it counts once).
+    // Waits while the encoders have too many strips in flight.
     void RowComplete(std::int32_t y) noexcept;
     // Encodes what is left (rows never completed as they are), writes the
     // file's end and waits for the last byte; throws the first failure of
@@ -77,7 +67,6 @@ public:
 
 private:
     struct State;
-    static void CompleteRow(State& s, std::int32_t y, std::unique_lock<std::mutex>& lock);
     std::unique_ptr<State> state_;
 };
 

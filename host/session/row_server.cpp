@@ -8,7 +8,7 @@ namespace kzhost {
 namespace {
 
 // The run being served, for the callbacks of whichever thread the plug-in
-// calls from; one at a time.
+// calls from; one call at a time.
 std::atomic<RowServer*> current{nullptr};
 std::mutex serving;
 
@@ -17,26 +17,15 @@ std::size_t Offset(const Picture& picture, std::int32_t row, std::int32_t column
             static_cast<std::size_t>(column)) * 3;
 }
 
-
 }  // namespace
 
-RowServer::RowServer(const Picture& source, Picture& target)
-    : source_(source), target_(&target), width_(target.width), height_(target.height), readerCell_(&ReadRow),
-      writerCell_(&WriteRow), written_(static_cast<std::size_t>(target.height), false),
-      coverage_(target.width, target.height) {}
-
 RowServer::RowServer(const Picture& source, ResultStream& stream)
-    : source_(source), target_(nullptr), stream_(&stream), width_(source.width), height_(source.height),
+    : source_(source), stream_(stream), width_(source.width), height_(source.height),
       complete_(static_cast<std::size_t>(source.height), false), readerCell_(&ReadRow), writerCell_(&WriteRow),
       written_(static_cast<std::size_t>(source.height), false), coverage_(source.width, source.height) {}
 
 RowServer::ActiveRun::ActiveRun(RowServer& server) : previous_(current.exchange(&server)) {}
 RowServer::ActiveRun::~ActiveRun() { current.store(previous_); }
-
-bool RowServer::Accept(const Picture& picture, std::int32_t row, std::int32_t firstColumn,
-                       std::int32_t lastColumn, const void* pixels) {
-    return Accept(picture.width, picture.height, row, firstColumn, lastColumn, pixels);
-}
 
 bool RowServer::Accept(std::int32_t width, std::int32_t height, std::int32_t row, std::int32_t firstColumn,
                        std::int32_t lastColumn, const void* pixels) {
@@ -55,7 +44,9 @@ std::int32_t RowServer::ReadRow(std::int32_t row, std::int32_t firstColumn, std:
                                 void* pixels, std::int32_t) noexcept {
     const std::lock_guard<std::mutex> lock(serving);
     RowServer* server = current.load();
-    if (server == nullptr || !server->Accept(server->source_, row, firstColumn, lastColumn, pixels)) return 0;
+    if (server == nullptr || !server->Accept(server->width_, server->height_, row, firstColumn, lastColumn, pixels)) {
+        return 0;
+    }
     if (server->written_[static_cast<std::size_t>(row)]) ++server->readsAfterWrite_;
     const std::size_t bytes = static_cast<std::size_t>(lastColumn - firstColumn + 1) * 3;
     std::memcpy(pixels, server->source_.pixels.data() + Offset(server->source_, row, firstColumn), bytes);
@@ -71,22 +62,17 @@ std::int32_t RowServer::WriteRow(std::int32_t row, std::int32_t firstColumn, std
         return 0;
     }
     const std::size_t bytes = static_cast<std::size_t>(lastColumn - firstColumn + 1) * 3;
-    if (server->stream_ != nullptr) {
-        std::uint8_t* to = server->stream_->Row(row);
-        if (to == nullptr) {
-            if (server->lateWrites_++ == 0) server->firstLateRow_ = row;
-            return 0;
-        }
-        std::memcpy(to + static_cast<std::size_t>(firstColumn) * 3, pixels, bytes);
-    } else {
-        std::memcpy(server->target_->pixels.data() + Offset(*server->target_, row, firstColumn), pixels, bytes);
+    std::uint8_t* to = server->stream_.Row(row);
+    if (to == nullptr) {
+        if (server->lateWrites_++ == 0) server->firstLateRow_ = row;
+        return 0;
     }
+    std::memcpy(to + static_cast<std::size_t>(firstColumn) * 3, pixels, bytes);
     // A row goes to the encoder once every column of it has come, whole or
     // in pieces.
-    if (server->coverage_.Add(row, firstColumn, lastColumn) && server->stream_ != nullptr &&
-        !server->complete_[static_cast<std::size_t>(row)]) {
+    if (server->coverage_.Add(row, firstColumn, lastColumn) && !server->complete_[static_cast<std::size_t>(row)]) {
         server->complete_[static_cast<std::size_t>(row)] = true;
-        server->stream_->RowComplete(row);
+        server->stream_.RowComplete(row);
     }
     if (!server->written_[static_cast<std::size_t>(row)]) {
         server->written_[static_cast<std::size_t>(row)] = true;

@@ -1,7 +1,8 @@
 #pragma once
 // The host's row callbacks: the reader serves rows of the source picture,
-// the writer stores result rows into the target picture (the same picture
-// for an in-place run). Plain C++.
+// the writer hands result rows to the result stream, which encodes each
+// strip of them once complete (for an in-place run the stream's rows are
+// the source's own). Plain C++.
 //
 // RowProc carries no context argument, so the two callbacks find the run
 // they serve through the process's "current run", set by ActiveRun for the
@@ -20,10 +21,8 @@ namespace kzhost {
 
 class RowServer {
 public:
-    // `target` may be `source` itself.
-    RowServer(const Picture& source, Picture& target);
-    // The result rows go to `stream`, which encodes each strip of them once
-    // complete; a row counts as complete when one call writes it whole.
+    // The result rows go to `stream`; a row counts as complete once every
+    // column of it has come, whole or in pieces.
     RowServer(const Picture& source, ResultStream& stream);
     RowServer(const RowServer&) = delete;
     RowServer& operator=(const RowServer&) = delete;
@@ -42,8 +41,8 @@ public:
     std::int64_t refusedCalls() const { return refusedCalls_; }
     std::int64_t refusedColumnCalls() const { return refusedColumnCalls_; }
     std::int64_t readsAfterWrite() const { return readsAfterWrite_; }
-    // Streamed: rows written again after they had gone to the encoder
-    // (refused), and the first of them.
+    // Rows written again after they had gone to the encoder (refused), and
+    // the first of them.
     std::int64_t lateWrites() const { return lateWrites_; }
     std::int32_t firstLateRow() const { return firstLateRow_; }
 
@@ -65,16 +64,13 @@ private:
     static std::int32_t WriteRow(std::int32_t row, std::int32_t firstColumn, std::int32_t lastColumn,
                                  void* pixels, std::int32_t reserved) noexcept;
     // Whether the call names columns and a row inside `picture`.
-    bool Accept(const Picture& picture, std::int32_t row, std::int32_t firstColumn,
-                std::int32_t lastColumn, const void* pixels);
     bool Accept(std::int32_t width, std::int32_t height, std::int32_t row, std::int32_t firstColumn,
                 std::int32_t lastColumn, const void* pixels);
 
     const Picture& source_;
-    Picture* target_;
-    ResultStream* stream_ = nullptr;
+    ResultStream& stream_;
     std::int32_t width_, height_;
-    std::vector<bool> complete_;  // streamed: handed to the stream as complete
+    std::vector<bool> complete_;  // handed to the stream as complete
     std::int64_t lateWrites_ = 0;
     std::int32_t firstLateRow_ = -1;
     RowProc readerCell_;

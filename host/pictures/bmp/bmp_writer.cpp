@@ -62,23 +62,13 @@ void BmpRow(const BmpFileLayout& layout, const std::uint8_t* in, const std::uint
     std::memset(out, 0, static_cast<std::size_t>(layout.stride) - static_cast<std::size_t>(out - start));
 }
 
-void EncodeBmp(const PictureFile& picture, const ByteSink& sink, const ProgressFn& progress) {
-    const bool alpha = !picture.alpha.empty();
-    const BmpFileLayout layout = BmpLayoutFor(picture.colour.width, picture.colour.height, alpha);
-    const std::vector<std::uint8_t> head = BmpHeader(layout);
-    sink(head.data(), head.size());
-
-    const std::int64_t height = layout.height;
-    const auto width = static_cast<std::uint64_t>(layout.width);
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(layout.stride), 0);
-    for (std::int64_t fileRow = 0; fileRow < height; ++fileRow) {
-        const std::int64_t y = height - 1 - fileRow;
-        const std::uint8_t* a = alpha ? picture.alpha.data() + static_cast<std::uint64_t>(y) * width : nullptr;
-        BmpRow(layout, picture.colour.row(static_cast<std::int32_t>(y)), a, row.data());
-        sink(row.data(), row.size());
-        if (progress && fileRow % 256 == 255) progress(static_cast<double>(fileRow + 1) / static_cast<double>(height));
+void BmpRows(const BmpFileLayout& layout, const std::uint8_t* rgb, const std::uint8_t* alpha, std::size_t count,
+             std::uint8_t* out) {
+    const auto width = static_cast<std::size_t>(layout.width);
+    const auto stride = static_cast<std::size_t>(layout.stride);
+    for (std::size_t i = 0; i < count; ++i) {
+        BmpRow(layout, rgb + i * width * 3, alpha != nullptr ? alpha + i * width : nullptr, out + (count - 1 - i) * stride);
     }
-    if (progress) progress(1.0);
 }
 
 }  // namespace kzhost

@@ -1,11 +1,12 @@
 #pragma once
 // BMP files written: 24-bit, or 32-bit with alpha, rows bottom-up. The
 // layout is known from the size alone, so that a result too large for BMP
-// is refused before any work, and rows can be placed as they are made.
+// is refused before any work, and rows can be placed as they are made (the
+// result stream's BMP coder, result_coder_bmp.cpp, places them).
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
-#include "host/pictures/picture_file.h"
 #include "host/pictures/picture_types.h"
 
 namespace kzhost {
@@ -27,7 +28,9 @@ BmpFileLayout BmpLayoutFor(std::int64_t width, std::int64_t height, bool alpha);
 std::vector<std::uint8_t> BmpHeader(const BmpFileLayout& layout);
 // One row of R, G, B (and alpha) as the file stores it, padding included.
 void BmpRow(const BmpFileLayout& layout, const std::uint8_t* rgb, const std::uint8_t* alpha, std::uint8_t* out);
-
-void EncodeBmp(const PictureFile& picture, const ByteSink& sink, const ProgressFn& progress);
+// `count` rows from the top down (`rgb` and `alpha` one row after another)
+// as the file stores them: bottom-up, `count` strides into `out`.
+void BmpRows(const BmpFileLayout& layout, const std::uint8_t* rgb, const std::uint8_t* alpha, std::size_t count,
+             std::uint8_t* out);
 
 }  // namespace kzhost

@@ -2,24 +2,28 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+
+#include "host/pictures/deflate/deflate_format.h"
 
 namespace kzhost {
 namespace {
 
+using namespace deflate;
+
 // Bytes per block: each block's code fits the data it codes; 64 KiB is
 // where zlib's own Huffman-only blocks end at its largest memory level.
 constexpr std::size_t kBlockBytes = 64 << 10;
-constexpr int kEndOfBlock = 256;
-constexpr int kLiterals = 257;  // bytes and the end of block
-constexpr int kMaxBits = 15;
-constexpr int kMaxLengthBits = 7;
-// The order in which the code lengths' own code lengths are stored.
-constexpr int kLengthOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+// The symbols a block codes: the bytes and the end of block, no lengths.
+constexpr int kLiterals = kFirstLengthCode;
+// Its distance code: two codes of one bit, never used (a code of one
+// symbol is not taken by every inflater).
+constexpr int kUnusedDistanceCodes = 2;
 
 // Bits, least significant first, as deflate packs them.
-class dl_Bits {
+class Bits {
 public:
-    explicit dl_Bits(std::vector<std::uint8_t>& out) : out_(out) {}
+    explicit Bits(std::vector<std::uint8_t>& out) : out_(out) {}
     void Put(std::uint32_t bits, int count) {
         buffer_ |= static_cast<std::uint64_t>(bits) << filled_;
         filled_ += count;
@@ -78,7 +82,7 @@ private:
 // Huffman code lengths for `count` symbols of the given frequencies, none
 // longer than `maxBits`; a symbol of frequency 0 gets no code. At least two
 // symbols get one, as every inflater takes.
-void dl_Lengths(const std::uint32_t* frequencies, int count, int maxBits, std::uint8_t* lengths) {
+void Lengths(const std::uint32_t* frequencies, int count, int maxBits, std::uint8_t* lengths) {
     std::vector<std::uint64_t> weight(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) weight[static_cast<std::size_t>(i)] = frequencies[i];
     int used = 0;
@@ -136,13 +140,13 @@ void dl_Lengths(const std::uint32_t* frequencies, int count, int maxBits, std::u
 }
 
 // The canonical codes for the lengths, bit-reversed for deflate's order.
-void dl_Codes(const std::uint8_t* lengths, int count, std::uint16_t* codes) {
-    int perLength[kMaxBits + 1] = {};
+void Codes(const std::uint8_t* lengths, int count, std::uint16_t* codes) {
+    int perLength[kMaxCodeBits + 1] = {};
     for (int i = 0; i < count; ++i) ++perLength[lengths[i]];
     perLength[0] = 0;
-    int next[kMaxBits + 2] = {};
+    int next[kMaxCodeBits + 2] = {};
     int code = 0;
-    for (int bits = 1; bits <= kMaxBits; ++bits) {
+    for (int bits = 1; bits <= kMaxCodeBits; ++bits) {
         code = (code + perLength[bits - 1]) << 1;
         next[bits] = code;
     }
@@ -159,7 +163,7 @@ void dl_Codes(const std::uint8_t* lengths, int count, std::uint16_t* codes) {
 }
 
 // The counts of each byte value in a block, and the end of block once.
-void dl_Count(const std::uint8_t* data, std::size_t size, std::uint32_t* counts) {
+void Count(const std::uint8_t* data, std::size_t size, std::uint32_t* counts) {
     std::uint32_t frequencies[4][kLiterals] = {};
     std::size_t i = 0;
     for (; i + 4 <= size; i += 4) {
@@ -169,27 +173,27 @@ void dl_Count(const std::uint8_t* data, std::size_t size, std::uint32_t* counts)
         ++frequencies[3][data[i + 3]];
     }
     for (; i < size; ++i) ++frequencies[0][data[i]];
-    for (int v = 0; v < 256; ++v) counts[v] = frequencies[0][v] + frequencies[1][v] + frequencies[2][v] + frequencies[3][v];
+    for (int v = 0; v < kEndOfBlock; ++v) counts[v] = frequencies[0][v] + frequencies[1][v] + frequencies[2][v] + frequencies[3][v];
     counts[kEndOfBlock] = 1;
 }
 
 // One dynamic block of literals and its end.
-void dl_Block(const std::uint8_t* data, std::size_t size, bool final, dl_Bits& bits) {
+void Block(const std::uint8_t* data, std::size_t size, bool final, Bits& bits) {
     std::uint32_t counts[kLiterals];
-    dl_Count(data, size, counts);
-    std::uint8_t lengths[kLiterals + 2];
-    dl_Lengths(counts, kLiterals, kMaxBits, lengths);
-    lengths[kLiterals] = lengths[kLiterals + 1] = 1;  // two distance codes, never used
+    Count(data, size, counts);
+    std::uint8_t lengths[kLiterals + kUnusedDistanceCodes];
+    Lengths(counts, kLiterals, kMaxCodeBits, lengths);
+    for (int d = 0; d < kUnusedDistanceCodes; ++d) lengths[kLiterals + d] = 1;
     std::uint16_t codes[kLiterals];
-    dl_Codes(lengths, kLiterals, codes);
+    Codes(lengths, kLiterals, codes);
 
-    // The code lengths of both codes, run-length coded (16: repeat the
-    // last 3-6 times, 17: 3-10 zeros, 18: 11-138 zeros).
+    // The code lengths of both codes, run-length coded (kRepeatLast: the
+    // last 3-6 times, kRepeatZeros: 3-10 zeros, kRepeatManyZeros: 11-138).
     struct Run {
         int symbol, extra, extraBits;
     };
     std::vector<Run> runs;
-    const int total = kLiterals + 2;
+    const int total = kLiterals + kUnusedDistanceCodes;
     for (int at = 0; at < total;) {
         const int value = lengths[at];
         int run = 1;
@@ -198,11 +202,11 @@ void dl_Block(const std::uint8_t* data, std::size_t size, bool final, dl_Bits& b
         if (value == 0) {
             while (run >= 11) {
                 const int take = std::min(run, 138);
-                runs.push_back({18, take - 11, 7});
+                runs.push_back({kRepeatManyZeros, take - 11, 7});
                 run -= take;
             }
             if (run >= 3) {
-                runs.push_back({17, run - 3, 3});
+                runs.push_back({kRepeatZeros, run - 3, 3});
                 run = 0;
             }
         } else {
@@ -210,27 +214,27 @@ void dl_Block(const std::uint8_t* data, std::size_t size, bool final, dl_Bits& b
             --run;
             while (run >= 3) {
                 const int take = std::min(run, 6);
-                runs.push_back({16, take - 3, 2});
+                runs.push_back({kRepeatLast, take - 3, 2});
                 run -= take;
             }
         }
         for (; run > 0; --run) runs.push_back({value, 0, 0});
     }
-    std::uint32_t lengthFrequencies[19] = {};
+    std::uint32_t lengthFrequencies[kLengthCodes] = {};
     for (const Run& r : runs) ++lengthFrequencies[r.symbol];
-    std::uint8_t lengthLengths[19];
-    dl_Lengths(lengthFrequencies, 19, kMaxLengthBits, lengthLengths);
-    std::uint16_t lengthCodes[19];
-    dl_Codes(lengthLengths, 19, lengthCodes);
-    int stored = 19;
-    while (stored > 4 && lengthLengths[kLengthOrder[stored - 1]] == 0) --stored;
+    std::uint8_t lengthLengths[kLengthCodes];
+    Lengths(lengthFrequencies, kLengthCodes, kMaxLengthCodeBits, lengthLengths);
+    std::uint16_t lengthCodes[kLengthCodes];
+    Codes(lengthLengths, kLengthCodes, lengthCodes);
+    int stored = kLengthCodes;
+    while (stored > kFewestStoredLengths && lengthLengths[kLengthOrder[stored - 1]] == 0) --stored;
 
     bits.Put(final ? 1 : 0, 1);
-    bits.Put(2, 2);  // dynamic Huffman codes
-    bits.Put(kLiterals - 257, 5);
-    bits.Put(2 - 1, 5);
-    bits.Put(static_cast<std::uint32_t>(stored - 4), 4);
-    for (int k = 0; k < stored; ++k) bits.Put(lengthLengths[kLengthOrder[k]], 3);
+    bits.Put(kDynamic, 2);
+    bits.Put(kLiterals - kFirstLengthCode, 5);
+    bits.Put(kUnusedDistanceCodes - kFewestDistanceCodes, 5);
+    bits.Put(static_cast<std::uint32_t>(stored - kFewestStoredLengths), 4);
+    for (int k = 0; k < stored; ++k) bits.Put(lengthLengths[kLengthOrder[k]], kLengthBits);
     for (const Run& r : runs) {
         bits.Put(lengthCodes[r.symbol], lengthLengths[r.symbol]);
         if (r.extraBits > 0) bits.Put(static_cast<std::uint32_t>(r.extra), r.extraBits);
@@ -245,28 +249,27 @@ double DeflateLiteralsSize(const std::uint8_t* data, std::size_t size) {
     std::uint64_t bits = 0;
     for (std::size_t at = 0; at < size; at += kBlockBytes) {
         std::uint32_t counts[kLiterals];
-        dl_Count(data + at, std::min(kBlockBytes, size - at), counts);
+        Count(data + at, std::min(kBlockBytes, size - at), counts);
         std::uint8_t lengths[kLiterals];
-        dl_Lengths(counts, kLiterals, kMaxBits, lengths);
+        Lengths(counts, kLiterals, kMaxCodeBits, lengths);
         for (int v = 0; v < kLiterals; ++v) bits += static_cast<std::uint64_t>(counts[v]) * lengths[v];
     }
     return static_cast<double>(bits) / 8;
 }
 
 void DeflateLiterals(const std::uint8_t* data, std::size_t size, bool last, std::vector<std::uint8_t>& out) {
-    dl_Bits bits(out);
+    Bits bits(out);
     std::size_t at = 0;
     do {
         const std::size_t take = std::min(kBlockBytes, size - at);
-        dl_Block(data + at, take, last && at + take == size, bits);
+        Block(data + at, take, last && at + take == size, bits);
         at += take;
     } while (at < size);
     if (!last) {
         // An empty stored block: three header bits, then LEN 0 and NLEN.
-        bits.Put(0, 3);
+        bits.Put(kStored, 3);
         bits.AlignToByte();
-        const std::uint8_t empty[4] = {0x00, 0x00, 0xFF, 0xFF};
-        out.insert(out.end(), empty, empty + 4);
+        out.insert(out.end(), std::begin(kSyncFlushEnd), std::end(kSyncFlushEnd));
     } else {
         bits.AlignToByte();
     }

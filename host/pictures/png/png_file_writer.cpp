@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "host/pictures/deflate/deflate_format.h"
 #include "host/pictures/picture_bytes.h"
 #include "host/pictures/png/png_format.h"
 
@@ -26,14 +27,18 @@ PngFileWriter::PngFileWriter(std::int64_t width, std::int64_t height, int colour
     header[10] = header[11] = header[12] = 0;
     sink_(kPngSignature, 8);
     Chunk("IHDR", header, sizeof header);
-    const std::uint8_t zlibHeader[2] = {0x78, 0x01};  // deflate, 32 KiB window; the level hint is optional
     pending_.reserve(kIdatBytes);
-    Picture(zlibHeader, 2);
+    Picture(deflate::kZlibHeader, sizeof deflate::kZlibHeader);
 }
 
 void PngFileWriter::Strip(const PngStripCode& strip) {
     Picture(strip.deflate.data(), strip.deflate.size());
-    adler_ = static_cast<std::uint32_t>(adler32_combine(adler_, strip.adler, static_cast<z_off_t>(strip.length)));
+    // The combined checksum depends on the strip's length modulo Adler-32's
+    // modulus alone: so reduced, it fits the z_off_t that zlib takes, 32
+    // bits on Windows (mingw-w64's zlib declares no adler32_combine64, and
+    // its z_off64_t is z_off_t).
+    const auto length = static_cast<z_off_t>(strip.length % deflate::kAdlerModulus);
+    adler_ = static_cast<std::uint32_t>(adler32_combine(adler_, strip.adler, length));
 }
 
 void PngFileWriter::End() {

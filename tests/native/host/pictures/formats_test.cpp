@@ -2,7 +2,7 @@
 // PNG and BMP writers: what comes back is what went in.
 #include <gtest/gtest.h>
 
-#include "host/pictures/png/png_writer.h"
+#include "host/pictures/picture_encode.h"
 #include "native/host/pictures/picture_fixtures.h"
 
 namespace {
@@ -115,11 +115,10 @@ TEST(Formats, PngWriterKeepsGreyAndAlphaAndIsTheSameOnAnyThreads) {
         Bytes files[3];
         const int threads[3] = {1, 2, 5};
         for (int i = 0; i < 3; ++i) {
-            kzhost::PngWriteOptions options;
+            kzhost::EncodeOptions options;
             options.stripBytes = 4096;  // many strips
             options.threads = threads[i];
-            kzhost::EncodePng(picture, [&](const std::uint8_t* d, std::size_t n) { files[i].insert(files[i].end(), d, d + n); },
-                              {}, options);
+            files[i] = kzhost::EncodePictureFile(picture, kzhost::OutputFormat::Png, {}, options);
         }
         EXPECT_EQ(files[0], files[1]);
         EXPECT_EQ(files[0], files[2]);

@@ -13,7 +13,7 @@
 namespace fixtures {
 namespace {
 
-void Append(void* context, void* data, int size) {
+void AppendBytes(void* context, void* data, int size) {
     auto* out = static_cast<Bytes*>(context);
     out->insert(out->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
 }
@@ -45,9 +45,7 @@ kzhost::PictureFile Asymmetric(int width, int height, bool alpha, bool grey) {
 }
 
 Bytes Encode(const kzhost::PictureFile& picture, kzhost::OutputFormat format) {
-    Bytes out;
-    kzhost::EncodePictureFile(picture, format, [&](const std::uint8_t* d, std::size_t n) { out.insert(out.end(), d, d + n); });
-    return out;
+    return kzhost::EncodePictureFile(picture, format);
 }
 
 kzhost::PictureFile Decode(const Bytes& file, std::int64_t maxPixels) {
@@ -170,7 +168,7 @@ void FixCrc(Bytes& png, std::size_t offset) {
 Bytes StbPng(const kzhost::PictureFile& picture) {
     Bytes out;
     const Bytes rgba = Rgba(picture);
-    stbi_write_png_to_func(Append, &out, picture.colour.width, picture.colour.height, 4, rgba.data(), picture.colour.width * 4);
+    stbi_write_png_to_func(AppendBytes, &out, picture.colour.width, picture.colour.height, 4, rgba.data(), picture.colour.width * 4);
     return out;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/pictures/picture_codec.h"
+#include "host/pictures/picture_encode.h"
 #include "host/pictures/png/png_inflate.h"
 
 namespace fixtures {

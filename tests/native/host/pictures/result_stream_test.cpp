@@ -1,102 +1,25 @@
 // The result stream and the PNG writer's strips: the file made while rows
 // arrive (in any order, in parts, on any number of threads) is byte for
-// byte the file of the whole picture; the Huffman-only blocks inflate with
-// zlib and libdeflate alike; each strip gets the coding that suits it.
+// byte the file of the whole picture, a grey input's too, written grey or,
+// for one pixel that is not, in colour; each strip gets the coding that
+// suits it; the default encoder threads keep to the memory they are told.
 #include <gtest/gtest.h>
-#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <stdexcept>
 #include <numeric>
 #include <random>
 
-#include "host/pictures/bmp/bmp_writer.h"
-#include "host/pictures/deflate/deflate_literals.h"
-#include "host/pictures/png/png_writer.h"
+#include "host/pictures/picture_encode.h"
 #include "host/pictures/result_stream.h"
+#include "host/pictures/strip_schedule.h"
 #include "native/host/pictures/picture_fixtures.h"
 
 namespace {
 
 using fixtures::Bytes;
-
-Bytes Inflate(const Bytes& deflate, std::size_t size) {
-    Bytes out(size + 1);
-    z_stream s{};
-    EXPECT_EQ(inflateInit2(&s, -15), Z_OK);
-    s.next_in = const_cast<Bytef*>(deflate.data());
-    s.avail_in = static_cast<uInt>(deflate.size());
-    s.next_out = out.data();
-    s.avail_out = static_cast<uInt>(out.size());
-    EXPECT_EQ(inflate(&s, Z_FINISH), Z_STREAM_END);
-    EXPECT_EQ(s.avail_in, 0u);
-    out.resize(s.total_out);
-    inflateEnd(&s);
-    return out;
-}
-
-Bytes LibdeflateInflate(const Bytes& deflate, std::size_t size) {
-    Bytes out(size);
-    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
-    std::size_t in = 0, made = 0;
-    EXPECT_EQ(libdeflate_deflate_decompress_ex(d, deflate.data(), deflate.size(), out.data(), out.size(), &in, &made),
-              LIBDEFLATE_SUCCESS);
-    EXPECT_EQ(in, deflate.size());
-    out.resize(made);
-    libdeflate_free_decompressor(d);
-    return out;
-}
-
-TEST(DeflateLiterals, InflatesToTheDataWithZlibAndLibdeflateForEveryKindOfByteCounts) {
-    struct Case {
-        const char* name;
-        std::function<std::uint8_t(std::size_t)> byte;
-        std::size_t size;
-    };
-    std::mt19937 random(5);
-    Bytes noise(300000);
-    for (auto& b : noise) b = static_cast<std::uint8_t>(random());
-    // Counts that grow like Fibonacci's numbers give the deepest Huffman
-    // tree: lengths past 15 bits must be limited.
-    Bytes skewed;
-    {
-        std::uint64_t a = 1, b = 1;
-        for (int v = 0; v < 26; ++v) {
-            skewed.insert(skewed.end(), static_cast<std::size_t>(a), static_cast<std::uint8_t>(v));
-            const std::uint64_t c = a + b;
-            a = b;
-            b = c;
-        }
-    }
-    const Case cases[] = {
-        {"one byte", [](std::size_t) { return std::uint8_t{7}; }, 1},
-        {"one value", [](std::size_t) { return std::uint8_t{0}; }, 100000},
-        {"two values", [](std::size_t i) { return static_cast<std::uint8_t>(i % 3 == 0 ? 255 : 0); }, 70000},
-        {"every value", [](std::size_t i) { return static_cast<std::uint8_t>(i * 37); }, 65536},
-        {"noise over several blocks", [&](std::size_t i) { return noise[i]; }, noise.size()},
-        {"Fibonacci counts", [&](std::size_t i) { return skewed[i]; }, skewed.size()},
-    };
-    for (const Case& c : cases) {
-        Bytes data(c.size);
-        for (std::size_t i = 0; i < c.size; ++i) data[i] = c.byte(i);
-        for (bool last : {false, true}) {
-            Bytes out;
-            kzhost::DeflateLiterals(data.data(), data.size(), last, out);
-            if (!last) {
-                // A sync flush's end, so that another piece can follow.
-                ASSERT_GE(out.size(), 4u);
-                EXPECT_EQ(Bytes(out.end() - 4, out.end()), (Bytes{0, 0, 0xFF, 0xFF})) << c.name;
-                const std::uint8_t end[2] = {0x03, 0x00};  // an empty final fixed block
-                out.insert(out.end(), end, end + 2);
-            }
-            EXPECT_EQ(Inflate(out, data.size()), data) << c.name << (last ? ", last" : "");
-            EXPECT_EQ(LibdeflateInflate(out, data.size()), data) << c.name << (last ? ", last" : "");
-        }
-    }
-}
 
 // Feeds a picture's rows to a stream in a shuffled order, each row in two
 // writes, the second completing it.
@@ -108,7 +31,7 @@ Bytes Streamed(const kzhost::PictureFile& picture, kzhost::OutputFormat format, 
     shape.width = picture.colour.width;
     shape.height = picture.colour.height;
     shape.alpha = picture.alpha.empty() ? nullptr : picture.alpha.data();
-    shape.grey = format == kzhost::OutputFormat::Png && kzhost::WritesGrey(picture);
+    shape.greyIfAllGrey = picture.grey;
     kzhost::ResultSink sink;
     sink.write = [&](const std::uint8_t* d, std::size_t n) { file.insert(file.end(), d, d + n); };
     sink.writeAt = [&](std::uint64_t at, const std::uint8_t* d, std::size_t n) {
@@ -140,31 +63,37 @@ TEST(ResultStream, MakesTheWholePicturesFileInAnyRowOrderOnAnyThreads) {
     struct Kind {
         kzhost::OutputFormat format;
         bool alpha, grey;
+        std::int32_t spoiltRow;  // a grey input's pixel made not grey in this row, or -1
+        int colourType;          // PNG's
     };
-    const Kind kinds[] = {{kzhost::OutputFormat::Png, false, false}, {kzhost::OutputFormat::Png, true, false},
-                          {kzhost::OutputFormat::Png, false, true},  {kzhost::OutputFormat::Png, true, true},
-                          {kzhost::OutputFormat::Bmp, false, false}, {kzhost::OutputFormat::Bmp, true, false}};
+    const Kind kinds[] = {{kzhost::OutputFormat::Png, false, false, -1, 2}, {kzhost::OutputFormat::Png, true, false, -1, 6},
+                          {kzhost::OutputFormat::Png, false, true, -1, 0},  {kzhost::OutputFormat::Png, true, true, -1, 4},
+                          {kzhost::OutputFormat::Png, false, true, 140, 2}, {kzhost::OutputFormat::Png, true, true, 3, 6},
+                          {kzhost::OutputFormat::Bmp, false, false, -1, 0}, {kzhost::OutputFormat::Bmp, true, false, -1, 0}};
     for (const Kind& k : kinds) {
-        const kzhost::PictureFile picture = fixtures::Asymmetric(203, 151, k.alpha, k.grey);
-        Bytes whole;
-        if (k.format == kzhost::OutputFormat::Bmp) {
-            kzhost::EncodeBmp(picture, [&](const std::uint8_t* d, std::size_t n) { whole.insert(whole.end(), d, d + n); }, {});
-        } else {
-            kzhost::PngWriteOptions options;
-            options.stripBytes = 4096;
-            kzhost::EncodePng(picture, [&](const std::uint8_t* d, std::size_t n) { whole.insert(whole.end(), d, d + n); }, {},
-                              options);
-        }
+        kzhost::PictureFile picture = fixtures::Asymmetric(203, 151, k.alpha, k.grey);
+        if (k.spoiltRow >= 0) picture.colour.row(k.spoiltRow)[7 * 3 + 2] ^= 1;
+        kzhost::EncodeOptions options;
+        options.stripBytes = 4096;
+        const Bytes whole = kzhost::EncodePictureFile(picture, k.format, {}, options);
+        const std::string what = std::string(k.format == kzhost::OutputFormat::Png ? "PNG" : "BMP") + " alpha " +
+                                 std::to_string(k.alpha) + " grey " + std::to_string(k.grey) + " spoilt " +
+                                 std::to_string(k.spoiltRow);
         for (int threads : {1, 2, 3, 8}) {
             for (bool own : {true, false}) {
                 const Bytes streamed = Streamed(picture, k.format, threads, own, 4096, static_cast<unsigned>(threads));
-                EXPECT_EQ(streamed, whole) << static_cast<int>(k.format) << " alpha " << k.alpha << " grey " << k.grey
-                                           << " threads " << threads << " own " << own;
+                EXPECT_EQ(streamed, whole) << what << " threads " << threads << " own " << own;
             }
         }
+        if (k.format == kzhost::OutputFormat::Png) {
+            EXPECT_EQ(whole[25], k.colourType) << what;
+        }
         const kzhost::PictureFile back = fixtures::Decode(whole);
-        EXPECT_EQ(back.colour.pixels, picture.colour.pixels);
-        EXPECT_EQ(back.alpha, picture.alpha);
+        EXPECT_EQ(back.colour.pixels, picture.colour.pixels) << what;
+        EXPECT_EQ(back.alpha, picture.alpha) << what;
+        // And as a reader of its own sees it.
+        int w = 0, h = 0;
+        EXPECT_EQ(fixtures::StbRgba(whole, w, h), fixtures::Rgba(picture)) << what;
     }
 }
 
@@ -197,7 +126,8 @@ TEST(ResultStream, RowsOfAStripGoneToTheEncoderCannotBeWrittenAgain) {
 // one thread and on several.
 TEST(ResultStream, ARowWrittenAgainAfterItsStripWasCompleteIsKeptOrRefusedWhole) {
     const std::int32_t width = 40, height = 6;
-    const kzhost::PictureFile picture = fixtures::Asymmetric(width, height, false, false);
+    for (bool grey : {false, true}) {
+    const kzhost::PictureFile picture = fixtures::Asymmetric(width, height, false, grey);
     const std::size_t rowBytes = picture.colour.rowBytes();
     for (int threads : {1, 3}) {
         for (bool own : {true, false}) {
@@ -205,6 +135,7 @@ TEST(ResultStream, ARowWrittenAgainAfterItsStripWasCompleteIsKeptOrRefusedWhole)
             kzhost::ResultShape shape;
             shape.width = width;
             shape.height = height;
+            shape.greyIfAllGrey = grey;  // held until the end, grey or not
             kzhost::ResultSink sink;
             sink.write = [&](const std::uint8_t* d, std::size_t n) { file.insert(file.end(), d, d + n); };
             kzhost::ResultStreamOptions options;
@@ -235,9 +166,12 @@ TEST(ResultStream, ARowWrittenAgainAfterItsStripWasCompleteIsKeptOrRefusedWhole)
             }
             stream.Finish();
             // Strip 2 was coded against row 3 as it was: the row is refused.
-            EXPECT_FALSE(taken) << threads << " own " << own;
-            EXPECT_EQ(fixtures::Decode(file).colour.pixels, expected.pixels) << threads << " own " << own;
+            EXPECT_FALSE(taken) << threads << " own " << own << " grey " << grey;
+            const kzhost::PictureFile back = fixtures::Decode(file);
+            EXPECT_EQ(back.colour.pixels, expected.pixels) << threads << " own " << own << " grey " << grey;
+            EXPECT_EQ(back.grey, grey) << threads << " own " << own;
         }
+    }
     }
 }
 
@@ -277,22 +211,37 @@ TEST(ResultStream, BmpTooLargeIsRefusedBeforeAnythingIsWritten) {
     EXPECT_FALSE(wrote);
 }
 
-// The default encoder threads: all of them up to three, beyond that as many
-// as keep the strips in flight within a share of the picture, so that a
-// 48-megapixel run on eight processors stays under 1.3 times its RGB size.
+// The default encoder threads keep to what the header tells: never more
+// than available, never fewer than three unless fewer are available, and
+// beyond three as many as keep the strips in flight on all threads within
+// 12% of the picture's RGB size.
 TEST(ResultStream, EncoderThreadsForAPictureBoundTheStripsInFlight) {
-    struct Case {
+    struct Size {
         std::int32_t width, height;
-        int available, threads;
-    } const cases[] = {
-        {640, 480, 8, 3},         {640, 480, 2, 2},           {1, 1, 1, 1},           {1, 1, 0, 1},
-        {4000, 3000, 8, 3},       {4000, 3000, 3, 3},         {8000, 6000, 8, 3},     {8000, 6000, 64, 3},
-        {10000, 10000, 8, 7},     {10000, 10000, 16, 7},      {12000, 9000, 32, 7},   {40000, 25000, 64, 64},
-        {400000, 10, 8, 3},       {0, 0, 8, 3},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(kzhost::EncoderThreadsFor(c.width, c.height, c.available), c.threads)
-            << c.width << " x " << c.height << " on " << c.available;
+    } const sizes[] = {{1, 1},       {640, 480},   {4000, 3000},  {8000, 6000},  {10000, 10000},
+                       {12000, 9000}, {40000, 25000}, {400000, 10}, {100, 100000}, {0, 0}};
+    const std::uint64_t percent = kzhost::kInFlightPercent;
+    for (const Size& size : sizes) {
+        const std::uint64_t rowBytes = static_cast<std::uint64_t>(std::max(size.width, 0)) * 3;
+        const std::uint64_t picture = rowBytes * static_cast<std::uint64_t>(std::max(size.height, 0));
+        const std::uint64_t stripRows = static_cast<std::uint64_t>(
+            std::min(kzhost::StripSchedule::RowsPerStrip(rowBytes, kzhost::kDefaultStripBytes), std::max(size.height, 1)));
+        const std::uint64_t perThread = kzhost::kStripsHeldPerEncoderThread * stripRows * rowBytes;
+        const auto fits = [&](int threads) { return static_cast<std::uint64_t>(threads) * perThread * 100 <= picture * percent; };
+        for (int available : {0, 1, 2, 3, 4, 8, 16, 64, 256}) {
+            const int threads = kzhost::EncoderThreadsFor(size.width, size.height, available);
+            const std::string what = std::to_string(size.width) + " x " + std::to_string(size.height) + " on " +
+                                     std::to_string(available);
+            EXPECT_LE(threads, std::max(available, 1)) << what;
+            EXPECT_GE(threads, std::max(1, std::min(available, kzhost::kEncoderThreadsAlways))) << what;
+            if (threads > kzhost::kEncoderThreadsAlways) {
+                EXPECT_TRUE(fits(threads)) << what;
+            }
+            // No fewer than fit, either (an empty picture has nothing in flight).
+            if (picture > 0 && threads < available && fits(threads + 1)) {
+                ADD_FAILURE() << what << ": " << threads + 1 << " fit";
+            }
+        }
     }
 }
 
@@ -308,11 +257,7 @@ TEST(PngWriter, EachStripGetsTheCodingThatSuitsIt) {
     flat.colour = kzhost::Picture::Blank(1000, 300);
     for (std::size_t i = 0; i < flat.colour.pixels.size(); ++i) flat.colour.pixels[i] = static_cast<std::uint8_t>(i / 30000 * 40);
 
-    auto encoded = [](const kzhost::PictureFile& p) {
-        Bytes out;
-        kzhost::EncodePng(p, [&](const std::uint8_t* d, std::size_t n) { out.insert(out.end(), d, d + n); }, {});
-        return out;
-    };
+    auto encoded = [](const kzhost::PictureFile& p) { return kzhost::EncodePictureFile(p, kzhost::OutputFormat::Png); };
     auto zlibSize = [](const kzhost::PictureFile& p, int level, int strategy) {
         Bytes raw;
         for (int y = 0; y < p.colour.height; ++y) {

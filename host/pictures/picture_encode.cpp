@@ -1,0 +1,35 @@
+#include "host/pictures/picture_encode.h"
+
+#include <cstring>
+
+#include "host/pictures/result_stream.h"
+
+namespace kzhost {
+
+std::vector<std::uint8_t> EncodePictureFile(const PictureFile& picture, OutputFormat format,
+                                            const ProgressFn& progress, const EncodeOptions& options) {
+    ResultShape shape;
+    shape.format = format;
+    shape.width = picture.colour.width;
+    shape.height = picture.colour.height;
+    shape.alpha = picture.alpha.empty() ? nullptr : picture.alpha.data();
+    shape.greyIfAllGrey = picture.grey;
+    std::vector<std::uint8_t> file;
+    ResultSink sink;
+    sink.write = [&](const std::uint8_t* data, std::size_t size) { file.insert(file.end(), data, data + size); };
+    sink.writeAt = [&](std::uint64_t offset, const std::uint8_t* data, std::size_t size) {
+        if (file.size() < offset + size) file.resize(static_cast<std::size_t>(offset + size));
+        std::memcpy(file.data() + offset, data, size);
+    };
+    ResultStreamOptions streamOptions;
+    streamOptions.threads = options.threads;
+    streamOptions.stripBytes = options.stripBytes;
+    // The picture's rows are read, never written: every row is complete
+    // before the stream is asked for any.
+    ResultStream stream(shape, sink, const_cast<std::uint8_t*>(picture.colour.pixels.data()), streamOptions);
+    for (std::int32_t y = 0; y < shape.height; ++y) stream.RowComplete(y);
+    stream.Finish(progress);
+    return file;
+}
+
+}  // namespace kzhost

@@ -1,0 +1,44 @@
+// The result stream's BMP coder: each strip's rows as the file stores them,
+// bottom-up, written at their place in the file.
+#include <vector>
+
+#include "host/pictures/bmp/bmp_writer.h"
+#include "host/pictures/result_coder.h"
+
+namespace kzhost {
+namespace {
+
+class BmpCoder : public ResultCoder {
+public:
+    BmpCoder(const ResultShape& shape, const ResultSink& sink)
+        : layout_(BmpLayoutFor(shape.width, shape.height, shape.alpha != nullptr)), alpha_(shape.alpha),
+          writeAt_(sink.writeAt) {
+        const std::vector<std::uint8_t> head = BmpHeader(layout_);
+        writeAt_(0, head.data(), head.size());
+    }
+
+    OrderedWorkers::Delivery Code(const ResultStrip& strip) const override {
+        const auto width = static_cast<std::size_t>(layout_.width);
+        const std::uint8_t* alpha = alpha_ != nullptr ? alpha_ + static_cast<std::size_t>(strip.firstRow) * width : nullptr;
+        std::vector<std::uint8_t> rows(strip.rows * static_cast<std::size_t>(layout_.stride));
+        BmpRows(layout_, strip.rgb, alpha, strip.rows, rows.data());
+        // The strip's bottom row comes first in the file.
+        const std::uint64_t at = layout_.RowOffset(strip.firstRow + static_cast<std::int64_t>(strip.rows) - 1);
+        return [this, at, rows = std::move(rows)] { writeAt_(at, rows.data(), rows.size()); };
+    }
+
+    void End() override {}
+
+private:
+    BmpFileLayout layout_;
+    const std::uint8_t* alpha_;
+    std::function<void(std::uint64_t, const std::uint8_t*, std::size_t)> writeAt_;
+};
+
+}  // namespace
+
+std::unique_ptr<ResultCoder> MakeBmpCoder(const ResultShape& shape, const ResultSink& sink) {
+    return std::make_unique<BmpCoder>(shape, sink);
+}
+
+}  // namespace kzhost

@@ -1,0 +1,66 @@
+// The result stream's PNG coder: each strip in the file's sample layout,
+// filtered against the row above it and compressed on its own, the pieces
+// joined into the file's one zlib stream in order.
+#include <vector>
+
+#include "host/pictures/png/png_file_writer.h"
+#include "host/pictures/png/png_samples.h"
+#include "host/pictures/png/png_strip_coder.h"
+#include "host/pictures/result_coder.h"
+
+namespace kzhost {
+namespace {
+
+class PngCoder : public ResultCoder {
+public:
+    PngCoder(const ResultShape& shape, bool grey, const ResultSink& sink)
+        : width_(static_cast<std::size_t>(shape.width)), alpha_(shape.alpha), grey_(grey),
+          channels_(PngChannelsOf(grey, shape.alpha != nullptr)),
+          file_(shape.width, shape.height, PngColourTypeOf(grey, shape.alpha != nullptr), sink.write) {}
+
+    OrderedWorkers::Delivery Code(const ResultStrip& strip) const override {
+        const std::size_t rgbBytes = width_ * 3;
+        const std::size_t length = width_ * channels_;
+        const std::uint8_t* alpha = alpha_ != nullptr ? alpha_ + static_cast<std::size_t>(strip.firstRow) * width_ : nullptr;
+        std::vector<const std::uint8_t*> rows(strip.rows);
+        std::vector<std::uint8_t> layout;  // the rows rearranged, where the file's layout is not R, G, B
+        std::vector<std::uint8_t> aboveLayout;
+        const std::uint8_t* above = strip.above;
+        if (channels_ == 3 && alpha == nullptr) {
+            for (std::size_t i = 0; i < strip.rows; ++i) rows[i] = strip.rgb + i * rgbBytes;
+        } else {
+            layout.resize(strip.rows * length);
+            for (std::size_t i = 0; i < strip.rows; ++i) {
+                PngSamples(strip.rgb + i * rgbBytes, alpha != nullptr ? alpha + i * width_ : nullptr, width_, grey_,
+                           layout.data() + i * length);
+                rows[i] = layout.data() + i * length;
+            }
+            if (above != nullptr) {
+                aboveLayout.resize(length);
+                PngSamples(above, alpha != nullptr ? alpha - width_ : nullptr, width_, grey_, aboveLayout.data());
+                above = aboveLayout.data();
+            }
+        }
+        const PngStripRows pngRows = {rows.data(), strip.rows, above, length, channels_};
+        PngStripCode code = CodePngStrip(pngRows, strip.last);
+        return [this, code = std::move(code)] { file_.Strip(code); };
+    }
+
+    void End() override { file_.End(); }
+
+private:
+    std::size_t width_;
+    const std::uint8_t* alpha_;
+    bool grey_;
+    std::size_t channels_;
+    // Written by the deliveries alone, one at a time.
+    mutable PngFileWriter file_;
+};
+
+}  // namespace
+
+std::unique_ptr<ResultCoder> MakePngCoder(const ResultShape& shape, bool grey, const ResultSink& sink) {
+    return std::make_unique<PngCoder>(shape, grey, sink);
+}
+
+}  // namespace kzhost

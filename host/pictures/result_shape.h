@@ -1,0 +1,42 @@
+#pragma once
+// What a result stream makes (result_stream.h) and where its bytes go: the
+// result's format and size, its alpha, whether it may be written as
+// greyscale, the sink, and the stream's threads and strips. Plain C++.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+#include "host/pictures/picture_types.h"
+
+namespace kzhost {
+
+struct ResultShape {
+    OutputFormat format = OutputFormat::Png;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    // One byte per pixel for the whole picture, kept by the caller until
+    // Finish returns; nullptr when the result has no alpha.
+    const std::uint8_t* alpha = nullptr;
+    // PNG only: written as greyscale (the R of every pixel) when every
+    // pixel of the result turns out grey (R = G = B), else as colour. Which
+    // one only the whole result tells: until a pixel that is not grey comes,
+    // the strips are held (their R alone) and nothing is written.
+    bool greyIfAllGrey = false;
+};
+
+// Where the encoded bytes go: PNG in order through `write`, BMP (whose rows
+// are stored bottom-up) through `writeAt`, at offsets from the file's start.
+struct ResultSink {
+    std::function<void(const std::uint8_t* data, std::size_t size)> write;
+    std::function<void(std::uint64_t offset, const std::uint8_t* data, std::size_t size)> writeAt;
+};
+
+// Result bytes per strip unless told otherwise: about a megabyte.
+constexpr std::uint64_t kDefaultStripBytes = std::uint64_t{1} << 20;
+
+struct ResultStreamOptions {
+    int threads = 1;                              // 1: encoded on the caller's thread
+    std::uint64_t stripBytes = kDefaultStripBytes;  // result bytes per strip, rounded to whole rows
+};
+
+}  // namespace kzhost
