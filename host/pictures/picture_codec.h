@@ -1,8 +1,8 @@
 #pragma once
-// Picture files: which format a file is, its reader, whose header gives the
-// size before the whole decode with every check a broken file needs, and
-// the encoders of the results. Plain C++; the files themselves are read and
-// written elsewhere, and the caller puts the file's name to a PictureError.
+// Picture files: which format a file is, and its reader, whose header gives
+// the size before the whole decode with every check a broken file needs.
+// Plain C++; the files themselves are read elsewhere, and the caller puts
+// the file's name to a PictureError.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
