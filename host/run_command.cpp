@@ -107,7 +107,7 @@ PictureFile ReadInput(const rc_Context& context, const rc_Job& job, const Lap& l
         if (job.format == OutputFormat::Bmp) {
             const PictureInfo info = reader->Info();
             try {
-                BmpLayoutFor(info.width, info.height, false);
+                BmpLayoutFor(info.width, info.height, info.alpha);
             } catch (const PictureError& error) {
                 throw HostError("cannot write " + Utf8(job.output) + ": " + error.what());
             }

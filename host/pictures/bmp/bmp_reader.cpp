@@ -238,7 +238,9 @@ void ConvertPixels(const Layout& b, const std::uint8_t* in, std::size_t count, s
 class Reader final : public PictureReader {
 public:
     explicit Reader(ByteReader bytes) : bytes_(std::move(bytes)), layout_(ReadLayout(bytes_)) {}
-    PictureInfo Info() const override { return PictureInfo{InputFormat::Bmp, layout_.width, layout_.height}; }
+    PictureInfo Info() const override {
+        return PictureInfo{InputFormat::Bmp, layout_.width, layout_.height, layout_.alpha.mask != 0};
+    }
     PictureFile Decode(const ProgressFn& progress) override;
 
 private:

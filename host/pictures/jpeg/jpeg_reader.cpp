@@ -15,7 +15,7 @@ namespace {
 
 PictureInfo Shown(const JpegHeader& header) {
     const bool swap = OrientationSwapsSides(header.orientation);
-    return PictureInfo{InputFormat::Jpeg, swap ? header.height : header.width, swap ? header.width : header.height};
+    return PictureInfo{InputFormat::Jpeg, swap ? header.height : header.width, swap ? header.width : header.height, false};
 }
 
 // Adobe's CMYK JPEGs, the ones in use, store the inks inverted (255 no
