@@ -62,6 +62,9 @@ PngChunk PngChunkWalk::Next() {
         bytes_.Read(held_.data(), length);
         data = held_.data();
         computed = static_cast<std::uint32_t>(libdeflate_crc32(computed, data, length));
+    } else if (PngChunkIsAncillary(type) && type != kPngTrns) {
+        // Nothing of it is used, whatever its CRC: passed over unread.
+        bytes_.Seek(offset_ + 8 + length);
     } else {
         for (std::size_t left = length; left > 0;) {
             const std::uint8_t* piece = nullptr;
@@ -70,10 +73,11 @@ PngChunk PngChunkWalk::Next() {
             left -= n;
         }
     }
-    std::uint8_t stored[4];
-    bytes_.Read(stored, 4);
     const std::uint64_t chunkOffset = offset_;
     offset_ += 12 + static_cast<std::uint64_t>(length);
+    if (PngChunkIsAncillary(type) && type != kPngTrns) return PngChunk{type, nullptr, length, true, chunkOffset};
+    std::uint8_t stored[4];
+    bytes_.Read(stored, 4);
     return PngChunk{type, data, length, Be32(stored) == computed, chunkOffset};
 }
 

@@ -24,6 +24,8 @@ struct PngChunk {
     // null; valid until the walk's next chunk.
     const std::uint8_t* data;
     std::uint32_t length;
+    // An ancillary chunk other than tRNS is passed over unread, nothing of
+    // it being used: its CRC is not computed, and crcOk is true.
     bool crcOk;
     std::uint64_t offset;  // of the chunk's length field in the file
 };

@@ -178,17 +178,20 @@ bool HasAlpha(const PngLayout& layout) {
     return colourType == kPngGreyAlpha || colourType == kPngRgba || !layout.trns.empty();
 }
 
-// The header and the chunks up to the picture data, where the palette and
-// the transparency come: all that the picture's kind is told by.
-PngLayout ReadLayout(PngChunkWalk& walk, std::vector<std::string>& warnings) {
-    PngLayout layout{ReadPngHeader(walk), {}, {}, 0, 0, 0};
-    ReadPngChunksBeforeData(walk, layout, warnings);
-    return layout;
-}
-
 class Reader final : public PictureReader {
 public:
-    explicit Reader(ByteReader bytes) : bytes_(std::move(bytes)), walk_(bytes_), layout_(ReadLayout(walk_, warnings_)) {}
+    // The header, then the chunks up to the picture data, where the palette
+    // and the transparency come: all that the picture's kind is told by. A
+    // fault in those chunks is told by Decode, so that the size is checked
+    // first, as the header alone tells it.
+    explicit Reader(ByteReader bytes)
+        : bytes_(std::move(bytes)), walk_(bytes_), layout_{ReadPngHeader(walk_), {}, {}, 0, 0, 0} {
+        try {
+            ReadPngChunksBeforeData(walk_, layout_, warnings_);
+        } catch (const PictureError&) {
+            fault_ = std::current_exception();
+        }
+    }
     PictureInfo Info() const override {
         return PictureInfo{InputFormat::Png, layout_.header.width, layout_.header.height, HasAlpha(layout_)};
     }
@@ -199,8 +202,9 @@ private:
 
     ByteReader bytes_;
     PngChunkWalk walk_;  // just before the picture data once the layout is read
-    std::vector<std::string> warnings_;
     PngLayout layout_;
+    std::vector<std::string> warnings_;
+    std::exception_ptr fault_;  // of the chunks before the picture data
 };
 
 // What the second read of the picture data finds when the chunks are no
@@ -270,6 +274,7 @@ private:
 };
 
 PictureFile Reader::Decode(const ProgressFn& progress) {
+    if (fault_) std::rethrow_exception(fault_);
     ReadPngChunksFromData(walk_, layout_, warnings_);
     const PngHeader& h = layout_.header;
 
