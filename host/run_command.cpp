@@ -87,12 +87,17 @@ private:
     std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
 };
 
+// An input file that changed while it was read.
+std::string Changed(const std::string& inName) { return inName + " changed while it was read; nothing written"; }
+
 // IN's picture, read in pieces as it is decoded: the file is never held
 // whole. Its header comes first: a file of no known format, a picture above
-// the limits, or a result too large for BMP is refused before the rest of
-// the file is read or memory is taken for it. The file is shared for
-// reading only, so the PNG picture data read again after the chunk walk is
-// the data whose CRCs it checked.
+// the limits, or a result too large for BMP (with the alpha that the header
+// tells) is refused before the rest of the file is read or memory is taken
+// for it. The file is shared for reading only; one written all the same
+// while it was read (its size, last write or identity no longer those it
+// was opened with) is refused after the decode, and the PNG reader checks
+// the CRCs again as it reads the picture data a second time.
 template <typename Lap>
 PictureFile ReadInput(const Context& context, const Job& job, const Lap& lap) {
     const std::string inName = Utf8(job.input);
@@ -107,16 +112,23 @@ PictureFile ReadInput(const Context& context, const Job& job, const Lap& lap) {
         if (job.format == OutputFormat::Bmp) {
             const PictureInfo info = reader->Info();
             try {
-                BmpLayoutFor(info.width, info.height, false);
+                BmpLayoutFor(info.width, info.height, info.alpha);
             } catch (const PictureError& error) {
                 throw HostError("cannot write " + Utf8(job.output) + ": " + error.what());
             }
         }
         lap("read");  // the header; the rest of the file is read as it is decoded
-        return reader->Decode([&](double fraction) { context.bar.StageProgress(fraction); });
+        PictureFile picture = reader->Decode([&](double fraction) { context.bar.StageProgress(fraction); });
+        // Written meanwhile by a program that had it open before kzhost:
+        // the pixels may be of no one state of the file.
+        if (!file.Unchanged()) throw HostError(Changed(inName));
+        return picture;
     } catch (const PictureTooLarge& error) {
         throw HostError(inName + " is too large to filter (" + error.what() + ")");
     } catch (const PictureError& error) {
+        // A file that changed as it was read is told as that, not as the
+        // fault that the change made.
+        if (!file.Unchanged()) throw HostError(Changed(inName));
         throw HostError(inName + " is not a picture that can be read (" + error.what() + ")");
     }
 }

@@ -37,6 +37,12 @@ struct PictureInfo {
     InputFormat format;
     std::int64_t width;
     std::int64_t height;
+    // The decoded picture has alpha, as the header tells it (a PNG's colour
+    // type or transparency chunk, a BMP's alpha mask), so that the size of
+    // a result with alpha is known before the decode. A run-length BMP's
+    // alpha, which only its data tells (the pixels it skips), is not known
+    // here: false.
+    bool alpha = false;
 };
 
 // The most pixels a picture may have unless the caller (--max-pixels) says

@@ -28,28 +28,6 @@ std::string SystemErrorText(unsigned long code);
 // The text for the calling thread's last error.
 std::string LastErrorText();
 
-// A file opened for reading, its size told by the file system, so that its
-// first bytes can be checked before the rest is read (or memory taken for
-// it). Every failure is a HostError that names the file and the reason.
-class InputFile {
-public:
-    explicit InputFile(const std::wstring& path);
-    InputFile(const InputFile&) = delete;
-    InputFile& operator=(const InputFile&) = delete;
-
-    std::uint64_t size() const { return size_; }
-    // Exactly `size` bytes from `offset`.
-    void Read(std::uint64_t offset, std::uint8_t* data, std::size_t size);
-
-private:
-    std::wstring path_;
-    UniqueFileHandle handle_;
-    std::uint64_t size_ = 0;
-};
-
-// True when both paths name one existing file.
-bool SameFile(const std::wstring& first, const std::wstring& second);
-
 // What tells one existing file from another on this machine.
 struct FileIdentity {
     unsigned long volume = 0;
@@ -59,6 +37,45 @@ struct FileIdentity {
         return volume == other.volume && indexHigh == other.indexHigh && indexLow == other.indexLow;
     }
 };
+// What tells one state of a file from another: its size and its last
+// write, as the file system keeps them.
+struct FileState {
+    std::uint64_t size = 0;
+    std::uint64_t lastWrite = 0;  // FILETIME ticks
+    bool operator==(const FileState& other) const { return size == other.size && lastWrite == other.lastWrite; }
+};
+
+// A file opened for reading, its size told by the file system, so that its
+// first bytes can be checked before the rest is read (or memory taken for
+// it). Others may read it meanwhile, not write it (share-read only); what
+// changes it all the same (a program that the system's sharing does not
+// bind, outside Windows or on another machine, or one that sets its times)
+// is told by Unchanged. Every failure is a HostError that names the file and the
+// reason.
+class InputFile {
+public:
+    explicit InputFile(const std::wstring& path);
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    std::uint64_t size() const { return size_; }
+    // Exactly `size` bytes from `offset`.
+    void Read(std::uint64_t offset, std::uint8_t* data, std::size_t size);
+    // The file has its size and last write of when it was opened, and the
+    // path still names it.
+    bool Unchanged() const;
+
+private:
+    std::wstring path_;
+    UniqueFileHandle handle_;
+    std::uint64_t size_ = 0;
+    FileState opened_;
+    FileIdentity identity_;
+};
+
+// True when both paths name one existing file.
+bool SameFile(const std::wstring& first, const std::wstring& second);
+
 // Empty when nothing exists at `path`.
 std::optional<FileIdentity> IdentityOf(const std::wstring& path);
 

@@ -12,6 +12,16 @@ namespace {
 
 bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
+FileIdentity IdentityIn(const BY_HANDLE_FILE_INFORMATION& info) {
+    return FileIdentity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+}
+
+FileState StateIn(const BY_HANDLE_FILE_INFORMATION& info) {
+    return FileState{static_cast<std::uint64_t>(info.nFileSizeHigh) << 32 | info.nFileSizeLow,
+                     static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32 |
+                         info.ftLastWriteTime.dwLowDateTime};
+}
+
 }  // namespace
 
 std::wstring FullPath(const std::wstring& path) {
@@ -76,9 +86,17 @@ InputFile::InputFile(const std::wstring& path) : path_(path) {
     handle_.reset(CreateFileW(SystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!handle_) throw HostError("cannot read " + name + ": " + LastErrorText());
-    LARGE_INTEGER size = {};
-    if (!GetFileSizeEx(handle_.get(), &size)) throw HostError("cannot read " + name + ": " + LastErrorText());
-    size_ = static_cast<std::uint64_t>(size.QuadPart);
+    BY_HANDLE_FILE_INFORMATION info = {};
+    if (!GetFileInformationByHandle(handle_.get(), &info)) throw HostError("cannot read " + name + ": " + LastErrorText());
+    opened_ = StateIn(info);
+    identity_ = IdentityIn(info);
+    size_ = opened_.size;
+}
+
+bool InputFile::Unchanged() const {
+    BY_HANDLE_FILE_INFORMATION info = {};
+    if (!GetFileInformationByHandle(handle_.get(), &info)) return false;
+    return StateIn(info) == opened_ && IdentityIn(info) == identity_ && IdentityOf(path_) == identity_;
 }
 
 void InputFile::Read(std::uint64_t offset, std::uint8_t* data, std::size_t size) {
@@ -95,7 +113,7 @@ std::optional<FileIdentity> IdentityOf(const std::wstring& path) {
                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     BY_HANDLE_FILE_INFORMATION info = {};
     if (!file || !GetFileInformationByHandle(file.get(), &info)) return std::nullopt;
-    return FileIdentity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+    return IdentityIn(info);
 }
 
 bool SameFile(const std::wstring& first, const std::wstring& second) {

@@ -36,6 +36,12 @@ target_include_directories(kzhost_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAK
 target_link_libraries(kzhost_tests PRIVATE kz_stb GTest::gtest_main user32)
 add_dependencies(kzhost_tests kzhost KZ_EDGE kz_make_sample ${KZ_MISBEHAVING_PLUGINS})
 
+# The Win32 file layer that kzhost reads its input through, on its own.
+add_executable(kz_system_tests ${CMAKE_CURRENT_LIST_DIR}/host/input_file_test.cpp ${CMAKE_CURRENT_LIST_DIR}/host/test_files.cpp)
+target_include_directories(kz_system_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR})
+target_link_libraries(kz_system_tests PRIVATE kz_system GTest::gtest_main)
+kz_add_wine_test(kz_system_tests COMMAND kz_system_tests)
+
 # wine sees the source tree under drive Z:.
 set(KZ_EXAMPLES_WINE_DIR "Z:${CMAKE_SOURCE_DIR}/examples/")
 set(KZ_TEST_DATA_WINE_DIR "Z:${CMAKE_SOURCE_DIR}/tests/data/")

@@ -25,7 +25,10 @@ constexpr std::size_t kMostHeaderBytes = 14 + 124 + 12 + 256 * 4;
 // long row is never held whole beside the picture.
 constexpr std::size_t kPieceBytes = 1 << 16;
 
-// One colour field of a 16- or 32-bit pixel: its bits, scaled to 8.
+// One colour field of a 16- or 32-bit pixel: its bits, scaled to 8 as
+// ImageMagick scales them, so that kzhost's pixels are its peers': fewer
+// than 8 bits repeated to fill 8 (5 bits abcde give abcdeabc), more taken
+// as the top of 16 bits and rounded to 8.
 struct Mask {
     std::uint32_t mask = 0;
     int shift = 0;
@@ -45,8 +48,15 @@ struct Mask {
     std::uint8_t Eight(std::uint32_t pixel) const {
         if (mask == 0) return 0;
         const std::uint32_t value = (pixel & mask) >> shift;
-        if (bits >= 8) return static_cast<std::uint8_t>(value >> (bits - 8));
-        return static_cast<std::uint8_t>(value * 255 / ((1u << bits) - 1));
+        if (bits == 8) return static_cast<std::uint8_t>(value);
+        if (bits > 8) {
+            const std::uint32_t sixteen = bits >= 16 ? value >> (bits - 16) : value << (16 - bits);
+            return static_cast<std::uint8_t>((sixteen + 128) / 257);
+        }
+        std::uint32_t repeated = value;
+        int have = bits;
+        for (; have < 8; have += bits) repeated = repeated << bits | value;
+        return static_cast<std::uint8_t>(repeated >> (have - 8));
     }
 };
 
@@ -126,6 +136,13 @@ Layout Parse(const std::uint8_t* data, std::size_t size) {
         if (headerSize >= 56) b.alpha = Mask::From(Le32(masks + 12), "alpha");
         if (b.red.mask == 0 || b.green.mask == 0 || b.blue.mask == 0) {
             throw PictureError("the BMP header's colour masks are empty");
+        }
+        const std::pair<const Mask*, const char*> named[] = {
+            {&b.red, "red"}, {&b.green, "green"}, {&b.blue, "blue"}, {&b.alpha, "alpha"}};
+        for (const auto& [mask, name] : named) {
+            if (n == 16 && mask->mask > 0xFFFFu) {
+                throw PictureError(std::string("the BMP header's ") + name + " mask lies outside the 16-bit pixel");
+            }
         }
     } else if (n == 16) {
         b.red = Mask::From(0x7C00, "red");
@@ -238,7 +255,9 @@ void ConvertPixels(const Layout& b, const std::uint8_t* in, std::size_t count, s
 class Reader final : public PictureReader {
 public:
     explicit Reader(ByteReader bytes) : bytes_(std::move(bytes)), layout_(ReadLayout(bytes_)) {}
-    PictureInfo Info() const override { return PictureInfo{InputFormat::Bmp, layout_.width, layout_.height}; }
+    PictureInfo Info() const override {
+        return PictureInfo{InputFormat::Bmp, layout_.width, layout_.height, layout_.alpha.mask != 0};
+    }
     PictureFile Decode(const ProgressFn& progress) override;
 
 private:

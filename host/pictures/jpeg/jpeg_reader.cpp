@@ -1,7 +1,6 @@
 #include "host/pictures/jpeg/jpeg_reader.h"
 
 #include <algorithm>
-#include <climits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -15,7 +14,7 @@ namespace {
 
 PictureInfo Shown(const JpegHeader& header) {
     const bool swap = OrientationSwapsSides(header.orientation);
-    return PictureInfo{InputFormat::Jpeg, swap ? header.height : header.width, swap ? header.width : header.height};
+    return PictureInfo{InputFormat::Jpeg, swap ? header.height : header.width, swap ? header.width : header.height, false};
 }
 
 // Adobe's CMYK JPEGs, the ones in use, store the inks inverted (255 no
@@ -46,11 +45,6 @@ PictureFile Reader::Decode(const ProgressFn& progress) {
                            ", above the 715.8 megapixels that kzhost's JPEG decoder takes");
     }
     const std::uint64_t size = bytes_.size();
-    // A limit kzhost has always kept, from when libjpeg read the file whole
-    // from memory and counted its bytes in 32 bits.
-    if (size > static_cast<std::uint64_t>(INT_MAX)) {
-        throw PictureError("the JPEG file is above 2 GB, which kzhost does not read");
-    }
     // Each 8 x 8 block of each component takes at least one bit of Huffman
     // code in some scan: a frame that claims more blocks than the file has
     // bits is a header that lies, refused before its memory is taken.
@@ -58,6 +52,7 @@ PictureFile Reader::Decode(const ProgressFn& progress) {
         throw PictureError("the JPEG picture data is far too short for its size (" +
                            DescribePictureSize(header.width, header.height) + ")");
     }
+    session_.CheckScans();
     PictureFile picture;
     picture.colour = Picture::Blank(static_cast<std::int32_t>(header.width), static_cast<std::int32_t>(header.height));
     picture.grey = header.components == 1;

@@ -26,6 +26,7 @@
 #include <jerror.h>
 
 #include "host/pictures/jpeg/exif_orientation.h"
+#include "host/pictures/jpeg/jpeg_scan_walk.h"
 #include "host/pictures/picture_size.h"
 
 #if defined(_MSC_VER)
@@ -60,6 +61,7 @@ struct JpegSessionState {
     unsigned coded = 0;
     int orientation = 1;
     bool exifSeen = false;
+    bool headerRead = false;  // the first scan reached: EXIF after it is not read
     // An APP1 segment's payload, gathered from the source's pieces.
     std::uint8_t segment[65535];
 };
@@ -187,8 +189,8 @@ unsigned NextByte(j_decompress_ptr cinfo) {
     return *src->next_input_byte++;
 }
 
-// APP1: the EXIF orientation, from the first EXIF segment before the frame
-// header (where the size is read from). The segment is gathered from the
+// APP1: the EXIF orientation, from the first EXIF segment before the first
+// scan, before or after the frame header, as ImageMagick takes it. The segment is gathered from the
 // source's pieces; one that the file cuts short makes the source report the
 // end of the data.
 boolean ReadApp1(j_decompress_ptr cinfo) {
@@ -207,7 +209,7 @@ boolean ReadApp1(j_decompress_ptr cinfo) {
         got += n;
     }
     const std::uint8_t* payload = s->segment;
-    if (!s->exifSeen && cinfo->image_width == 0 && payloadSize >= 6) {
+    if (!s->exifSeen && !s->headerRead && payloadSize >= 6) {
         const int orientation = ReadExifOrientation(payload, payloadSize);
         if (payload[0] == 'E' && payload[1] == 'x') {
             s->exifSeen = true;
@@ -273,12 +275,14 @@ bool IsFrameMarker(int marker) {
     return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
 }
 
+std::string TooManyScans() {
+    return "the JPEG file has more than " + std::to_string(kMaxJpegScans) +
+           " scans, more than any encoder makes (a damaged or hostile file)";
+}
+
 // What libjpeg found, in kzhost's words; its own text where kzhost has none.
 std::string Message(const JpegSessionState& s) {
-    if (s.failure == JpegSessionState::Failure::TooManyScans) {
-        return "the JPEG file has more than " + std::to_string(kMaxJpegScans) +
-               " scans, more than any encoder makes (a damaged or hostile file)";
-    }
+    if (s.failure == JpegSessionState::Failure::TooManyScans) return TooManyScans();
     const jpeg_decompress_struct& c = s.cinfo;
     const int* p = s.parameters;
     switch (s.code) {
@@ -366,6 +370,7 @@ JpegSession::~JpegSession() {
 JpegHeader JpegSession::ReadHeader() {
     JpegSessionState* s = state_.get();
     if (!GuardedReadHeader(s)) Throw(*s);
+    s->headerRead = true;
     NoteScan(s);  // the first scan, which the header read has reached
     const jpeg_decompress_struct& c = s->cinfo;
     if (c.arith_code) throw PictureError("the JPEG file is arithmetic-coded, which kzhost does not read");
@@ -382,6 +387,29 @@ JpegHeader JpegSession::ReadHeader() {
         header.blocks += static_cast<std::uint64_t>(c.comp_info[i].width_in_blocks) * c.comp_info[i].height_in_blocks;
     }
     return header;
+}
+
+void JpegSession::CheckScans() {
+    JpegSessionState* s = state_.get();
+    const jpeg_decompress_struct& c = s->cinfo;
+    // One scan coding every component is the only one libjpeg reads.
+    if (!c.progressive_mode && c.comps_in_scan == c.num_components) return;
+    // Walked from where libjpeg stands (the first scan's coded data), then
+    // libjpeg's buffer taken again from there.
+    ByteReader& bytes = *s->bytes;
+    const std::uint64_t at = bytes.offset() - s->source.bytes_in_buffer;
+    const int scans = 1 + CountJpegScansAfter(bytes, at, kMaxJpegScans - 1);
+    bytes.Seek(at);
+    s->source.bytes_in_buffer = 0;
+    if (scans > kMaxJpegScans) throw PictureError(TooManyScans());
+    const std::int64_t pixels = static_cast<std::int64_t>(c.image_width) * c.image_height;
+    if (scans * pixels > kMaxJpegScanPixels) {
+        throw PictureError("the JPEG file's " + std::to_string(scans) + " scans of its " + DescribePixelCount(pixels) +
+                           " make " + DescribePixelCount(scans * pixels) + " to decode, above the " +
+                           DescribePixelCount(kMaxJpegScanPixels) +
+                           " (scans \u00D7 pixels) that kzhost decodes: no encoder makes so many scans of so "
+                           "large a picture (a damaged or hostile file)");
+    }
 }
 
 void JpegSession::Start() {

@@ -18,10 +18,17 @@ namespace kzhost {
 // picture, so the limit bounds the work per pixel.
 constexpr int kMaxJpegScans = 500;
 
+// The most scans times pixels a file may ask to decode: 16,000 megapixels,
+// 22 scans of the largest picture that kzhost's JPEG decoder takes, or 500
+// scans of 32 megapixels. Encoders write about 10 scans (libjpeg-turbo's
+// progressive mode 10 in colour, 6 in grey), so only a hostile file asks
+// more; a decode within it takes seconds, not minutes.
+constexpr std::int64_t kMaxJpegScanPixels = 16'000'000'000;
+
 struct JpegHeader {
     std::int64_t width = 0, height = 0;  // as stored, before the orientation
     int components = 0;                  // 1 (grey), 3 (colour) or 4 (CMYK)
-    int orientation = 1;                 // EXIF, from an APP1 before the frame header
+    int orientation = 1;                 // EXIF, from an APP1 before the first scan
     std::uint64_t blocks = 0;            // 8 x 8 blocks of every component together
 };
 
@@ -39,6 +46,11 @@ public:
 
     // The markers up to the first scan. Throws a PictureError.
     JpegHeader ReadHeader();
+    // Counts the scans from the markers, before any is decoded; throws a
+    // PictureError when there are more than kMaxJpegScans, or so many that
+    // scans times pixels is above kMaxJpegScanPixels. After ReadHeader,
+    // before Start.
+    void CheckScans();
     // Starts the decode (RGB, or CMYK for 4 components; the DCT and the
     // upsampling that ImageMagick and libvips use). A file of several scans
     // is read to its end here, and refused when a component is never coded.

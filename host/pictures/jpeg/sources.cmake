@@ -3,4 +3,5 @@
 target_sources(${name} PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/jpeg_reader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/jpeg_session.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/jpeg_scan_walk.cpp
   ${CMAKE_CURRENT_LIST_DIR}/exif_orientation.cpp)

@@ -2,6 +2,8 @@
 
 #include <libdeflate.h>
 
+#include <algorithm>
+
 #include "host/pictures/picture_bytes.h"
 #include "host/pictures/picture_types.h"
 #include "host/pictures/png/png_format.h"
@@ -9,9 +11,9 @@
 namespace kzhost {
 namespace {
 
-bool pc_IsLetter(std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsLetter(std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-void pc_RequireCrc(const PngChunk& chunk) {
+void RequireCrc(const PngChunk& chunk) {
     if (!chunk.crcOk) throw PictureError("the PNG chunk " + PngChunkName(chunk.type) + " has a bad checksum (CRC)");
 }
 
@@ -23,17 +25,16 @@ std::string PngChunkName(std::uint32_t type) {
     return name;
 }
 
-PngChunk PngChunkWalk::Next() {
+void PngChunkWalk::ReadHead(std::uint8_t* at) {
     const std::uint64_t size = bytes_.size();
     if (offset_ == size) throw PictureError("the PNG file ends before its last chunk (IEND)");
     if (size - offset_ < 8) throw PictureError("the PNG file ends inside a chunk header");
-    std::uint8_t at[8];
     bytes_.Seek(offset_);
     bytes_.Read(at, 8);
     const std::uint32_t length = Be32(at);
     const std::uint32_t type = Be32(at + 4);
     for (int i = 4; i < 8; ++i) {
-        if (!pc_IsLetter(at[i])) throw PictureError("the PNG chunk list is damaged (a chunk has no valid name)");
+        if (!IsLetter(at[i])) throw PictureError("the PNG chunk list is damaged (a chunk has no valid name)");
     }
     if (length > 0x7FFFFFFFu) {
         throw PictureError("the PNG chunk " + PngChunkName(type) + " is damaged (its length is out of range)");
@@ -41,13 +42,29 @@ PngChunk PngChunkWalk::Next() {
     if (size - offset_ - 8 < static_cast<std::uint64_t>(length) + 4) {
         throw PictureError("the PNG file ends inside the chunk " + PngChunkName(type));
     }
+}
+
+std::uint32_t PngChunkWalk::PeekType() {
+    std::uint8_t at[8];
+    ReadHead(at);
+    return Be32(at + 4);
+}
+
+PngChunk PngChunkWalk::Next() {
+    std::uint8_t at[8];
+    ReadHead(at);
+    const std::uint32_t length = Be32(at);
+    const std::uint32_t type = Be32(at + 4);
     auto computed = static_cast<std::uint32_t>(libdeflate_crc32(0, at + 4, 4));
     const std::uint8_t* data = nullptr;
-    if (type == kPngIhdr || type == kPngPlte || type == kPngTrns) {
-        held_.emplace_back(length);
-        bytes_.Read(held_.back().data(), length);
-        data = held_.back().data();
+    if ((type == kPngIhdr || type == kPngPlte || type == kPngTrns) && length <= kPngMostHeldBytes) {
+        held_.resize(std::max<std::size_t>(length, 1));
+        bytes_.Read(held_.data(), length);
+        data = held_.data();
         computed = static_cast<std::uint32_t>(libdeflate_crc32(computed, data, length));
+    } else if (PngChunkIsAncillary(type) && type != kPngTrns) {
+        // Nothing of it is used, whatever its CRC: passed over unread.
+        bytes_.Seek(offset_ + 8 + length);
     } else {
         for (std::size_t left = length; left > 0;) {
             const std::uint8_t* piece = nullptr;
@@ -56,11 +73,12 @@ PngChunk PngChunkWalk::Next() {
             left -= n;
         }
     }
+    const std::uint64_t chunkOffset = offset_;
+    offset_ += 12 + static_cast<std::uint64_t>(length);
+    if (PngChunkIsAncillary(type) && type != kPngTrns) return PngChunk{type, nullptr, length, true, chunkOffset};
     std::uint8_t stored[4];
     bytes_.Read(stored, 4);
-    const std::uint64_t dataOffset = offset_ + 8;
-    offset_ += 12 + static_cast<std::uint64_t>(length);
-    return PngChunk{type, data, length, Be32(stored) == computed, dataOffset};
+    return PngChunk{type, data, length, Be32(stored) == computed, chunkOffset};
 }
 
 int PngHeader::channels() const {
@@ -75,7 +93,7 @@ int PngHeader::channels() const {
 
 PngHeader ReadPngHeader(PngChunkWalk& walk) {
     const PngChunk chunk = walk.Next();
-    pc_RequireCrc(chunk);
+    RequireCrc(chunk);
     if (chunk.type != kPngIhdr) throw PictureError("the PNG file does not start with its header chunk (IHDR)");
     if (chunk.length != 13) throw PictureError("the PNG header chunk (IHDR) has the wrong length");
     const std::uint8_t* p = chunk.data;
@@ -102,20 +120,30 @@ PngHeader ReadPngHeader(PngChunkWalk& walk) {
     return h;
 }
 
-PngLayout ReadPngChunks(PngChunkWalk& walk, const PngHeader& header, std::vector<std::string>& warnings) {
-    PngLayout layout{header, {}, nullptr, 0, {}, 0};
+namespace {
+
+constexpr const char* kTrnsLeftOut =
+    "the PNG transparency chunk (tRNS) has a bad checksum (CRC) and is left out; the picture is read as opaque";
+
+// The chunks in turn into `layout`, to IEND, or to the picture data when
+// `untilData`.
+void WalkChunks(PngChunkWalk& walk, PngLayout& layout, std::vector<std::string>& warnings, bool untilData) {
+    const PngHeader& header = layout.header;
     const int colourType = header.colourType;
-    bool idatEnded = false;
     for (;;) {
+        if (untilData) {
+            const std::uint32_t type = walk.PeekType();
+            if (type == kPngIdat || type == kPngIend) return;
+        }
         const PngChunk chunk = walk.Next();
-        if (!layout.idat.empty() && chunk.type != kPngIdat) idatEnded = true;
+        const bool dataSeen = layout.idatStart != 0;
         if (!chunk.crcOk) {
             // As other readers do: what the picture does not need is left
             // out; what it needs is refused.
-            if (!PngChunkIsAncillary(chunk.type)) pc_RequireCrc(chunk);
-            if (chunk.type == kPngTrns && colourType != kPngGreyAlpha && colourType != kPngRgba) {
-                warnings.push_back("the PNG transparency chunk (tRNS) has a bad checksum (CRC) and is left out; "
-                                   "the picture is read as opaque");
+            if (!PngChunkIsAncillary(chunk.type)) RequireCrc(chunk);
+            if (chunk.type == kPngTrns && colourType != kPngGreyAlpha && colourType != kPngRgba &&
+                std::find(warnings.begin(), warnings.end(), kTrnsLeftOut) == warnings.end()) {
+                warnings.push_back(kTrnsLeftOut);
             }
             continue;
         }
@@ -124,13 +152,17 @@ PngLayout ReadPngChunks(PngChunkWalk& walk, const PngHeader& header, std::vector
             break;
         }
         if (chunk.type == kPngIdat) {
-            if (idatEnded) throw PictureError("the PNG picture data (IDAT) is split by other chunks");
-            layout.idat.push_back(chunk);
+            // Any chunk between two IDAT chunks, even one skipped, splits them.
+            if (dataSeen && chunk.offset != layout.idatEnd) {
+                throw PictureError("the PNG picture data (IDAT) is split by other chunks");
+            }
+            if (!dataSeen) layout.idatStart = chunk.offset;
+            layout.idatEnd = chunk.offset + 12 + chunk.length;
             layout.idatBytes += chunk.length;
         } else if (chunk.type == kPngIhdr) {
             throw PictureError("the PNG file has a second header chunk (IHDR)");
         } else if (chunk.type == kPngPlte) {
-            if (!layout.idat.empty() || layout.trns != nullptr || !layout.palette.empty()) {
+            if (dataSeen || !layout.trns.empty() || !layout.palette.empty()) {
                 throw PictureError("the PNG palette (PLTE) is out of place");
             }
             if (colourType == kPngGrey || colourType == kPngGreyAlpha) {
@@ -143,7 +175,7 @@ PngLayout ReadPngChunks(PngChunkWalk& walk, const PngHeader& header, std::vector
             }
             layout.palette.assign(chunk.data, chunk.data + chunk.length);
         } else if (chunk.type == kPngTrns) {
-            if (!layout.idat.empty() || layout.trns != nullptr) {
+            if (dataSeen || !layout.trns.empty()) {
                 throw PictureError("the PNG transparency chunk (tRNS) is out of place");
             }
             if (colourType == kPngGreyAlpha || colourType == kPngRgba) continue;  // alpha is there already
@@ -154,16 +186,24 @@ PngLayout ReadPngChunks(PngChunkWalk& walk, const PngHeader& header, std::vector
             if (colourType == kPngPalette ? chunk.length > layout.palette.size() / 3 : chunk.length != wanted) {
                 throw PictureError("the PNG transparency chunk (tRNS) has a wrong length");
             }
-            layout.trns = chunk.data;
-            layout.trnsLength = chunk.length;
+            layout.trns.assign(chunk.data, chunk.data + chunk.length);
         } else if (!PngChunkIsAncillary(chunk.type)) {
             throw PictureError("the PNG file has a chunk " + PngChunkName(chunk.type) +
                                " that is needed to read the picture and that kzhost does not know");
         }
     }
-    if (layout.idat.empty()) throw PictureError("the PNG file holds no picture data (IDAT)");
+    if (layout.idatStart == 0) throw PictureError("the PNG file holds no picture data (IDAT)");
     if (colourType == kPngPalette && layout.palette.empty()) throw PictureError("the PNG palette (PLTE) is missing");
-    return layout;
+}
+
+}  // namespace
+
+void ReadPngChunksBeforeData(PngChunkWalk& walk, PngLayout& layout, std::vector<std::string>& warnings) {
+    WalkChunks(walk, layout, warnings, true);
+}
+
+void ReadPngChunksFromData(PngChunkWalk& walk, PngLayout& layout, std::vector<std::string>& warnings) {
+    WalkChunks(walk, layout, warnings, false);
 }
 
 }  // namespace kzhost

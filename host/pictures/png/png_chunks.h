@@ -1,10 +1,11 @@
 #pragma once
 // A PNG file's chunk list, walked once from the signature on: each chunk's
 // length and CRC, the header's fields, the order of the chunks and the
-// content of those that kzhost uses. Plain C++.
+// content of those that kzhost uses. What the walk keeps is of fixed size,
+// however the file is chunked: the picture data is one run of IDAT chunks,
+// kept as where it starts and ends. Plain C++.
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -12,20 +13,29 @@
 
 namespace kzhost {
 
+// The most bytes a chunk whose content kzhost uses can hold: a palette of
+// 256 entries (IHDR holds 13, tRNS at most 256). A longer one is refused by
+// its length, so its bytes are never held.
+constexpr std::uint32_t kPngMostHeldBytes = 256 * 3;
+
 struct PngChunk {
     std::uint32_t type;
-    const std::uint8_t* data;  // held for IHDR, PLTE and tRNS only, else null
+    // The data of IHDR, PLTE and tRNS of at most kPngMostHeldBytes, else
+    // null; valid until the walk's next chunk.
+    const std::uint8_t* data;
     std::uint32_t length;
+    // An ancillary chunk other than tRNS is passed over unread, nothing of
+    // it being used: its CRC is not computed, and crcOk is true.
     bool crcOk;
-    std::uint64_t offset;  // of the data in the file
+    std::uint64_t offset;  // of the chunk's length field in the file
 };
 
 // "IHDR".
 std::string PngChunkName(std::uint32_t type);
 
 // The chunks in turn, each one's length checked against the file and its
-// CRC computed as its bytes go by; only the chunks whose content the
-// picture needs are held.
+// CRC computed as its bytes go by; only the content of the chunk just read
+// is held, and only when the picture needs it.
 class PngChunkWalk {
 public:
     // `bytes` starts with the PNG signature and outlives the walk.
@@ -33,11 +43,17 @@ public:
     // Throws a PictureError at the file's end or at a chunk that the file
     // cuts or that has no valid name; the CRC is left to the caller.
     PngChunk Next();
+    // The next chunk's type, its header checked as Next checks it; the walk
+    // stays where it is.
+    std::uint32_t PeekType();
 
 private:
+    // The header (length, type) of the chunk at offset_, checked, into `at`.
+    void ReadHead(std::uint8_t* at);
+
     ByteReader& bytes_;
     std::uint64_t offset_;
-    std::deque<std::vector<std::uint8_t>> held_;  // the data that chunks point to
+    std::vector<std::uint8_t> held_;  // the data that the last chunk points to
 };
 
 struct PngHeader {
@@ -53,15 +69,22 @@ PngHeader ReadPngHeader(PngChunkWalk& walk);
 struct PngLayout {
     PngHeader header;
     std::vector<std::uint8_t> palette;  // RGB triples
-    const std::uint8_t* trns = nullptr;
-    std::uint32_t trnsLength = 0;
-    std::vector<PngChunk> idat;
+    std::vector<std::uint8_t> trns;     // empty when the file has no transparency chunk
+    // The picture data: IDAT chunks one after another, from the length
+    // field of the first (0 before it is reached) to the end of the last,
+    // holding idatBytes of data together.
+    std::uint64_t idatStart = 0, idatEnd = 0;
     std::uint64_t idatBytes = 0;
 };
 
-// The chunks after IHDR, to IEND. A damaged critical chunk is an error; a
-// damaged ancillary one is skipped, and a damaged tRNS, which would change
-// the picture, is named in `warnings`.
-PngLayout ReadPngChunks(PngChunkWalk& walk, const PngHeader& header, std::vector<std::string>& warnings);
+// The chunks after IHDR up to the picture data (the first IDAT, or IEND),
+// which holds all that tells the picture's kind: its palette and its
+// transparency. A damaged critical chunk is an error; a damaged ancillary
+// one is skipped, and a damaged tRNS, which would change the picture, is
+// named in `warnings`.
+void ReadPngChunksBeforeData(PngChunkWalk& walk, PngLayout& layout, std::vector<std::string>& warnings);
+// The rest, from where ReadPngChunksBeforeData stopped to IEND, with the
+// same checks.
+void ReadPngChunksFromData(PngChunkWalk& walk, PngLayout& layout, std::vector<std::string>& warnings);
 
 }  // namespace kzhost

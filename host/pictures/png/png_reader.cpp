@@ -1,5 +1,7 @@
 #include "host/pictures/png/png_reader.h"
 
+#include <libdeflate.h>
+
 #include <algorithm>
 #include <cstring>
 #include <exception>
@@ -81,7 +83,7 @@ private:
             throw PictureError("the PNG picture uses a colour that its palette (PLTE) does not hold");
         }
         std::memcpy(colour, layout_.palette.data() + index * 3, 3);
-        if (alpha != nullptr) *alpha = index < layout_.trnsLength ? layout_.trns[index] : 255;
+        if (alpha != nullptr) *alpha = index < layout_.trns.size() ? layout_.trns[index] : 255;
     }
     void StorePixel(const std::uint8_t* row, std::uint64_t i, std::uint8_t* colour, std::uint8_t* alpha) const {
         const int n = h_.channels();
@@ -91,7 +93,7 @@ private:
                 const std::uint32_t grey = Sample(row, i * n);
                 colour[0] = colour[1] = colour[2] = Eight(grey);
                 if (alpha != nullptr) {
-                    *alpha = h_.colourType == kPngGreyAlpha ? Eight(Sample(row, i * n + 1)) : grey == Be16(layout_.trns) ? 0 : 255;
+                    *alpha = h_.colourType == kPngGreyAlpha ? Eight(Sample(row, i * n + 1)) : grey == Be16(layout_.trns.data()) ? 0 : 255;
                 }
                 return;
             }
@@ -103,9 +105,9 @@ private:
                     if (h_.colourType == kPngRgba) {
                         *alpha = Eight(Sample(row, i * n + 3));
                     } else {
-                        const bool key = rgb[0] == Be16(layout_.trns) && rgb[1] == Be16(layout_.trns + 2) &&
-                                         rgb[2] == Be16(layout_.trns + 4);
-                        *alpha = key ? 0 : 255;
+                        const std::uint8_t* key = layout_.trns.data();
+                        const bool keyed = rgb[0] == Be16(key) && rgb[1] == Be16(key + 2) && rgb[2] == Be16(key + 4);
+                        *alpha = keyed ? 0 : 255;
                     }
                 }
             }
@@ -169,65 +171,140 @@ PngFilterType FilterType(std::uint8_t byte) {
     return static_cast<PngFilterType>(byte);
 }
 
+// The picture has alpha: its colour type has it, or a transparency chunk
+// gives it.
+bool HasAlpha(const PngLayout& layout) {
+    const int colourType = layout.header.colourType;
+    return colourType == kPngGreyAlpha || colourType == kPngRgba || !layout.trns.empty();
+}
+
 class Reader final : public PictureReader {
 public:
-    explicit Reader(ByteReader bytes) : bytes_(std::move(bytes)), walk_(bytes_), header_(ReadPngHeader(walk_)) {}
-    PictureInfo Info() const override { return PictureInfo{InputFormat::Png, header_.width, header_.height}; }
+    // The header, then the chunks up to the picture data, where the palette
+    // and the transparency come: all that the picture's kind is told by. A
+    // fault in those chunks is told by Decode, so that the size is checked
+    // first, as the header alone tells it.
+    explicit Reader(ByteReader bytes)
+        : bytes_(std::move(bytes)), walk_(bytes_), layout_{ReadPngHeader(walk_), {}, {}, 0, 0, 0} {
+        try {
+            ReadPngChunksBeforeData(walk_, layout_, warnings_);
+        } catch (const PictureError&) {
+            fault_ = std::current_exception();
+        }
+    }
+    PictureInfo Info() const override {
+        return PictureInfo{InputFormat::Png, layout_.header.width, layout_.header.height, HasAlpha(layout_)};
+    }
     PictureFile Decode(const ProgressFn& progress) override;
 
 private:
-    PictureFile DecodeRows(const PngLayout& layout, std::vector<std::string> warnings, PngInflater& inflater,
-                           const ProgressFn& progress);
+    PictureFile DecodeRows(PngInflater& inflater, const ProgressFn& progress);
 
     ByteReader bytes_;
-    PngChunkWalk walk_;  // just after IHDR once the header is read
-    PngHeader header_;
+    PngChunkWalk walk_;  // just before the picture data once the layout is read
+    PngLayout layout_;
+    std::vector<std::string> warnings_;
+    std::exception_ptr fault_;  // of the chunks before the picture data
 };
 
-// The IDAT chunks' data in turn, read again from the file in pieces.
+// What the second read of the picture data finds when the chunks are no
+// longer those that the walk checked.
+constexpr const char* kChanged = "the file changed while it was read";
+
+// The IDAT chunks' data in turn, read again from the file in pieces, each
+// chunk's header and CRC checked again as its bytes go by: the walk checked
+// them once, and the file may have changed since. Holds one chunk's state,
+// however many chunks there are.
 class IdatPieces {
 public:
-    IdatPieces(ByteReader& bytes, const std::vector<PngChunk>& idat) : bytes_(bytes), idat_(idat) {}
-    std::size_t operator()(const std::uint8_t*& data) {
+    IdatPieces(ByteReader& bytes, const PngLayout& layout)
+        : bytes_(bytes), next_(layout.idatStart), end_(layout.idatEnd) {}
+
+    // The next piece, 0 after the last chunk; the CRC of each chunk is
+    // checked before any byte of the next one is given.
+    std::size_t Next(const std::uint8_t*& data) {
         while (left_ == 0) {
-            if (next_ == idat_.size()) return 0;
-            bytes_.Seek(idat_[next_].offset);
-            left_ = idat_[next_++].length;
+            if (inChunk_) EndChunk();
+            if (next_ == end_) return 0;
+            StartChunk();
         }
         const std::size_t n = bytes_.Take(data, left_);
+        crc_ = static_cast<std::uint32_t>(libdeflate_crc32(crc_, data, n));
         left_ -= n;
         return n;
     }
+    // The rest of the current chunk and its CRC, and the chunks after it.
+    void ReadToEnd() {
+        const std::uint8_t* data = nullptr;
+        while (Next(data) != 0) {}
+    }
+    // The rest of the current chunk and its CRC only.
+    void EndCurrentChunk() {
+        const std::uint8_t* data = nullptr;
+        while (left_ > 0) Next(data);
+        if (inChunk_) EndChunk();
+    }
 
 private:
+    void StartChunk() {
+        std::uint8_t head[8];
+        if (end_ - next_ < 12) throw PictureError(kChanged);
+        bytes_.Seek(next_);
+        bytes_.Read(head, 8);
+        const std::uint32_t length = Be32(head);
+        if (Be32(head + 4) != kPngIdat || length > end_ - next_ - 12) throw PictureError(kChanged);
+        crc_ = static_cast<std::uint32_t>(libdeflate_crc32(0, head + 4, 4));
+        left_ = length;
+        inChunk_ = true;
+        next_ += 12 + static_cast<std::uint64_t>(length);
+    }
+    void EndChunk() {
+        std::uint8_t stored[4];
+        bytes_.Read(stored, 4);
+        inChunk_ = false;
+        if (Be32(stored) != crc_) throw PictureError(kChanged);
+    }
+
     ByteReader& bytes_;
-    const std::vector<PngChunk>& idat_;
-    std::size_t next_ = 0;
-    std::size_t left_ = 0;
+    std::uint64_t next_;  // the next chunk's length field
+    std::uint64_t end_;
+    std::size_t left_ = 0;  // of the current chunk's data
+    bool inChunk_ = false;
+    std::uint32_t crc_ = 0;
 };
 
 PictureFile Reader::Decode(const ProgressFn& progress) {
-    std::vector<std::string> warnings;
-    const PngLayout layout = ReadPngChunks(walk_, header_, warnings);
-    const PngHeader& h = layout.header;
+    if (fault_) std::rethrow_exception(fault_);
+    ReadPngChunksFromData(walk_, layout_, warnings_);
+    const PngHeader& h = layout_.header;
 
     // Far too few compressed bytes for the size is a header that lies:
     // refused before the picture's memory is taken.
     std::uint64_t maxRow = 0;
     const std::uint64_t rawBytes = RawBytes(h, Passes(h), PassCount(h), &maxRow);
-    if (rawBytes / kInflateMostBytesPerByte > layout.idatBytes + 64) {
+    if (rawBytes / kInflateMostBytesPerByte > layout_.idatBytes + 64) {
         throw PictureError("the PNG picture data is far too short for its size (" +
                            DescribePictureSize(h.width, h.height) + ")");
     }
 
     // The picture data read again in pieces and inflated as the rows go
-    // into the picture: the file is never held whole.
-    PngInflater inflater{IdatPieces(bytes_, layout.idat)};
-    return DecodeRows(layout, std::move(warnings), inflater, progress);
+    // into the picture: the file is never held whole. A stream found
+    // damaged is first told as a changed file when the chunk it was in no
+    // longer has the CRC that the walk found.
+    IdatPieces pieces(bytes_, layout_);
+    try {
+        PngInflater inflater{[&pieces](const std::uint8_t*& data) { return pieces.Next(data); }};
+        PictureFile picture = DecodeRows(inflater, progress);
+        pieces.ReadToEnd();
+        return picture;
+    } catch (const InflateError&) {
+        pieces.EndCurrentChunk();
+        throw;
+    }
 }
 
-PictureFile Reader::DecodeRows(const PngLayout& layout, std::vector<std::string> warnings, PngInflater& inflater,
-                               const ProgressFn& progress) {
+PictureFile Reader::DecodeRows(PngInflater& inflater, const ProgressFn& progress) {
+    const PngLayout& layout = layout_;
     const PngHeader& h = layout.header;
     const Pass* passes = Passes(h);
     const int passCount = PassCount(h);
@@ -235,8 +312,8 @@ PictureFile Reader::DecodeRows(const PngLayout& layout, std::vector<std::string>
     std::uint64_t maxRow = 0;
     const std::uint64_t rawBytes = RawBytes(h, passes, passCount, &maxRow);
     PictureFile picture;
-    picture.warnings = std::move(warnings);
-    const bool alpha = h.colourType == kPngGreyAlpha || h.colourType == kPngRgba || layout.trns != nullptr;
+    picture.warnings = warnings_;
+    const bool alpha = HasAlpha(layout);
     picture.colour.width = static_cast<std::int32_t>(h.width);
     picture.colour.height = static_cast<std::int32_t>(h.height);
     picture.grey = h.colourType == kPngGrey || h.colourType == kPngGreyAlpha;

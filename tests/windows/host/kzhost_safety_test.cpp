@@ -303,11 +303,22 @@ void WriteLongFile(const std::string& path, const Bytes& head, std::uint64_t siz
     CloseHandle(file);
 }
 
-// A PNG's signature and header chunk alone.
-Bytes PngHead(std::uint32_t width, std::uint32_t height) {
+// A PNG's signature and header chunk alone (RGB, or `colourType`), then
+// the `after` chunks.
+Bytes PngHead(std::uint32_t width, std::uint32_t height, std::uint8_t colourType = 2, const Bytes& after = {}) {
     Bytes png = PngClaiming(width, height);
     png.resize(33);
+    png[25] = colourType;
+    FixChunkCrc(png, 8);
+    png.insert(png.end(), after.begin(), after.end());
     return png;
+}
+
+// A transparency chunk (tRNS) that keys out one RGB colour.
+Bytes ColourKeyChunk() {
+    Bytes chunk = {0, 0, 0, 6, 't', 'R', 'N', 'S', 0, 1, 0, 2, 0, 3, 0, 0, 0, 0};
+    FixChunkCrc(chunk, 0);
+    return chunk;
 }
 
 // A file's format, its picture's size and whether the result fits the
@@ -332,6 +343,13 @@ TEST(KzhostSafetyOrder, AFileIsRefusedFromItsFirstBytes) {
         {"a BMP result above 4 GB", PngHead(40000, 36000),
          33, "out.bmp", {"--max-pixels", "2000000000"},
          "cannot write @out.bmp: the result, 40000 \xC3\x97 36000 pixels (1440 megapixels), takes 4320000054 bytes as BMP"},
+        // With alpha, 4 bytes a pixel: above 4 GB where 3 would not be.
+        {"a BMP result of RGBA above 4 GB", PngHead(36000, 30000, 6),
+         33, "out.bmp", {"--max-pixels", "2000000000"},
+         "cannot write @out.bmp: the result, 36000 \xC3\x97 30000 pixels (1080 megapixels), takes 4320000122 bytes as BMP"},
+        {"a BMP result of a colour-keyed PNG above 4 GB", PngHead(36000, 30000, 2, ColourKeyChunk()),
+         kHuge, "out.bmp", {"--max-pixels", "2000000000"},
+         "cannot write @out.bmp: the result, 36000 \xC3\x97 30000 pixels (1080 megapixels), takes 4320000122 bytes as BMP"},
     };
     for (const auto& c : cases) {
         ScratchFolder folder;

@@ -153,8 +153,10 @@ TEST(Formats, LargePngSpansSeveralIdatChunks) {
 }
 
 // A file's reads as the decode asks for them: every byte once, whatever
-// the format (the header is not read again), and a file larger than the
-// ByteReader's piece (1 MiB) in several reads, never whole.
+// the format (the header is not read again), but the scan data of a
+// progressive JPEG, which is walked once more to count its scans before
+// they are decoded; and a file larger than the ByteReader's piece (1 MiB)
+// in several reads, never whole.
 TEST(Formats, FilesAreReadInPiecesAndEachByteOnce) {
     const kzhost::PictureFile large = fixtures::Asymmetric(640, 600, false, false);
     const kzhost::PictureFile small = fixtures::Asymmetric(61, 37, true, false);
@@ -164,12 +166,13 @@ TEST(Formats, FilesAreReadInPiecesAndEachByteOnce) {
         const char* name;
         Bytes file;
         std::int64_t width;
+        bool scansWalked;
     } cases[] = {
-        {"BMP", fixtures::Encode(large, kzhost::OutputFormat::Bmp), 640},
-        {"JPEG", fixtures::LibjpegJpeg(large, 100), 640},
-        {"progressive JPEG", fixtures::LibjpegJpeg(large, 100, 1, 1, progressive), 640},
-        {"small BMP", fixtures::Encode(small, kzhost::OutputFormat::Bmp), 61},
-        {"small PNG", fixtures::Encode(small, kzhost::OutputFormat::Png), 61},
+        {"BMP", fixtures::Encode(large, kzhost::OutputFormat::Bmp), 640, false},
+        {"JPEG", fixtures::LibjpegJpeg(large, 100), 640, false},
+        {"progressive JPEG", fixtures::LibjpegJpeg(large, 100, 1, 1, progressive), 640, true},
+        {"small BMP", fixtures::Encode(small, kzhost::OutputFormat::Bmp), 61, false},
+        {"small PNG", fixtures::Encode(small, kzhost::OutputFormat::Png), 61, false},
     };
     for (const auto& c : cases) {
         std::uint64_t total = 0;
@@ -183,7 +186,12 @@ TEST(Formats, FilesAreReadInPiecesAndEachByteOnce) {
         const kzhost::PictureReaderPtr reader = kzhost::OpenPicture(recorded, c.file.size(), {});
         EXPECT_EQ(reader->Info().width, c.width) << c.name;
         EXPECT_EQ(reader->Decode({}).colour.width, c.width) << c.name;
-        EXPECT_EQ(total, c.file.size()) << c.name;
+        if (c.scansWalked) {
+            EXPECT_GT(total, c.file.size()) << c.name;
+            EXPECT_LT(total, 2 * c.file.size()) << c.name;
+        } else {
+            EXPECT_EQ(total, c.file.size()) << c.name;
+        }
         if (c.width == 640) {
             EXPECT_GT(c.file.size(), std::size_t{1} << 20) << c.name;
             EXPECT_LE(largest, std::size_t{1} << 20) << c.name;
