@@ -41,6 +41,10 @@ public:
 // plug-in returns to kzhost (its objects may live in the plug-in's module).
 [[noreturn]] void PluginLetAnExceptionOut();
 
+// For a call of the plug-in's whose thread ended without returning and
+// without any notice the guard could see.
+[[noreturn]] void PluginEndedItsThreadUnseen();
+
 // `function()`, one call of the plug-in's function: a C++ exception it lets
 // out ends kzhost as a crash does.
 template <typename Function>

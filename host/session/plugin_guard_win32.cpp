@@ -181,6 +181,8 @@ void InstallPluginGuard() {
 
 void PluginLetAnExceptionOut() { ReportAndEnd("let a C++ exception out"); }
 
+void PluginEndedItsThreadUnseen() { ReportAndEnd("ended the thread that called it without returning"); }
+
 void SetPluginErrand(const std::string& doing, const std::string& followingLines) {
     CopyText(errand, sizeof errand, doing);
     CopyText(after, sizeof after, followingLines);

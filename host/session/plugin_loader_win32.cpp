@@ -87,8 +87,9 @@ std::int32_t Plugin::Run(HWND window, FilterImage* image, RowProc* writeRow, Row
         const char* settingsDir;
         std::string plugin;
         std::int32_t result;
+        bool returned;
     } call = {Export<FilterProcFunction>(kFilterProcName), window, image, writeRow, readRow, settingsDir,
-              Utf8(NameOf(path_)), 0};
+              Utf8(NameOf(path_)), 0, false};
     const UniqueThread thread(CreateThread(
         nullptr, 0,
         [](void* context) -> DWORD {
@@ -96,11 +97,15 @@ std::int32_t Plugin::Run(HWND window, FilterImage* image, RowProc* writeRow, Row
             c.result = CallPlugin(c.plugin, [&] {
                 return c.filterProc(c.window, c.image, c.writeRow, c.readRow, c.settingsDir);
             });
+            c.returned = true;
             return 0;
         },
         &call, 0, nullptr));
     if (!thread) throw HostError("cannot start a thread for the plug-in: " + LastErrorText());
     AnswerMessagesUntil(thread.get());
+    // A thread ended with no notice at all (TerminateThread, or a stack
+    // overflow with no room left to report it).
+    if (!call.returned) PluginEndedItsThreadUnseen();
     return call.result;
 }
 

@@ -127,6 +127,8 @@ const ErrorCase kCases[] = {
      "kzhost_double_abort.dll aborted while filtering "},
     {"plug-in that ends its thread", {"run", kDouble + "exitthread.dll", "@in.png", "@out.png"}, 1,
      "kzhost_double_exitthread.dll ended the thread that called it while filtering "},
+    {"plug-in that terminates its thread", {"run", kDouble + "terminatethread.dll", "@in.png", "@out.png"}, 1,
+     "kzhost_double_terminatethread.dll ended the thread that called it without returning while filtering "},
 };
 
 void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }

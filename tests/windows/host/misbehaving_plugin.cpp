@@ -12,6 +12,7 @@
 //   9  a stack overflow             13  exit(0)
 //  10  RaiseException               14  abort()
 //  11  a C++ exception it lets out  15  ExitThread(0)
+//  19  TerminateThread on its own thread, which no notice reports
 // and two that call back from a thread of their own, which is allowed:
 //  16  FilterProc copies every row, its progress sent from another thread
 //  17  FilterProc copies every row on another thread, waiting for it
@@ -27,11 +28,13 @@
 
 namespace {
 
+// Frames of 4 KiB, each byte of which is written, so that no compiler
+// makes them smaller.
 [[maybe_unused]] int Deeper(volatile int* depth) {
     volatile char frame[4096];
-    frame[0] = static_cast<char>(*depth);
+    for (int i = 0; i < 4096; ++i) frame[i] = static_cast<char>(*depth);
     ++*depth;
-    return Deeper(depth) + frame[0];
+    return Deeper(depth) + frame[*depth & 4095];
 }
 
 [[maybe_unused]] void CopyRows(FilterImage* image, RowProc* writeRow, RowProc* readRow) {
@@ -52,7 +55,7 @@ extern "C" __declspec(dllexport) std::int32_t FilterProc(HWND window, FilterImag
 {
     std::vector<std::uint8_t> row(static_cast<std::size_t>(image->width) * 3);
     const std::int32_t last = image->width - 1;
-#if KZ_MISBEHAVIOUR >= 8 && KZ_MISBEHAVIOUR <= 15
+#if (KZ_MISBEHAVIOUR >= 8 && KZ_MISBEHAVIOUR <= 15) || KZ_MISBEHAVIOUR == 19
     (void)writeRow; (void)readRow; (void)last;
 #endif
 #if KZ_MISBEHAVIOUR == 1
@@ -92,6 +95,8 @@ extern "C" __declspec(dllexport) std::int32_t FilterProc(HWND window, FilterImag
     std::abort();
 #elif KZ_MISBEHAVIOUR == 15
     ExitThread(0);
+#elif KZ_MISBEHAVIOUR == 19
+    TerminateThread(GetCurrentThread(), 0);
 #elif KZ_MISBEHAVIOUR == 16
     (void)last;
     std::thread([window] { SendMessageA(window, WM_USER, kProgressStep, 50); }).join();
