@@ -1,7 +1,8 @@
-// kzhost's picture reading on arbitrary bytes, with a 4-megapixel limit as
+// kzhost's picture reading on arbitrary bytes, with a 1-megapixel limit as
 // kzhost's --max-pixels would set it: a PictureError or a picture that
-// agrees with its header, keeps the invariants, and (up to a quarter of a
-// megapixel) encodes to a PNG and a BMP that decode back to the same pixels.
+// agrees with its header, keeps the invariants, and (up to 4,096 pixels)
+// encodes to a PNG and a BMP that decode back to the same pixels. Small
+// limits keep each input cheap, so that a short run goes deep.
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -14,7 +15,7 @@ namespace {
 // The encoders' round trip costs seconds per megapixel under the fuzzer's
 // instrumentation, and a few bytes of a 1-bit PNG or an RLE BMP make
 // megapixels: larger pictures get the decode's checks only.
-constexpr std::size_t kRoundTripPixels = 1 << 18;
+constexpr std::size_t kRoundTripPixels = 1 << 12;
 
 void Require(bool condition) {
     if (!condition) std::abort();
@@ -24,7 +25,7 @@ void Require(bool condition) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     kzhost::DecodeLimits limits;
-    limits.maxPixels = 4'000'000;
+    limits.maxPixels = 1'000'000;
     kzhost::PictureFile picture;
     kzhost::PictureInfo info{};
     try {
