@@ -3,7 +3,7 @@
 if(NOT TARGET kz_pictures OR NOT EXISTS ${KZ_STB_INCLUDE_DIR}/stb_image.h)
   return()
 endif()
-file(GLOB KZ_PICTURE_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/pictures/*.cpp)
+file(GLOB_RECURSE KZ_PICTURE_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/pictures/*.cpp)
 add_executable(kz_picture_tests ${KZ_PICTURE_TEST_SOURCES})
 target_link_libraries(kz_picture_tests PRIVATE kz_pictures GTest::gtest_main)
 target_include_directories(kz_picture_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
