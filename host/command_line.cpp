@@ -78,9 +78,19 @@ std::string Text(const std::wstring& text) {
 
 std::string Hint(const std::string& problem) { return problem + " (see kzhost --help)"; }
 
+// Commands, option names and their words are taken in any case, as Windows
+// programs take them: compared in ASCII lower case.
+std::wstring Lower(const std::wstring& text) {
+    std::wstring lower = text;
+    for (wchar_t& c : lower) {
+        if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
+    }
+    return lower;
+}
+
 const OptionName* FindOption(const std::wstring& name) {
     for (const auto& option : kOptionNames) {
-        if (name == option.name) return &option;
+        if (Lower(name) == option.name) return &option;
     }
     return nullptr;
 }
@@ -138,9 +148,9 @@ void SetOption(CommandLine& line, Option option, const std::wstring& value) {
         line.outDir = value;
         break;
     case kFormat:
-        if (value == L"png") {
+        if (Lower(value) == L"png") {
             line.outDirFormat = OutputFormat::Png;
-        } else if (value == L"bmp") {
+        } else if (Lower(value) == L"bmp") {
             line.outDirFormat = OutputFormat::Bmp;
         } else {
             throw UsageError(Hint("--format takes png or bmp, not '" + Text(value) + "'"));
@@ -153,10 +163,10 @@ void SetOption(CommandLine& line, Option option, const std::wstring& value) {
         line.direction = value == L"0" ? 0 : 1;
         break;
     case kGrey:
-        if (value != L"on" && value != L"off") {
+        if (Lower(value) != L"on" && Lower(value) != L"off") {
             throw UsageError(Hint("--grey takes on or off, not '" + Text(value) + "'"));
         }
-        line.achromatic = value == L"on";
+        line.achromatic = Lower(value) == L"on";
         break;
     }
 }
@@ -195,14 +205,14 @@ std::optional<OutputFormat> OutputFormatForPath(const std::wstring& path) {
 CommandLine ParseCommandLine(const std::vector<std::wstring>& arguments) {
     CommandLine line;
     if (arguments.empty()) throw UsageError(Hint("no command given"));
-    const std::wstring& command = arguments[0];
+    const std::wstring command = Lower(arguments[0]);
     if (command == L"--help" || command == L"-h" || command == L"help" || command == L"/?") return line;
     if (command == L"--version") {
         if (arguments.size() > 1) throw UsageError(Hint("--version takes no arguments"));
         line.command = Command::Version;
         return line;
     }
-    const std::string name = Text(command);
+    const std::string name = Text(arguments[0]);
     const CommandShape* shape = nullptr;
     for (const auto& s : kShapes) {
         if (command == s.name) shape = &s;
@@ -265,12 +275,14 @@ CommandLine ParseCommandLine(const std::vector<std::wstring>& arguments) {
 
 std::string UsageText() {
     return "usage: kzhost title PLUGIN.dll\n"
-           "       kzhost run PLUGIN.dll IN OUT [--settings-dir DIR] [--in-place] [--max-pixels N]\n"
+           "       kzhost run PLUGIN.dll IN OUT [--settings-dir DIR] [--in-place]\n"
+           "                  [--max-pixels N] [--threads N] [--timings]\n"
+           "       kzhost run PLUGIN.dll IN... --out-dir DIR [--format png|bmp]\n"
+           "                  [--settings-dir DIR] [--in-place] [--max-pixels N]\n"
            "                  [--threads N] [--timings]\n"
-           "       kzhost run PLUGIN.dll IN... --out-dir DIR [--format png|bmp] [--settings-dir DIR]\n"
-           "                  [--in-place] [--max-pixels N] [--threads N] [--timings]\n"
            "       kzhost options PLUGIN.dll [--settings-dir DIR]\n"
-           "       kzhost settings [PLUGIN.dll] [--settings-dir DIR] [--direction 0|1] [--grey on|off]\n"
+           "       kzhost settings [PLUGIN.dll] [--settings-dir DIR]\n"
+           "                  [--direction 0|1] [--grey on|off]\n"
            "       kzhost --version | --help\n"
            "\n"
            "A small host of the filter plug-in interface, to try a plug-in on pictures.\n"
@@ -327,7 +339,10 @@ std::string UsageText() {
            "  --direction 0|1     settings: 0 upper left to lower right, 1 the reverse.\n"
            "  --grey on|off       settings: grey (achromatic) output.\n"
            "\n"
-           "Exit status: 0 done, 1 failed, 2 bad usage, 130 interrupted (Ctrl-C,\n"
+           "Commands, options and their words are taken in any case (RUN, --Format BMP).\n"
+           "\n"
+           "Exit status: 0 done, 1 failed (also when the plug-in crashed or ended the\n"
+           "process: the batch stops there), 2 bad usage, 130 interrupted (Ctrl-C,\n"
            "Ctrl-Break, console closed). Errors are one line each on stderr; the progress\n"
            "bar is drawn only on a console.\n";
 }

@@ -97,7 +97,11 @@ CommandLine WithInputsExpanded(const CommandLine& line) {
         if (HasWildcard(input)) {
             const std::vector<std::wstring> matches = Matches(input);
             expanded.inputs.insert(expanded.inputs.end(), matches.begin(), matches.end());
-        } else if (line.outDir && KindOf(input) == PathKind::Directory) {
+        } else if (KindOf(input) == PathKind::Directory) {
+            if (!line.outDir) {
+                throw HostError("cannot read " + Utf8(input) +
+                                ": it is a folder; the pictures in a folder go with --out-dir DIR");
+            }
             const std::vector<std::wstring> pictures = PicturesIn(input);
             expanded.inputs.insert(expanded.inputs.end(), pictures.begin(), pictures.end());
         } else {

@@ -97,6 +97,39 @@ TEST(KzhostCommandLine, MistakesAreUsageErrorsInPlainWords) {
     }
 }
 
+// As Windows programs take them: commands, option names and their words in
+// any case; names and paths as typed.
+TEST(KzhostCommandLine, CommandsOptionsAndTheirWordsInAnyCase) {
+    const CommandLine batch = ParseCommandLine({L"RUN", L"P.dll", L"A.png", L"--Out-Dir", L"O", L"--FORMAT", L"BMP"});
+    EXPECT_EQ(batch.command, Command::Run);
+    EXPECT_EQ(batch.pluginPath, L"P.dll");
+    EXPECT_EQ(batch.inputs, std::vector<std::wstring>{L"A.png"});
+    ASSERT_TRUE(batch.outDir);
+    EXPECT_EQ(*batch.outDir, L"O");
+    EXPECT_EQ(batch.outDirFormat, OutputFormat::Bmp);
+    const CommandLine settings = ParseCommandLine({L"Settings", L"--GREY", L"On", L"--Direction", L"0"});
+    EXPECT_EQ(settings.command, Command::Settings);
+    EXPECT_EQ(settings.achromatic, true);
+    EXPECT_EQ(settings.direction, 0);
+    EXPECT_EQ(ParseCommandLine({L"--VERSION"}).command, Command::Version);
+    try {
+        ParseCommandLine({L"Filter", L"p.dll"});
+        FAIL() << "an unknown command was taken";
+    } catch (const HostError& error) {
+        EXPECT_NE(std::string(error.what()).find("unknown command 'Filter'"), std::string::npos) << error.what();
+    }
+}
+
+// An 80-column console shows every line of the help whole.
+TEST(KzhostCommandLine, HelpFitsAnEightyColumnConsole) {
+    const std::string help = UsageText();
+    std::size_t start = 0;
+    for (std::size_t end = help.find('\n'); end != std::string::npos; start = end + 1, end = help.find('\n', start)) {
+        EXPECT_LE(end - start, 79u) << help.substr(start, end - start);
+    }
+    EXPECT_EQ(start, help.size()) << "the help ends with a line end";
+}
+
 TEST(KzhostCommandLine, OutputFormatByExtensionWhateverItsCase) {
     EXPECT_EQ(OutputFormatForPath(L"a.PnG"), OutputFormat::Png);
     EXPECT_EQ(OutputFormatForPath(L"dir.png\\a.bmp"), OutputFormat::Bmp);
