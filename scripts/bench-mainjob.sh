@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # The main job end to end, a picture file in and a picture file out, timed
-# side by side: kzhost with KZ_EDGE.dll under wine (a warm wine server, as
-# on Windows there is no wine to start) against libvips
+# side by side: kzhost with KZ_EDGE.dll under wine, fully warm (a wine
+# process with a window stays alive through the measurement, so wine keeps
+# its desktop running, as Windows has no wine to start) against libvips
 # (`vips conv ... --precision integer`, the same 3 x 3 kernel at scale 1,
 # PNG compression 1 and vips' default) and ImageMagick's convolution, on a
 # 4000 x 3000 and an 8000 x 6000 plasma PNG (direction 0, no grey). The
 # tools run in turns, KZ_BENCH_RUNS rounds, pinned to 1, 2, 4 and 8 cores
 # with taskset; the medians, the ratios to vips, the file sizes and the peak
 # memory (/usr/bin/time) are printed as a Markdown table. It checks that
-# every result holds the same pixels, times kzhost's cold start (no wine
-# server) apart, and ends with 100 small pictures in one batch call against
-# 100 calls. Sets up and builds what it needs first.
+# every result holds the same pixels, times kzhost with the plug-in's
+# defaults (direction 1, grey) beside it, times kzhost's cold start (no
+# wine server) apart, and ends with 100 small pictures in one batch call
+# against 100 calls. Sets up and builds what it needs first.
 #
 #   KZ_BUILD_DIR    build tree (default build/windows)
 #   KZ_BENCH_RUNS   rounds of each timing, the median is shown (default 3)
@@ -31,7 +33,17 @@ sh tests/windows/wine-prefix.sh setup "$prefix"
 trap 'sh tests/windows/wine-prefix.sh teardown "$prefix" >/dev/null 2>&1 || true' EXIT
 export WINEPREFIX=$prefix WINEDEBUG=-all
 
-rm -rf "$work" && mkdir -p "$work/batch-in" "$work/batch-out"
+rm -rf "$work" && mkdir -p "$work/batch-in" "$work/batch-out" "$work/defaults"
+# Fully warm: a small wine program with a window, on a display of its own,
+# alive until the script ends.
+display=:$((90 + RANDOM % 100))
+Xvfb "$display" -screen 0 800x600x24 >/dev/null 2>&1 &
+xvfb=$!
+sleep 1
+DISPLAY=$display wine notepad >/dev/null 2>&1 &
+warm=$!
+trap 'kill $warm $xvfb 2>/dev/null || true; sh tests/windows/wine-prefix.sh teardown "$prefix" >/dev/null 2>&1 || true' EXIT
+sleep 2
 winpath() { winepath -w "$1" 2>/dev/null; }
 kzhost() { wine "$build/bin/kzhost.exe" "$@" </dev/null; }
 plugin=$(winpath "$build/bin/KZ_EDGE.dll")
@@ -57,6 +69,8 @@ tool_command() {
     case $1 in
     kzhost) command=(wine "$build/bin/kzhost.exe" run "$plugin" "$(winpath "$2")" "$(winpath "$3.png")"
                      --settings-dir "$settings") ;;
+    defaults) command=(wine "$build/bin/kzhost.exe" run "$plugin" "$(winpath "$2")" "$(winpath "$3.png")"
+                       --settings-dir "$(winpath "$work/defaults")") ;;
     vips1) command=(vips conv "$2" "$3.png[compression=1]" "$work/mask.mat" --precision integer) ;;
     vips) command=(vips conv "$2" "$3.png" "$work/mask.mat" --precision integer) ;;
     magick) command=(convert "$2" -virtual-pixel edge -define convolve:scale=1
@@ -65,7 +79,8 @@ tool_command() {
 }
 label() {
     case $1 in
-    kzhost) echo "kzhost (warm)" ;;
+    kzhost) echo "kzhost, fully warm" ;;
+    defaults) echo "kzhost, the plug-in's defaults (direction 1, grey)" ;;
     vips1) echo "vips, compression 1" ;;
     vips) echo "vips, default" ;;
     magick) echo "ImageMagick" ;;
@@ -78,8 +93,8 @@ for size in 4000x3000 8000x6000; do
     picture=$work/plasma-$size.png
     convert -size "$size" -seed 3 plasma:fractal -depth 8 "$picture"
     # The slow tools at the ends of the range only.
-    tools=(kzhost vips1 vips magick)
-    [ "$size" = 8000x6000 ] && tools=(kzhost vips1)
+    tools=(kzhost defaults vips1 vips magick)
+    [ "$size" = 8000x6000 ] && tools=(kzhost defaults vips1)
     declare -A time=() peak=() bytes=()
     for n in $cores; do
         here=()
@@ -104,6 +119,7 @@ for size in 4000x3000 8000x6000; do
     done
     convert "$work/vips1.png" -depth 8 "rgb:$work/reference.rgb"
     for tool in "${tools[@]}"; do
+        [ "$tool" = defaults ] && continue  # another kernel and grey: its own pixels
         convert "$work/$tool.png" -depth 8 "rgb:$work/$tool.rgb"
         cmp -s "$work/$tool.rgb" "$work/reference.rgb" || { same=no; echo "PIXELS DIFFER: $tool at $size"; }
     done
@@ -129,11 +145,14 @@ wineserver -k || true
 tool_command kzhost "$picture" "$work/cold"
 read -r cold _ < <(measure 8 "${command[@]}" </dev/null)
 sh tests/windows/wine-prefix.sh setup "$prefix"
+DISPLAY=$display wine notepad >/dev/null 2>&1 &
+warm=$!
+sleep 2
 
 echo "main job, $runs rounds in turns, medians (pixels identical: $same)"
 printf '%s\n' "${table[@]}"
 echo
-echo "kzhost's cold start (no wine server), 8 cores: $cold s"
+echo "kzhost's cold start (no wine process alive), 8 cores: $cold s"
 echo "kzhost's break-down of one warm run on every core:"
 kzhost run "$plugin" "$(winpath "$picture")" "$(winpath "$work/kzhost.png")" --settings-dir "$settings" --timings | sed 's/^/  /'
 
