@@ -44,7 +44,7 @@ typedef int (*KzFilterOptionFunction)(HWND parent, const char *settingsDir);
 #define KZ_PROGRESS_MESSAGE WM_USER /* 0x0400 */
 #define KZ_PROGRESS_STEP 3          /* lParam: row * 100 / height, before every fifth row */
 #define KZ_PROGRESS_END 0           /* lParam: 0, once, after the last row */
-#define KZ_PROGRESS_ROWS 5
+#define KZ_PROGRESS_ROWS 5          /* steps come before rows 0, 5, 10, ... */
 
 /* The largest picture a run counts right in its signed 32-bit arithmetic. */
 #define KZ_MAX_RUN_WIDTH 76695819L
