@@ -1,7 +1,7 @@
 // The Huffman-only deflate blocks on arbitrary byte counts: data of one
-// symbol, of all 256, of counts that grow exponentially (the deepest trees,
-// whose code lengths past 15 bits must be limited), and long enough for
-// several blocks. Each piece must inflate with zlib and libdeflate to the
+// symbol, of all 256, and of counts that grow exponentially (the deepest
+// trees, whose code lengths past 15 bits must be limited), up to a few
+// kilobytes so that a run goes deep (several blocks are the unit tests'). Each piece must inflate with zlib and libdeflate to the
 // data, a piece that is not the last must end as a sync flush does, and
 // the estimate must be what the blocks' symbols take.
 //
@@ -26,7 +26,8 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr std::size_t kMostBytes = 600000;  // past several 64 KiB blocks
+// Counts growing as Fibonacci's past 15-bit codes fit in this.
+constexpr std::size_t kMostBytes = 12 << 10;
 
 // Names the check that failed, then stops.
 #define REQUIRE(condition) Check(condition, #condition, __LINE__)
@@ -37,10 +38,10 @@ void Check(bool condition, const char* what, int line) {
 }
 
 Bytes Data(const std::uint8_t* data, std::size_t size, bool asIs) {
-    if (asIs) return Bytes(data, data + size);
+    if (asIs) return Bytes(data, data + std::min(size, kMostBytes));
     Bytes out;
     for (std::size_t i = 0; i + 1 < size && out.size() < kMostBytes; i += 2) {
-        const unsigned exponent = data[i + 1] % 20;
+        const unsigned exponent = data[i + 1] % 14;
         const std::size_t count = (std::size_t{1} << exponent) + (data[i + 1] >> 5);
         out.insert(out.end(), std::min(count, kMostBytes - out.size()), data[i]);
     }
