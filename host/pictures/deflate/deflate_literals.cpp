@@ -11,9 +11,9 @@ namespace {
 
 using namespace deflate;
 
-// Bytes per block: each block's code fits the data it codes; 64 KiB is
-// where zlib's own Huffman-only blocks end at its largest memory level.
-constexpr std::size_t kBlockBytes = 64 << 10;
+// Bytes per block (kLiteralsBlockBytes): each block's code fits the data
+// it codes; 64 KiB is where zlib's own Huffman-only blocks end at its
+// largest memory level.
 // The symbols a block codes: the bytes and the end of block, no lengths.
 constexpr int kLiterals = kFirstLengthCode;
 // Its distance code: two codes of one bit, never used (a code of one
@@ -247,9 +247,9 @@ void Block(const std::uint8_t* data, std::size_t size, bool final, Bits& bits) {
 
 double DeflateLiteralsSize(const std::uint8_t* data, std::size_t size) {
     std::uint64_t bits = 0;
-    for (std::size_t at = 0; at < size; at += kBlockBytes) {
+    for (std::size_t at = 0; at < size; at += kLiteralsBlockBytes) {
         std::uint32_t counts[kLiterals];
-        Count(data + at, std::min(kBlockBytes, size - at), counts);
+        Count(data + at, std::min(kLiteralsBlockBytes, size - at), counts);
         std::uint8_t lengths[kLiterals];
         Lengths(counts, kLiterals, kMaxCodeBits, lengths);
         for (int v = 0; v < kLiterals; ++v) bits += static_cast<std::uint64_t>(counts[v]) * lengths[v];
@@ -261,7 +261,7 @@ void DeflateLiterals(const std::uint8_t* data, std::size_t size, bool last, std:
     Bits bits(out);
     std::size_t at = 0;
     do {
-        const std::size_t take = std::min(kBlockBytes, size - at);
+        const std::size_t take = std::min(kLiteralsBlockBytes, size - at);
         Block(data + at, take, last && at + take == size, bits);
         at += take;
     } while (at < size);

@@ -156,14 +156,17 @@ TEST(ResultStream, BmpTooLargeIsRefusedBeforeAnythingIsWritten) {
 }
 
 // The default encoder threads keep to what the header tells: never more
-// than available, never fewer than three unless fewer are available, and
-// beyond three as many as keep the strips in flight on all threads within
-// 12% of the picture's RGB size.
+// than available, never fewer than three unless fewer are available or a
+// strip (one row) is so long that three of them hold more than three
+// default strips (then as many as they hold, at least one), and beyond
+// that as many as keep the strips in flight on all threads within 12% of
+// the picture's RGB size.
 TEST(ResultStream, EncoderThreadsForAPictureBoundTheStripsInFlight) {
     struct Size {
         std::int32_t width, height;
     } const sizes[] = {{1, 1},       {640, 480},   {4000, 3000},  {8000, 6000},  {10000, 10000},
-                       {12000, 9000}, {40000, 25000}, {400000, 10}, {100, 100000}, {0, 0}};
+                       {12000, 9000}, {40000, 25000}, {400000, 10}, {700000, 10},
+                       {20000000, 10}, {100, 100000}, {0, 0}};
     const std::uint64_t percent = kzhost::kInFlightPercent;
     for (const Size& size : sizes) {
         const std::uint64_t rowBytes = static_cast<std::uint64_t>(std::max(size.width, 0)) * 3;
@@ -172,13 +175,18 @@ TEST(ResultStream, EncoderThreadsForAPictureBoundTheStripsInFlight) {
             std::min(kzhost::StripSchedule::RowsPerStrip(rowBytes, kzhost::kDefaultStripBytes), std::max(size.height, 1)));
         const std::uint64_t perThread = kzhost::kStripsHeldPerEncoderThread * stripRows * rowBytes;
         const auto fits = [&](int threads) { return static_cast<std::uint64_t>(threads) * perThread * 100 <= picture * percent; };
+        // The threads always used, each strip counted as a row at least.
+        const std::uint64_t strip = stripRows * std::max<std::uint64_t>(rowBytes, 1);
+        const int always = static_cast<int>(std::max<std::uint64_t>(
+            1, std::min<std::uint64_t>(kzhost::kEncoderThreadsAlways,
+                                       kzhost::kEncoderThreadsAlways * kzhost::kDefaultStripBytes / strip)));
         for (int available : {0, 1, 2, 3, 4, 8, 16, 64, 256}) {
             const int threads = kzhost::EncoderThreadsFor(size.width, size.height, available);
             const std::string what = std::to_string(size.width) + " x " + std::to_string(size.height) + " on " +
                                      std::to_string(available);
             EXPECT_LE(threads, std::max(available, 1)) << what;
-            EXPECT_GE(threads, std::max(1, std::min(available, kzhost::kEncoderThreadsAlways))) << what;
-            if (threads > kzhost::kEncoderThreadsAlways) {
+            EXPECT_GE(threads, std::max(1, std::min(available, always))) << what;
+            if (threads > always) {
                 EXPECT_TRUE(fits(threads)) << what;
             }
             // No fewer than fit, either (an empty picture has nothing in flight).
