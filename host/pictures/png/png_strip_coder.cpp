@@ -4,7 +4,6 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <limits>
 #include <new>
 
 #include "host/pictures/deflate/deflate_format.h"
@@ -40,19 +39,16 @@ void Filter(const PngStripRows& strip, std::size_t first, std::size_t count, Png
 }
 
 // The bytes that LZ77 coding needs for `data`, told by libdeflate's fastest
-// level (the final coding, zlib's, is near it); or infinity when that is
-// more than `most` (it cannot be chosen then), so that no more room is
-// made for its output than that.
-double Lz77Bytes(const std::uint8_t* data, std::size_t size, double most) {
+// level (the final coding, zlib's, is near it). Its room is the whole
+// bound: libdeflate codes otherwise in less room.
+double Lz77Bytes(const std::uint8_t* data, std::size_t size) {
     // Made for each strip: mingw-w64's thread_local objects with destructors
     // are not safe to use.
     const UniqueCompressor compressor(libdeflate_alloc_compressor(1));
     if (!compressor) throw std::bad_alloc();
-    const std::size_t room = std::min(libdeflate_deflate_compress_bound(compressor.get(), size),
-                                      static_cast<std::size_t>(std::max(0.0, most)));
-    std::vector<std::uint8_t> out(room);
+    std::vector<std::uint8_t> out(libdeflate_deflate_compress_bound(compressor.get(), size));
     const std::size_t made = libdeflate_deflate_compress(compressor.get(), data, size, out.data(), out.size());
-    return made == 0 ? std::numeric_limits<double>::infinity() : static_cast<double>(made);
+    return made == 0 ? static_cast<double>(size) : static_cast<double>(made);
 }
 
 // LZ77 and Huffman coding. The last strip, which ends the stream, is
@@ -138,7 +134,7 @@ Choice Choose(const PngStripRows& strip, const std::uint8_t* zeros, std::vector<
     adaptive.resize(rows * (strip.length + 1));
     Filter(strip, 0, rows, PngRowFilter::Adaptive, zeros, adaptive.data());
     const double huffman = DeflateLiteralsSize(adaptive.data(), adaptive.size());
-    const double candidates[3] = {plain, huffman, Lz77Bytes(adaptive.data(), adaptive.size(), std::min(plain, huffman))};
+    const double candidates[3] = {plain, huffman, Lz77Bytes(adaptive.data(), adaptive.size())};
     const Choice choices[3] = {{PngRowFilter::None, Coding::Huffman},
                                   {PngRowFilter::Adaptive, Coding::Huffman},
                                   {PngRowFilter::Adaptive, Coding::Lz77}};
