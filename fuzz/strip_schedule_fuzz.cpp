@@ -6,7 +6,7 @@
 // gone counts for nothing.
 //
 // Input: byte 0 the height (1 to 64), byte 1 the rows per strip (1 to 8),
-// then one step a byte: bit 7 forces the strip of row (bits 0-6 modulo the
+// then one step a byte (at most 256): bit 7 forces the strip of row (bits 0-6 modulo the
 // height), else the row is complete.
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +19,8 @@ namespace {
 
 constexpr std::int32_t kMostHeight = 64;
 constexpr std::int32_t kMostStripRows = 8;
+// Enough to complete every row a few times over.
+constexpr std::size_t kMostSteps = 4 * kMostHeight;
 
 // Names the check that failed, then stops.
 #define REQUIRE(condition) Check(condition, #condition, __LINE__)
@@ -40,8 +42,9 @@ struct Model {
 
     std::size_t StripOf(std::int32_t y) const { return static_cast<std::size_t>(y / stripRows); }
     bool Whole(std::size_t strip) const {
-        for (std::int32_t y = 0; y < height; ++y) {
-            if (StripOf(y) == strip && !complete[static_cast<std::size_t>(y)]) return false;
+        const std::int32_t first = static_cast<std::int32_t>(strip) * stripRows;
+        for (std::int32_t y = first; y < height && y < first + stripRows; ++y) {
+            if (!complete[static_cast<std::size_t>(y)]) return false;
         }
         return true;
     }
@@ -76,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         REQUIRE(schedule.RowsOf(s) >= 1 && schedule.RowsOf(s) <= stripRows);
         REQUIRE(schedule.EndRow(s) == (s + 1 == schedule.strips() ? height : schedule.FirstRow(s + 1)));
     }
-    for (std::size_t i = 2; i < size; ++i) {
+    for (std::size_t i = 2; i < size && i < 2 + kMostSteps; ++i) {
         const std::int32_t y = (data[i] & 0x7F) % height;
         if (data[i] & 0x80) {
             const std::size_t strip = schedule.StripOf(y);
