@@ -1,8 +1,8 @@
 // kzhost's streamed result files on arbitrary pictures and row orders: a
 // small picture (PNG or BMP, with or without alpha, grey or colour) whose
-// rows go to a ResultStream, in strips of one to four rows (so that even a
-// picture of a few pixels has many strips and every coding of them
-// occurs), in an order the input chooses, each row possibly written several
+// rows go to a ResultStream, in strips of one to four rows, up to six of
+// them (so that even a picture of a few pixels has several strips and
+// every coding of them occurs), in an order the input chooses, each row possibly written several
 // times, also after it was complete. The file must decode, with kzhost's
 // reader and for PNG with zlib's and libdeflate's inflate of the joined
 // IDAT data, to exactly the pixels the stream accepted, and be byte for
@@ -37,9 +37,10 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 // Small enough that an input takes well under a millisecond.
-constexpr std::int32_t kMostSide = 48;
-constexpr std::int32_t kMostPixels = 384;
+constexpr std::int32_t kMostSide = 64;
+constexpr std::int32_t kMostPixels = 512;
 constexpr std::int32_t kMostStripRows = 4;
+constexpr std::int32_t kMostStrips = 6;
 
 // Names the check that failed, then stops.
 #define REQUIRE(condition) Check(condition, #condition, __LINE__)
@@ -291,6 +292,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int kind = (data[6] / 17) % 3;
     c.seed = kzhost::Le32(data + 4) ^ data[7];
     if (c.width * c.height > kMostPixels) c.height = std::max<std::int32_t>(1, kMostPixels / c.width);
+    c.height = std::min(c.height, kMostStrips * c.stripRows);
 
     const kzhost::PictureFile wanted = Picture(c, kind, data + 8, size - 8);
     kzhost::PictureFile accepted;
