@@ -6,8 +6,9 @@
 // picture and a few megabytes per thread. Plain C++ threads.
 //
 // The rows may come in any order and each may be written several times
-// until it is complete; a strip goes to the encoder once its rows and the
-// row above it are complete (strip_schedule.h). The file depends on the
+// until it is fixed: a strip goes to the encoder once its rows and the rows
+// of the strip above it are complete, and then its rows and the row above
+// it are fixed (strip_schedule.h). The file depends on the
 // picture alone, never on the number of threads or the order the rows came
 // in. Made of parts: the strip schedule, a coder per format
 // (result_coder.h) and the ordered workers (ordered_workers.h).
