@@ -1,13 +1,15 @@
 // Differential target: one row through the dispatching entries (the run's
 // step among them, which also leaves the current row in the previous one)
 // and through each vector path the record allows, with and without that
-// copy, against the scalar reference. Any difference aborts. Rows are heap blocks of exactly their size, so the
-// sanitizer sees any access beyond them.
+// copy, against the scalar reference. Any difference aborts. Rows are heap
+// blocks of exactly their size, so the sanitizer sees any access beyond
+// them.
 //
 // Input: byte 0 picks the record (bits 0-1: 0 and 1 the two contour kernels,
 // 2 a plus-shaped record from the record bytes, 3 the record bytes as they
 // are) and bit 2 grey output; bytes 1-2 the width (little-endian, modulo
-// 1025); bytes 3-66 the record bytes (zeros where the input is shorter);
+// 257: blocks of every vector width and every tail, kept small so that a
+// run goes deep); bytes 3-66 the record bytes (zeros where the input is shorter);
 // the rest fills the previous, current and next row in turn, repeated as
 // needed (zeros when there is none).
 #include <cstdint>
@@ -28,9 +30,9 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::size_t kHeader = 3;
 constexpr std::size_t kRecordBytes = sizeof(FilterParams);
-constexpr std::int32_t kWidthLimit = 1025;
+constexpr std::int32_t kWidthLimit = 257;
 
-std::int32_t cd_int32(const std::uint8_t* bytes) {
+std::int32_t Int32(const std::uint8_t* bytes) {
     std::int32_t value;
     std::memcpy(&value, bytes, sizeof value);
     return value;
@@ -38,24 +40,24 @@ std::int32_t cd_int32(const std::uint8_t* bytes) {
 
 // Plus-shaped from the record bytes: side and centre as signed bytes, a
 // divisor of 0, 1, -1 or the raw value, the switches from bits, and the bias.
-FilterParams cd_plusRecord(const std::uint8_t* bytes) {
+FilterParams PlusRecord(const std::uint8_t* bytes) {
     FilterParams record{};
     const auto side = static_cast<std::int8_t>(bytes[0]);
     const auto centre = static_cast<std::int8_t>(bytes[1]);
     record.weights[1] = record.weights[3] = record.weights[5] = record.weights[7] = side;
     record.weights[4] = centre;
-    const std::int32_t divisors[4] = {0, 1, -1, cd_int32(bytes + 8)};
+    const std::int32_t divisors[4] = {0, 1, -1, Int32(bytes + 8)};
     record.divisor = divisors[bytes[2] & 3];
     // Mostly all three switches on, as the vector paths need.
     const std::uint8_t switches = bytes[3] & 0x80 ? bytes[3] : 7;
     record.useByte0 = switches & 1;
     record.useByte1 = switches & 2;
     record.useByte2 = switches & 4;
-    record.bias = cd_int32(bytes + 4);
+    record.bias = Int32(bytes + 4);
     return record;
 }
 
-void cd_require(const Bytes& got, const Bytes& expected, const char* path, std::int32_t width) {
+void Require(const Bytes& got, const Bytes& expected, const char* path, std::int32_t width) {
     if (got == expected) return;
     for (std::size_t i = 0; i < got.size(); ++i) {
         if (got[i] != expected[i]) {
@@ -83,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         record.direction = mode;
         SetContourKernel(record);
     } else if (mode == 2) {
-        record = cd_plusRecord(recordBytes);
+        record = PlusRecord(recordBytes);
     } else {
         std::memcpy(&record, recordBytes, kRecordBytes);
     }
@@ -110,14 +112,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (achromatic ? ConvolveRowAchromatic : ConvolveRow)(
         dispatched.data(), prev.data(), cur.data(), next.data(), paddedPrev.data(),
         paddedCur.data(), paddedNext.data(), width, &record);
-    cd_require(dispatched, expected, achromatic ? "ConvolveRowAchromatic" : "ConvolveRow", width);
+    Require(dispatched, expected, achromatic ? "ConvolveRowAchromatic" : "ConvolveRow", width);
 
     Bytes stepped(rowBytes), previous(prev);
     ConvolveRowAndAdvance(stepped.data(), previous.data(), cur.data(), next.data(),
                           paddedPrev.data(), paddedCur.data(), paddedNext.data(), width, &record,
                           achromatic);
-    cd_require(stepped, expected, "ConvolveRowAndAdvance", width);
-    cd_require(previous, cur, "ConvolveRowAndAdvance's kept row", width);
+    Require(stepped, expected, "ConvolveRowAndAdvance", width);
+    Require(previous, cur, "ConvolveRowAndAdvance's kept row", width);
 
     PlusKernel kernel{};
     if (MakePlusKernel(record, &kernel)) {
@@ -135,13 +137,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Bytes out(rowBytes);
             path.convolve(out.data(), prev.data(), cur.data(), next.data(), width, kernel,
                           achromatic, nullptr);
-            cd_require(out, expected, path.name, width);
+            Require(out, expected, path.name, width);
             // Kept in the previous row itself, as the run keeps it.
             Bytes keptOut(rowBytes), kept(prev);
             path.convolve(keptOut.data(), kept.data(), cur.data(), next.data(), width, kernel,
                           achromatic, kept.data());
-            cd_require(keptOut, expected, path.name, width);
-            cd_require(kept, cur, path.keptName, width);
+            Require(keptOut, expected, path.name, width);
+            Require(kept, cur, path.keptName, width);
         }
     }
     return 0;

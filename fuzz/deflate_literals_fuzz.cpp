@@ -1,12 +1,14 @@
 // The Huffman-only deflate blocks on arbitrary byte counts: data of one
-// symbol, of all 256, of counts that grow exponentially (the deepest trees,
-// whose code lengths past 15 bits must be limited), and long enough for
-// several blocks. Each piece must inflate with zlib and libdeflate to the
-// data, a piece that is not the last must end as a sync flush does, and
-// the estimate must be what the blocks' symbols take.
+// symbol, of all 256, and of counts that grow exponentially (the deepest
+// trees, whose code lengths past 15 bits must be limited), up to a few
+// kilobytes so that a run goes deep (several blocks are the unit tests').
+// Each piece must inflate with zlib and libdeflate to the data, a piece
+// that is not the last must end as a sync flush does, and the estimate of
+// a last piece must be what the blocks' symbols take.
 //
 // Input: a flags byte, then pairs (value, count exponent): `value` repeated
-// about 2^exponent times; or, with flag bit 1, the bytes as they are.
+// about 2^exponent times; or, with flag bit 1, the bytes as they are. Flag
+// bit 2: the piece is the last of its stream.
 #include <libdeflate.h>
 #include <zlib.h>
 
@@ -26,7 +28,8 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr std::size_t kMostBytes = 600000;  // past several 64 KiB blocks
+// Counts growing as Fibonacci's past 15-bit codes fit in this.
+constexpr std::size_t kMostBytes = 6 << 10;
 
 // Names the check that failed, then stops.
 #define REQUIRE(condition) Check(condition, #condition, __LINE__)
@@ -37,10 +40,10 @@ void Check(bool condition, const char* what, int line) {
 }
 
 Bytes Data(const std::uint8_t* data, std::size_t size, bool asIs) {
-    if (asIs) return Bytes(data, data + size);
+    if (asIs) return Bytes(data, data + std::min(size, kMostBytes));
     Bytes out;
     for (std::size_t i = 0; i + 1 < size && out.size() < kMostBytes; i += 2) {
-        const unsigned exponent = data[i + 1] % 20;
+        const unsigned exponent = data[i + 1] % 13;
         const std::size_t count = (std::size_t{1} << exponent) + (data[i + 1] >> 5);
         out.insert(out.end(), std::min(count, kMostBytes - out.size()), data[i]);
     }
@@ -77,28 +80,27 @@ Bytes LibdeflateInflate(const Bytes& deflate, std::size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
     const Bytes input = Data(data + 1, size - 1, data[0] & 2);
-    for (bool last : {false, true}) {
-        Bytes out = {0xAB};  // bytes already in the vector stay
-        kzhost::DeflateLiterals(input.data(), input.size(), last, out);
-        REQUIRE(out.size() >= 2 && out[0] == 0xAB);
-        out.erase(out.begin());
-        if (!last) {
-            // A sync flush's end: an empty stored block, byte aligned.
-            REQUIRE(out.size() >= 5);
-            REQUIRE(std::equal(out.end() - 4, out.end(), std::begin(kzhost::deflate::kSyncFlushEnd)));
-            out.insert(out.end(), std::begin(kzhost::deflate::kEmptyFinalBlock), std::end(kzhost::deflate::kEmptyFinalBlock));
-        }
-        REQUIRE(ZlibInflate(out, input.size()) == input);
-        REQUIRE(LibdeflateInflate(out, input.size()) == input);
-        if (last) {
-            // The estimate counts the symbols' bits alone: below the blocks,
-            // above them less the code tables (at most ~300 bytes a block)
-            // and the ends.
-            const double estimate = kzhost::DeflateLiteralsSize(input.data(), input.size());
-            const double blocks = std::ceil(static_cast<double>(input.size() + 1) / 65536.0);
-            REQUIRE(estimate <= static_cast<double>(out.size()));
-            REQUIRE(estimate + blocks * 320 + 8 >= static_cast<double>(out.size()));
-        }
+    const bool last = (data[0] & 4) != 0;
+    Bytes out = {0xAB};  // bytes already in the vector stay
+    kzhost::DeflateLiterals(input.data(), input.size(), last, out);
+    REQUIRE(out.size() >= 2 && out[0] == 0xAB);
+    out.erase(out.begin());
+    if (!last) {
+        // A sync flush's end: an empty stored block, byte aligned.
+        REQUIRE(out.size() >= 5);
+        REQUIRE(std::equal(out.end() - 4, out.end(), std::begin(kzhost::deflate::kSyncFlushEnd)));
+        out.insert(out.end(), std::begin(kzhost::deflate::kEmptyFinalBlock), std::end(kzhost::deflate::kEmptyFinalBlock));
+    }
+    REQUIRE(ZlibInflate(out, input.size()) == input);
+    REQUIRE(LibdeflateInflate(out, input.size()) == input);
+    if (last) {
+        // The estimate counts the symbols' bits alone: below the blocks,
+        // above them less the code tables (at most ~300 bytes a block)
+        // and the ends.
+        const double estimate = kzhost::DeflateLiteralsSize(input.data(), input.size());
+        const double blocks = std::ceil(static_cast<double>(input.size() + 1) / 65536.0);
+        REQUIRE(estimate <= static_cast<double>(out.size()));
+        REQUIRE(estimate + blocks * 320 + 8 >= static_cast<double>(out.size()));
     }
     return 0;
 }

@@ -1,12 +1,14 @@
 // kzhost's streamed result files on arbitrary pictures and row orders: a
 // small picture (PNG or BMP, with or without alpha, grey or colour) whose
-// rows go to a ResultStream on 1 to 4 threads, in strips of a few rows (so
-// that a picture has many strips and every coding of them occurs), in an
-// order the input chooses, each row possibly written several times, also
-// after it was complete. The file must decode, with kzhost's reader and
-// for PNG with zlib's and libdeflate's inflate of the joined IDAT data, to
-// exactly the pixels the stream accepted, and be byte for byte the file of
-// the whole picture encoded on one thread in row order.
+// rows go to a ResultStream, in strips of one to four rows, up to six of
+// them (so that even a picture of a few pixels has several strips and
+// every coding of them occurs), in an order the input chooses, each row possibly written several
+// times, also after it was complete. The file must decode, with kzhost's
+// reader and for PNG with zlib's and libdeflate's inflate of the joined
+// IDAT data, to exactly the pixels the stream accepted, and be byte for
+// byte the file of the whole picture encoded in row order. Both are coded
+// on the caller's thread: no thread is started per input, so that a run
+// goes deep; the same bytes on any number of threads is the unit tests'.
 //
 // Input: 8 bytes of shape and options, then the pixel bytes; the row order
 // is drawn from a generator seeded by the shape bytes.
@@ -34,6 +36,12 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// Small enough that an input takes well under a millisecond.
+constexpr std::int32_t kMostSide = 64;
+constexpr std::int32_t kMostPixels = 512;
+constexpr std::int32_t kMostStripRows = 4;
+constexpr std::int32_t kMostStrips = 6;
+
 // Names the check that failed, then stops.
 #define REQUIRE(condition) Check(condition, #condition, __LINE__)
 void Check(bool condition, const char* what, int line) {
@@ -45,7 +53,6 @@ void Check(bool condition, const char* what, int line) {
 struct Case {
     kzhost::OutputFormat format = kzhost::OutputFormat::Png;
     bool alpha = false, grey = false, own = false;
-    int threads = 1;
     std::int32_t width = 1, height = 1;
     std::int32_t stripRows = 1;
     int order = 0;      // 0 top down, 1 bottom up, 2 shuffled, 3 strips interleaved
@@ -96,7 +103,7 @@ std::uint64_t StripBytes(const Case& c) {
     return static_cast<std::uint64_t>(c.stripRows) * static_cast<std::uint64_t>(c.width) * 3;
 }
 
-// The whole picture's file, on one thread, rows in order.
+// The whole picture's file, rows in order.
 Bytes Whole(const kzhost::PictureFile& picture, const Case& c) {
     kzhost::EncodeOptions options;
     options.stripBytes = StripBytes(c);
@@ -122,7 +129,7 @@ Bytes Streamed(const kzhost::PictureFile& wanted, const Case& c, kzhost::Picture
         std::memcpy(file.data() + at, d, n);
     };
     kzhost::ResultStreamOptions options;
-    options.threads = c.threads;
+    options.threads = 1;
     options.stripBytes = StripBytes(c);
 
     accepted = kzhost::Picture::Blank(c.width, c.height);  // the caller's rows, for an in-place stream
@@ -276,16 +283,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     c.grey = (data[0] >> 1) & 1;
     c.format = (data[0] >> 2) & 1 ? kzhost::OutputFormat::Bmp : kzhost::OutputFormat::Png;
     c.own = (data[0] >> 3) & 1;
-    c.threads = 1 + ((data[0] >> 4) & 3);
+    // Bits 4-5 of data[0] are not read (they chose threads once).
     c.order = (data[0] >> 6) & 3;
-    c.width = 1 + static_cast<std::int32_t>(kzhost::Le16(data + 1) % 320);
-    c.height = 1 + static_cast<std::int32_t>(kzhost::Le16(data + 3) % 320);
-    c.stripRows = 1 + data[5] % 16;
+    c.width = 1 + static_cast<std::int32_t>(kzhost::Le16(data + 1) % kMostSide);
+    c.height = 1 + static_cast<std::int32_t>(kzhost::Le16(data + 3) % kMostSide);
+    c.stripRows = 1 + data[5] % kMostStripRows;
     c.rewrites = data[6] % 17;
     const int kind = (data[6] / 17) % 3;
     c.seed = kzhost::Le32(data + 4) ^ data[7];
-    // Kept small enough that each run takes milliseconds.
-    if (static_cast<std::int64_t>(c.width) * c.height > 20000) c.height = std::max<std::int32_t>(1, 20000 / c.width);
+    if (c.width * c.height > kMostPixels) c.height = std::max<std::int32_t>(1, kMostPixels / c.width);
+    c.height = std::min(c.height, kMostStrips * c.stripRows);
 
     const kzhost::PictureFile wanted = Picture(c, kind, data + 8, size - 8);
     kzhost::PictureFile accepted;

@@ -30,12 +30,30 @@ bool AllGrey(const std::uint8_t* rgb, std::size_t pixels) {
     return true;
 }
 
-// A strip's rows as a job takes them along: the stream's own rows, the
-// caller's, or (held while the result might be grey) their R alone.
+// A strip's rows as a job takes them along: the stream's own rows (shared
+// with the strip below, whose row above is their last), the caller's, or
+// (held while the result might be grey) their R alone.
 struct StripRows {
-    std::vector<std::uint8_t> own;
+    std::shared_ptr<const std::vector<std::uint8_t>> own;
     const std::uint8_t* external = nullptr;
-    bool greyOnly = false;  // `own` holds one byte a pixel
+    std::vector<std::uint8_t> grey;
+    bool greyOnly = false;  // `grey` holds the rows, one byte a pixel
+};
+
+// A strip's last row as the strip below takes it along, fixed: where it
+// lies (the caller's rows, or the stream's own, kept alive), or a copy.
+struct FixedRow {
+    std::shared_ptr<const std::vector<std::uint8_t>> keep;
+    std::vector<std::uint8_t> copy;
+    const std::uint8_t* row = nullptr;
+
+    // Held apart from the rows it lies in, so that they can go.
+    void Copy(std::size_t bytes) {
+        if (row == nullptr || !keep) return;
+        copy.assign(row, row + bytes);
+        row = copy.data();
+        keep.reset();
+    }
 };
 
 }  // namespace
@@ -47,12 +65,12 @@ struct ResultStream::State {
           workers(threads, static_cast<std::size_t>(threads) * kStripsPerThread) {}
 
     struct Strip {
-        std::vector<std::uint8_t> own;  // the rows, while the stream holds them
+        std::shared_ptr<std::vector<std::uint8_t>> own;  // the rows, while the stream holds them
         std::uint8_t* rows = nullptr;   // the strip's first row
         bool sent = false;              // handed on: to the workers, or held
         // Fixed when the strip or the one below it went, whichever first:
-        std::vector<std::uint8_t> above;     // the row above the strip
-        std::vector<std::uint8_t> lastRow;   // the strip's last row, for the strip below until it goes
+        FixedRow above;     // the row above the strip
+        FixedRow lastRow;   // the strip's last row, for the strip below until it goes
         // Held, the result's layout not yet known: its rows, and the row above.
         StripRows held;
         bool isHeld = false;
@@ -73,13 +91,18 @@ struct ResultStream::State {
         if (external != nullptr) {
             strip.rows = external + static_cast<std::size_t>(schedule.FirstRow(index)) * rowBytes;
         } else {
-            strip.own.assign(static_cast<std::size_t>(schedule.RowsOf(index)) * rowBytes, 0);
-            strip.rows = strip.own.data();
+            strip.own = std::make_shared<std::vector<std::uint8_t>>(static_cast<std::size_t>(schedule.RowsOf(index)) * rowBytes, 0);
+            strip.rows = strip.own->data();
         }
     }
 
-    const std::uint8_t* LastRowOf(const Strip& strip, std::size_t index) const {
-        return strip.rows + static_cast<std::size_t>(schedule.RowsOf(index) - 1) * rowBytes;
+    // The strip's last row where it lies, its rows kept alive by it: no
+    // copy of a row that may be many megabytes.
+    FixedRow LastRowOf(const Strip& strip, std::size_t index) const {
+        FixedRow last;
+        last.row = strip.rows + static_cast<std::size_t>(schedule.RowsOf(index) - 1) * rowBytes;
+        last.keep = strip.own;
+        return last;
     }
 
     // Strip `index` is released by the schedule: its rows, and the row
@@ -90,15 +113,10 @@ struct ResultStream::State {
         if (strip.rows == nullptr) Allocate(strip, index);
         if (index > 0) {
             Strip& up = strips[index - 1];
-            if (up.sent) {
-                strip.above = std::move(up.lastRow);
-            } else {
-                strip.above.assign(LastRowOf(up, index - 1), LastRowOf(up, index - 1) + rowBytes);
-            }
+            strip.above = up.sent ? std::move(up.lastRow) : LastRowOf(up, index - 1);
+            up.lastRow = FixedRow();
         }
-        if (index + 1 < strips.size() && !strips[index + 1].sent) {
-            strip.lastRow.assign(LastRowOf(strip, index), LastRowOf(strip, index) + rowBytes);
-        }
+        if (index + 1 < strips.size() && !strips[index + 1].sent) strip.lastRow = LastRowOf(strip, index);
         strip.sent = true;
         StripRows rows;
         if (external != nullptr) {
@@ -119,18 +137,22 @@ struct ResultStream::State {
     void Hold(std::size_t index, StripRows rows) {
         Strip& strip = strips[index];
         const std::size_t pixels = static_cast<std::size_t>(schedule.RowsOf(index)) * static_cast<std::size_t>(shape.width);
-        const std::uint8_t* rgb = rows.external != nullptr ? rows.external : rows.own.data();
+        const std::uint8_t* rgb = rows.external != nullptr ? rows.external : rows.own->data();
         if (!AllGrey(rgb, pixels)) {
             Decide(false);
             Submit(index, std::move(rows), std::move(strip.above));
             return;
         }
         if (rows.external == nullptr) {
-            std::vector<std::uint8_t> grey(pixels);
-            for (std::size_t i = 0; i < pixels; ++i) grey[i] = rows.own[i * 3];
-            rows.own = std::move(grey);
+            rows.grey.resize(pixels);
+            for (std::size_t i = 0; i < pixels; ++i) rows.grey[i] = rgb[i * 3];
             rows.greyOnly = true;
+            rows.own.reset();
         }
+        // Held, the strip keeps no rows of three bytes a pixel alive but
+        // those two.
+        strip.above.Copy(rowBytes);
+        strip.lastRow.Copy(rowBytes);
         strip.held = std::move(rows);
         strip.isHeld = true;
     }
@@ -147,7 +169,7 @@ struct ResultStream::State {
         }
     }
 
-    void Submit(std::size_t index, StripRows rows, std::vector<std::uint8_t> above) {
+    void Submit(std::size_t index, StripRows rows, FixedRow above) {
         const ResultCoder* const code = coder.get();
         ResultStrip strip;
         strip.index = index;
@@ -157,13 +179,13 @@ struct ResultStream::State {
         workers.Submit(index, [code, strip, rows = std::move(rows), above = std::move(above)]() mutable {
             std::vector<std::uint8_t> expanded;  // R, G, B again from the R of a grey strip
             if (rows.greyOnly) {
-                expanded.resize(rows.own.size() * 3);
-                for (std::size_t i = 0; i < rows.own.size(); ++i) {
-                    expanded[i * 3] = expanded[i * 3 + 1] = expanded[i * 3 + 2] = rows.own[i];
+                expanded.resize(rows.grey.size() * 3);
+                for (std::size_t i = 0; i < rows.grey.size(); ++i) {
+                    expanded[i * 3] = expanded[i * 3 + 1] = expanded[i * 3 + 2] = rows.grey[i];
                 }
             }
-            strip.rgb = rows.external != nullptr ? rows.external : rows.greyOnly ? expanded.data() : rows.own.data();
-            strip.above = above.empty() ? nullptr : above.data();
+            strip.rgb = rows.external != nullptr ? rows.external : rows.greyOnly ? expanded.data() : rows.own->data();
+            strip.above = above.row;
             return code->Code(strip);
         });
     }
@@ -176,13 +198,18 @@ struct ResultStream::State {
 
 int EncoderThreadsFor(std::int32_t width, std::int32_t height, int available) {
     const int always = std::max(1, std::min(available, kEncoderThreadsAlways));
-    if (width <= 0 || height <= 0 || available <= always) return always;
+    if (width <= 0 || height <= 0) return always;
     const std::uint64_t rowBytes = static_cast<std::uint64_t>(width) * 3;
     const std::uint64_t rows = std::max<std::uint64_t>(1, kDefaultStripBytes / rowBytes);
     const std::uint64_t strip = std::min<std::uint64_t>(rows, static_cast<std::uint64_t>(height)) * rowBytes;
+    // A strip is at least a row: past a megabyte a row, the threads always
+    // used hold no more than that many strips of the default size.
+    const std::uint64_t alwaysFit = static_cast<std::uint64_t>(kEncoderThreadsAlways) * kDefaultStripBytes / strip;
+    const int floor = static_cast<int>(std::max<std::uint64_t>(1, std::min<std::uint64_t>(static_cast<std::uint64_t>(always), alwaysFit)));
+    if (available <= floor) return floor;
     const std::uint64_t budget = rowBytes * static_cast<std::uint64_t>(height) / 100 * kInFlightPercent;
     const std::uint64_t fit = budget / (kStripsHeldPerEncoderThread * strip);
-    return static_cast<int>(std::max<std::uint64_t>(static_cast<std::uint64_t>(always),
+    return static_cast<int>(std::max<std::uint64_t>(static_cast<std::uint64_t>(floor),
                                                     std::min<std::uint64_t>(fit, static_cast<std::uint64_t>(available))));
 }
 

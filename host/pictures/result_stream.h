@@ -6,8 +6,9 @@
 // picture and a few megabytes per thread. Plain C++ threads.
 //
 // The rows may come in any order and each may be written several times
-// until it is complete; a strip goes to the encoder once its rows and the
-// row above it are complete (strip_schedule.h). The file depends on the
+// until it is fixed: a strip goes to the encoder once its rows and the rows
+// of the strip above it are complete, and then its rows and the row above
+// it are fixed (strip_schedule.h). The file depends on the
 // picture alone, never on the number of threads or the order the rows came
 // in. Made of parts: the strip schedule, a coder per format
 // (result_coder.h) and the ordered workers (ordered_workers.h).
@@ -21,10 +22,12 @@
 namespace kzhost {
 
 // What the default encoder threads are held to: never fewer threads than
-// this (unless fewer processors are available), and, beyond them, the
-// strips one thread holds at most (the rows of the strips it has in flight,
-// the strip it filters, its coded bytes and a coded strip waiting for the
-// strips before it) within this share of the picture's RGB bytes.
+// this (unless fewer processors are available, or the picture's rows are
+// so long that a strip of one row is more than a megabyte: then no more of
+// them than hold this many megabytes, and at least one), and, beyond them,
+// the strips one thread holds at most (the rows of the strips it has in
+// flight, the strip it filters, its coded bytes and a coded strip waiting
+// for the strips before it) within this share of the picture's RGB bytes.
 constexpr int kEncoderThreadsAlways = 3;
 constexpr std::uint64_t kStripsHeldPerEncoderThread = 5;
 constexpr std::uint64_t kInFlightPercent = 12;
@@ -32,8 +35,9 @@ constexpr std::uint64_t kInFlightPercent = 12;
 // The encoder threads for a picture when the caller has not set them: the
 // `available` processors, but no more than keeps the strips in flight on
 // all threads within 12% of the picture's RGB size, and never fewer than
-// three (or `available`, when that is fewer). An explicit number is used as
-// it is; the file is the same for any.
+// three (or `available`, when that is fewer; or, for rows of more than a
+// megabyte, as many as three megabytes hold, at least one). An explicit
+// number is used as it is; the file is the same for any.
 int EncoderThreadsFor(std::int32_t width, std::int32_t height, int available);
 
 // Row, RowComplete and Finish are called one at a time (the producer: one

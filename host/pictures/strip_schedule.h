@@ -2,14 +2,19 @@
 // When the strips of a result go to their coder. The rows are grouped in
 // strips of whole rows; a PNG strip filters its first row against the row
 // above it (the last row of the strip before), so that row must be fixed
-// before the strip is coded. Hence one rule, kept here alone:
+// before the strip is coded. Hence one rule, kept here alone and the same
+// for every format:
 //
-//   a strip goes to the coder once its rows and the row above it are
-//   complete; from then on its rows are fixed, and so is the row above it.
+//   a strip goes to the coder once its rows and the rows of the strip
+//   above it are complete (the first strip: its own rows), or at the end
+//   of the result; from then on its rows are fixed, and so is the row
+//   above it.
 //
-// A row of a strip that has not gone may be written again (and taken);
-// a fixed row may not. Plain C++, no threads, no pixels: the result stream
-// keeps the rows and asks here.
+// So a row may be written again (and taken) until its strip has gone, or,
+// for the last row of a strip, the strip below has gone; a fixed row may
+// not. A picture of one strip takes any row again until all its rows are
+// complete; the picture's last row is fixed with its own strip. Plain C++,
+// no threads, no pixels: the result stream keeps the rows and asks here.
 #include <cstddef>
 #include <cstdint>
 #include <vector>

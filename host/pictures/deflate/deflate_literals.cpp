@@ -11,9 +11,9 @@ namespace {
 
 using namespace deflate;
 
-// Bytes per block: each block's code fits the data it codes; 64 KiB is
-// where zlib's own Huffman-only blocks end at its largest memory level.
-constexpr std::size_t kBlockBytes = 64 << 10;
+// Bytes per block (kLiteralsBlockBytes): each block's code fits the data
+// it codes; 64 KiB is where zlib's own Huffman-only blocks end at its
+// largest memory level.
 // The symbols a block codes: the bytes and the end of block, no lengths.
 constexpr int kLiterals = kFirstLengthCode;
 // Its distance code: two codes of one bit, never used (a code of one
@@ -96,40 +96,49 @@ void Lengths(const std::uint32_t* frequencies, int count, int maxBits, std::uint
     for (;;) {
         // The two lightest trees joined, over and over; the leaves' depths
         // are the lengths. Ties broken by index: the same code every time.
+        // The joined trees come in order of weight (and of index), so the
+        // lightest is the first of the leaves, sorted once, or of them.
         struct Node {
             std::uint64_t weight;
             int index;  // < count: a symbol; else an inner node
         };
-        std::vector<Node> heap;
-        std::vector<int> parent(static_cast<std::size_t>(2 * count), -1);
-        for (int i = 0; i < count; ++i) {
-            if (weight[static_cast<std::size_t>(i)] > 0) heap.push_back({weight[static_cast<std::size_t>(i)], i});
-        }
-        auto lighter = [](const Node& a, const Node& b) {
-            return a.weight != b.weight ? a.weight > b.weight : a.index > b.index;
+        const auto lighter = [](const Node& a, const Node& b) {
+            return a.weight != b.weight ? a.weight < b.weight : a.index < b.index;
         };
-        std::make_heap(heap.begin(), heap.end(), lighter);
+        std::vector<Node> leaves;
+        for (int i = 0; i < count; ++i) {
+            if (weight[static_cast<std::size_t>(i)] > 0) leaves.push_back({weight[static_cast<std::size_t>(i)], i});
+        }
+        std::sort(leaves.begin(), leaves.end(), lighter);
+        std::vector<Node> joined;
+        joined.reserve(leaves.size());
+        std::vector<int> parent(static_cast<std::size_t>(2 * count), -1);
+        std::size_t leaf = 0, inner = 0;
+        const auto lightest = [&]() {
+            if (inner < joined.size() && (leaf == leaves.size() || lighter(joined[inner], leaves[leaf]))) {
+                return joined[inner++];
+            }
+            return leaves[leaf++];
+        };
         int next = count;
-        while (heap.size() > 1) {
-            std::pop_heap(heap.begin(), heap.end(), lighter);
-            const Node a = heap.back();
-            heap.pop_back();
-            std::pop_heap(heap.begin(), heap.end(), lighter);
-            const Node b = heap.back();
-            heap.pop_back();
+        while (leaves.size() - leaf + joined.size() - inner > 1) {
+            const Node a = lightest();
+            const Node b = lightest();
             parent[static_cast<std::size_t>(a.index)] = next;
             parent[static_cast<std::size_t>(b.index)] = next;
-            heap.push_back({a.weight + b.weight, next++});
-            std::push_heap(heap.begin(), heap.end(), lighter);
+            joined.push_back({a.weight + b.weight, next++});
+        }
+        // A node's parent comes after it: depths from the root down.
+        std::vector<int> depth(static_cast<std::size_t>(2 * count), 0);
+        for (int n = next - 2; n >= 0; --n) {
+            const int up = parent[static_cast<std::size_t>(n)];
+            if (up >= 0) depth[static_cast<std::size_t>(n)] = depth[static_cast<std::size_t>(up)] + 1;
         }
         int longest = 0;
         for (int i = 0; i < count; ++i) {
-            int depth = 0;
-            if (weight[static_cast<std::size_t>(i)] > 0) {
-                for (int n = i; parent[static_cast<std::size_t>(n)] >= 0; n = parent[static_cast<std::size_t>(n)]) ++depth;
-            }
-            lengths[i] = static_cast<std::uint8_t>(depth);
-            longest = std::max(longest, depth);
+            const int length = weight[static_cast<std::size_t>(i)] > 0 ? depth[static_cast<std::size_t>(i)] : 0;
+            lengths[i] = static_cast<std::uint8_t>(length);
+            longest = std::max(longest, length);
         }
         if (longest <= maxBits) return;
         // Too deep: flatten the frequencies and build again.
@@ -247,9 +256,9 @@ void Block(const std::uint8_t* data, std::size_t size, bool final, Bits& bits) {
 
 double DeflateLiteralsSize(const std::uint8_t* data, std::size_t size) {
     std::uint64_t bits = 0;
-    for (std::size_t at = 0; at < size; at += kBlockBytes) {
+    for (std::size_t at = 0; at < size; at += kLiteralsBlockBytes) {
         std::uint32_t counts[kLiterals];
-        Count(data + at, std::min(kBlockBytes, size - at), counts);
+        Count(data + at, std::min(kLiteralsBlockBytes, size - at), counts);
         std::uint8_t lengths[kLiterals];
         Lengths(counts, kLiterals, kMaxCodeBits, lengths);
         for (int v = 0; v < kLiterals; ++v) bits += static_cast<std::uint64_t>(counts[v]) * lengths[v];
@@ -261,7 +270,7 @@ void DeflateLiterals(const std::uint8_t* data, std::size_t size, bool last, std:
     Bits bits(out);
     std::size_t at = 0;
     do {
-        const std::size_t take = std::min(kBlockBytes, size - at);
+        const std::size_t take = std::min(kLiteralsBlockBytes, size - at);
         Block(data + at, take, last && at + take == size, bits);
         at += take;
     } while (at < size);

@@ -39,7 +39,8 @@ void Filter(const PngStripRows& strip, std::size_t first, std::size_t count, Png
 }
 
 // The bytes that LZ77 coding needs for `data`, told by libdeflate's fastest
-// level (the final coding, zlib's, is near it).
+// level (the final coding, zlib's, is near it). Its room is the whole
+// bound: libdeflate codes otherwise in less room.
 double Lz77Bytes(const std::uint8_t* data, std::size_t size) {
     // Made for each strip: mingw-w64's thread_local objects with destructors
     // are not safe to use.
@@ -93,14 +94,47 @@ void Lz77(const std::vector<std::uint8_t>& filtered, bool last, std::vector<std:
     out.resize(made);
 }
 
-Choice Choose(const PngStripRows& strip, const std::uint8_t* zeros) {
+// The estimate of the rows with no filter, a block of them at a time, as
+// DeflateLiteralsSize counts blocks (each estimate is a whole number of
+// eighths: their sum is exact).
+double PlainLiteralsSize(const PngStripRows& strip, std::size_t rows) {
+    std::vector<std::uint8_t> block(std::min(kLiteralsBlockBytes, rows * (strip.length + 1)));
+    double total = 0;
+    std::size_t filled = 0;
+    for (std::size_t i = 0; i < rows; ++i) {
+        // Row i as the None filter gives it: its filter byte, then the row.
+        for (std::size_t at = 0; at < strip.length + 1;) {
+            const std::size_t take = std::min(block.size() - filled, strip.length + 1 - at);
+            if (at == 0) {
+                block[filled] = static_cast<std::uint8_t>(PngRowFilter::None);
+                std::copy(strip.rows[i], strip.rows[i] + take - 1, block.begin() + static_cast<std::ptrdiff_t>(filled) + 1);
+            } else {
+                std::copy(strip.rows[i] + at - 1, strip.rows[i] + at - 1 + take, block.begin() + static_cast<std::ptrdiff_t>(filled));
+            }
+            at += take;
+            filled += take;
+            if (filled == block.size()) {
+                total += DeflateLiteralsSize(block.data(), filled);
+                filled = 0;
+            }
+        }
+    }
+    if (filled > 0) total += DeflateLiteralsSize(block.data(), filled);
+    return total;
+}
+
+// The choice, measured on the strip's first rows. `adaptive` is left
+// holding those rows with the adaptive filter: the start of the strip's
+// filtered bytes when that filter is chosen.
+Choice Choose(const PngStripRows& strip, const std::uint8_t* zeros, std::vector<std::uint8_t>& adaptive) {
     const std::size_t rows = std::max<std::size_t>(1, std::min(strip.count, kSampleBytes / (strip.length + 1)));
-    std::vector<std::uint8_t> plain(rows * (strip.length + 1)), adaptive(plain.size());
-    Filter(strip, 0, rows, PngRowFilter::None, zeros, plain.data());
+    // A row of a wide picture is many megabytes: the rows with no filter are
+    // only counted, never held.
+    const double plain = PlainLiteralsSize(strip, rows);
+    adaptive.resize(rows * (strip.length + 1));
     Filter(strip, 0, rows, PngRowFilter::Adaptive, zeros, adaptive.data());
-    const double candidates[3] = {DeflateLiteralsSize(plain.data(), plain.size()),
-                                  DeflateLiteralsSize(adaptive.data(), adaptive.size()),
-                                  Lz77Bytes(adaptive.data(), adaptive.size())};
+    const double huffman = DeflateLiteralsSize(adaptive.data(), adaptive.size());
+    const double candidates[3] = {plain, huffman, Lz77Bytes(adaptive.data(), adaptive.size())};
     const Choice choices[3] = {{PngRowFilter::None, Coding::Huffman},
                                   {PngRowFilter::Adaptive, Coding::Huffman},
                                   {PngRowFilter::Adaptive, Coding::Lz77}};
@@ -114,12 +148,16 @@ Choice Choose(const PngStripRows& strip, const std::uint8_t* zeros) {
 }  // namespace
 
 PngStripCode CodePngStrip(const PngStripRows& strip, bool last) {
-    const std::vector<std::uint8_t> zeros(strip.length, 0);
-    const Choice choice = Choose(strip, zeros.data());
+    // The prior of the picture's first row alone.
+    const std::vector<std::uint8_t> zeros(strip.above == nullptr ? strip.length : 0, 0);
+    std::vector<std::uint8_t> filtered;
+    const Choice choice = Choose(strip, zeros.data(), filtered);
 
     PngStripCode code;
-    std::vector<std::uint8_t> filtered(strip.count * (strip.length + 1));
-    Filter(strip, 0, strip.count, choice.filter, zeros.data(), filtered.data());
+    // The rows measured are filtered already when the adaptive filter won.
+    const std::size_t done = choice.filter == PngRowFilter::Adaptive ? filtered.size() / (strip.length + 1) : 0;
+    filtered.resize(strip.count * (strip.length + 1));
+    Filter(strip, done, strip.count - done, choice.filter, zeros.data(), filtered.data() + done * (strip.length + 1));
     code.length = filtered.size();
     code.adler = libdeflate_adler32(1, filtered.data(), filtered.size());
 

@@ -16,6 +16,9 @@
 // and two that call back from a thread of their own, which is allowed:
 //  16  FilterProc copies every row, its progress sent from another thread
 //  17  FilterProc copies every row on another thread, waiting for it
+// and one that writes a row again while it may:
+//  18  FilterProc writes the last row twice (its inverse, then the row)
+//      before it copies every other row
 #include <windows.h>
 
 #include <cstdint>
@@ -104,6 +107,17 @@ extern "C" __declspec(dllexport) std::int32_t FilterProc(HWND window, FilterImag
 #elif KZ_MISBEHAVIOUR == 17
     (void)last;
     std::thread([=] { CopyRows(image, writeRow, readRow); }).join();
+#elif KZ_MISBEHAVIOUR == 18
+    const std::int32_t bottom = image->height - 1;
+    (*readRow)(bottom, 0, last, row.data(), kRowReserved);
+    std::vector<std::uint8_t> inverse(row.size());
+    for (std::size_t i = 0; i < row.size(); ++i) inverse[i] = static_cast<std::uint8_t>(255 - row[i]);  // grey stays grey
+    (*writeRow)(bottom, 0, last, inverse.data(), kRowReserved);
+    (*writeRow)(bottom, 0, last, row.data(), kRowReserved);
+    for (std::int32_t i = 0; i < bottom; ++i) {
+        (*readRow)(i, 0, last, row.data(), kRowReserved);
+        (*writeRow)(i, 0, last, row.data(), kRowReserved);
+    }
 #endif
     SendMessageA(window, WM_USER, kProgressEnd, 0);
     return 1;

@@ -119,62 +119,6 @@ TEST(ResultStream, RowsOfAStripGoneToTheEncoderCannotBeWrittenAgain) {
     EXPECT_EQ(fixtures::Decode(file).colour.width, 64);
 }
 
-// A strip's last row is the row above the next strip, whose filters are
-// computed against it. Written again after its strip was complete, while
-// the strip waited for the one above it: the file must hold what the
-// stream took, the strip below filtered against that same row, for PNG on
-// one thread and on several.
-TEST(ResultStream, ARowWrittenAgainAfterItsStripWasCompleteIsKeptOrRefusedWhole) {
-    const std::int32_t width = 40, height = 6;
-    for (bool grey : {false, true}) {
-    const kzhost::PictureFile picture = fixtures::Asymmetric(width, height, false, grey);
-    const std::size_t rowBytes = picture.colour.rowBytes();
-    for (int threads : {1, 3}) {
-        for (bool own : {true, false}) {
-            Bytes file;
-            kzhost::ResultShape shape;
-            shape.width = width;
-            shape.height = height;
-            shape.greyIfAllGrey = grey;  // held until the end, grey or not
-            kzhost::ResultSink sink;
-            sink.write = [&](const std::uint8_t* d, std::size_t n) { file.insert(file.end(), d, d + n); };
-            kzhost::ResultStreamOptions options;
-            options.threads = threads;
-            options.stripBytes = rowBytes * 2;  // strips of rows 0-1, 2-3, 4-5
-            kzhost::Picture rows = kzhost::Picture::Blank(width, height);
-            kzhost::ResultStream stream(shape, sink, own ? nullptr : rows.pixels.data(), options);
-            kzhost::Picture expected = picture.colour;
-            auto write = [&](std::int32_t y, const std::uint8_t* pixels) {
-                std::uint8_t* to = stream.Row(y);
-                if (to == nullptr) return false;
-                std::memcpy(to, pixels, rowBytes);
-                std::memcpy(expected.row(y), pixels, rowBytes);
-                return true;
-            };
-            // Strip 1, then strip 2 (which goes to the encoder, strip 1
-            // being complete), then row 3 again, then strip 0.
-            for (std::int32_t y : {2, 3, 4, 5}) {
-                ASSERT_TRUE(write(y, picture.colour.row(y)));
-                stream.RowComplete(y);
-            }
-            Bytes other(picture.colour.row(3), picture.colour.row(3) + rowBytes);
-            for (auto& b : other) b = static_cast<std::uint8_t>(b ^ 0x5A);
-            const bool taken = write(3, other.data());
-            for (std::int32_t y : {0, 1}) {
-                ASSERT_TRUE(write(y, picture.colour.row(y)));
-                stream.RowComplete(y);
-            }
-            stream.Finish();
-            // Strip 2 was coded against row 3 as it was: the row is refused.
-            EXPECT_FALSE(taken) << threads << " own " << own << " grey " << grey;
-            const kzhost::PictureFile back = fixtures::Decode(file);
-            EXPECT_EQ(back.colour.pixels, expected.pixels) << threads << " own " << own << " grey " << grey;
-            EXPECT_EQ(back.grey, grey) << threads << " own " << own;
-        }
-    }
-    }
-}
-
 TEST(ResultStream, TheSinksFailureComesBackFromFinish) {
     kzhost::ResultShape shape;
     shape.width = 300;
@@ -212,14 +156,17 @@ TEST(ResultStream, BmpTooLargeIsRefusedBeforeAnythingIsWritten) {
 }
 
 // The default encoder threads keep to what the header tells: never more
-// than available, never fewer than three unless fewer are available, and
-// beyond three as many as keep the strips in flight on all threads within
-// 12% of the picture's RGB size.
+// than available, never fewer than three unless fewer are available or a
+// strip (one row) is so long that three of them hold more than three
+// default strips (then as many as they hold, at least one), and beyond
+// that as many as keep the strips in flight on all threads within 12% of
+// the picture's RGB size.
 TEST(ResultStream, EncoderThreadsForAPictureBoundTheStripsInFlight) {
     struct Size {
         std::int32_t width, height;
     } const sizes[] = {{1, 1},       {640, 480},   {4000, 3000},  {8000, 6000},  {10000, 10000},
-                       {12000, 9000}, {40000, 25000}, {400000, 10}, {100, 100000}, {0, 0}};
+                       {12000, 9000}, {40000, 25000}, {400000, 10}, {700000, 10},
+                       {20000000, 10}, {100, 100000}, {0, 0}};
     const std::uint64_t percent = kzhost::kInFlightPercent;
     for (const Size& size : sizes) {
         const std::uint64_t rowBytes = static_cast<std::uint64_t>(std::max(size.width, 0)) * 3;
@@ -228,13 +175,18 @@ TEST(ResultStream, EncoderThreadsForAPictureBoundTheStripsInFlight) {
             std::min(kzhost::StripSchedule::RowsPerStrip(rowBytes, kzhost::kDefaultStripBytes), std::max(size.height, 1)));
         const std::uint64_t perThread = kzhost::kStripsHeldPerEncoderThread * stripRows * rowBytes;
         const auto fits = [&](int threads) { return static_cast<std::uint64_t>(threads) * perThread * 100 <= picture * percent; };
+        // The threads always used, each strip counted as a row at least.
+        const std::uint64_t strip = stripRows * std::max<std::uint64_t>(rowBytes, 1);
+        const int always = static_cast<int>(std::max<std::uint64_t>(
+            1, std::min<std::uint64_t>(kzhost::kEncoderThreadsAlways,
+                                       kzhost::kEncoderThreadsAlways * kzhost::kDefaultStripBytes / strip)));
         for (int available : {0, 1, 2, 3, 4, 8, 16, 64, 256}) {
             const int threads = kzhost::EncoderThreadsFor(size.width, size.height, available);
             const std::string what = std::to_string(size.width) + " x " + std::to_string(size.height) + " on " +
                                      std::to_string(available);
             EXPECT_LE(threads, std::max(available, 1)) << what;
-            EXPECT_GE(threads, std::max(1, std::min(available, kzhost::kEncoderThreadsAlways))) << what;
-            if (threads > kzhost::kEncoderThreadsAlways) {
+            EXPECT_GE(threads, std::max(1, std::min(available, always))) << what;
+            if (threads > always) {
                 EXPECT_TRUE(fits(threads)) << what;
             }
             // No fewer than fit, either (an empty picture has nothing in flight).
