@@ -62,10 +62,15 @@ std::string ScratchRoot() {
 }
 
 ScratchFolder::ScratchFolder() {
+    // Wine reuses process ids soon, and a folder that an earlier program
+    // left behind keeps its name: the next free name is taken.
     static LONG counter = 0;
-    path_ = ScratchRoot() + "kzhost-test-" + std::to_string(GetCurrentProcessId()) + "-" +
-            std::to_string(InterlockedIncrement(&counter)) + "\\";
-    MakeFolder(path_);
+    for (;;) {
+        path_ = ScratchRoot() + "kzhost-test-" + std::to_string(GetCurrentProcessId()) + "-" +
+                std::to_string(InterlockedIncrement(&counter)) + "\\";
+        if (CreateDirectoryW(System(path_).c_str(), nullptr)) return;
+        if (GetLastError() != ERROR_ALREADY_EXISTS) throw std::runtime_error("cannot create folder " + path_);
+    }
 }
 
 ScratchFolder::~ScratchFolder() { RemoveTree(path_); }
