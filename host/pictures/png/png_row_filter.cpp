@@ -5,7 +5,7 @@
 namespace kzhost {
 namespace {
 
-void rf_Apply(int type, const std::uint8_t* x, const std::uint8_t* b, std::size_t length, std::size_t bpp,
+void Apply(int type, const std::uint8_t* x, const std::uint8_t* b, std::size_t length, std::size_t bpp,
               std::uint8_t* out) {
     out[0] = static_cast<std::uint8_t>(type);
     std::uint8_t* d = out + 1;
@@ -32,7 +32,7 @@ void rf_Apply(int type, const std::uint8_t* x, const std::uint8_t* b, std::size_
 }
 
 // The usual heuristic: the filter whose bytes, read as signed, sum smallest.
-std::uint64_t rf_Cost(const std::uint8_t* d, std::size_t length) {
+std::uint64_t Cost(const std::uint8_t* d, std::size_t length) {
     std::uint64_t sum = 0;
     for (std::size_t i = 0; i < length; ++i) sum += d[i] < 128 ? d[i] : 256u - d[i];
     return sum;
@@ -43,7 +43,7 @@ std::uint64_t rf_Cost(const std::uint8_t* d, std::size_t length) {
 void FilterPngRow(PngRowFilter filter, const std::uint8_t* row, const std::uint8_t* prior, std::size_t length,
                   std::size_t bpp, std::uint8_t* out) {
     if (filter != PngRowFilter::Adaptive) {
-        rf_Apply(static_cast<int>(filter), row, prior, length, bpp, out);
+        Apply(static_cast<int>(filter), row, prior, length, bpp, out);
         return;
     }
     // Tried into `out` in turn; the best is written again at the end unless
@@ -51,14 +51,14 @@ void FilterPngRow(PngRowFilter filter, const std::uint8_t* row, const std::uint8
     int best = 0;
     std::uint64_t bestCost = ~std::uint64_t{0};
     for (int type = 0; type <= 4; ++type) {
-        rf_Apply(type, row, prior, length, bpp, out);
-        const std::uint64_t cost = rf_Cost(out + 1, length);
+        Apply(type, row, prior, length, bpp, out);
+        const std::uint64_t cost = Cost(out + 1, length);
         if (cost < bestCost) {
             bestCost = cost;
             best = type;
         }
     }
-    if (best != 4) rf_Apply(best, row, prior, length, bpp, out);
+    if (best != 4) Apply(best, row, prior, length, bpp, out);
 }
 
 }  // namespace kzhost

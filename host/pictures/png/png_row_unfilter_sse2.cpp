@@ -16,26 +16,26 @@ namespace {
 // Assembled in a register: a 3-byte copy through memory would stall the
 // load that follows it.
 template <std::size_t Bpp>
-inline __m128i us_Load(const std::uint8_t* p);
+inline __m128i Load(const std::uint8_t* p);
 template <>
-inline __m128i us_Load<4>(const std::uint8_t* p) {
+inline __m128i Load<4>(const std::uint8_t* p) {
     std::int32_t v;
     std::memcpy(&v, p, 4);
     return _mm_cvtsi32_si128(v);
 }
 template <>
-inline __m128i us_Load<3>(const std::uint8_t* p) {
+inline __m128i Load<3>(const std::uint8_t* p) {
     std::uint16_t low;
     std::memcpy(&low, p, 2);
     return _mm_cvtsi32_si128(static_cast<int>(low | static_cast<std::uint32_t>(p[2]) << 16));
 }
 
 template <>
-inline __m128i us_Load<8>(const std::uint8_t* p) {
+inline __m128i Load<8>(const std::uint8_t* p) {
     return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
 }
 template <>
-inline __m128i us_Load<6>(const std::uint8_t* p) {
+inline __m128i Load<6>(const std::uint8_t* p) {
     std::uint32_t low;
     std::uint16_t high;
     std::memcpy(&low, p, 4);
@@ -44,38 +44,38 @@ inline __m128i us_Load<6>(const std::uint8_t* p) {
 }
 
 template <std::size_t Bpp>
-inline void us_Store(std::uint8_t* p, __m128i v);
+inline void Store(std::uint8_t* p, __m128i v);
 template <>
-inline void us_Store<4>(std::uint8_t* p, __m128i v) {
+inline void Store<4>(std::uint8_t* p, __m128i v) {
     const std::int32_t x = _mm_cvtsi128_si32(v);
     std::memcpy(p, &x, 4);
 }
 template <>
-inline void us_Store<8>(std::uint8_t* p, __m128i v) {
+inline void Store<8>(std::uint8_t* p, __m128i v) {
     _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
 }
 template <>
-inline void us_Store<6>(std::uint8_t* p, __m128i v) {
+inline void Store<6>(std::uint8_t* p, __m128i v) {
     const auto low = static_cast<std::uint32_t>(_mm_cvtsi128_si32(v));
     const auto high = static_cast<std::uint16_t>(_mm_cvtsi128_si32(_mm_srli_epi64(v, 32)));
     std::memcpy(p, &low, 4);
     std::memcpy(p + 4, &high, 2);
 }
 template <>
-inline void us_Store<3>(std::uint8_t* p, __m128i v) {
+inline void Store<3>(std::uint8_t* p, __m128i v) {
     const auto x = static_cast<std::uint32_t>(_mm_cvtsi128_si32(v));
     const auto low = static_cast<std::uint16_t>(x);
     std::memcpy(p, &low, 2);
     p[2] = static_cast<std::uint8_t>(x >> 16);
 }
 
-inline __m128i us_Abs16(__m128i x) { return _mm_max_epi16(x, _mm_sub_epi16(_mm_setzero_si128(), x)); }
+inline __m128i Abs16(__m128i x) { return _mm_max_epi16(x, _mm_sub_epi16(_mm_setzero_si128(), x)); }
 
-inline __m128i us_Select(__m128i mask, __m128i yes, __m128i no) {
+inline __m128i Select(__m128i mask, __m128i yes, __m128i no) {
     return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
 }
 
-void us_Up(const std::uint8_t* in, const std::uint8_t* prior, std::uint8_t* out, std::size_t length) {
+void Up(const std::uint8_t* in, const std::uint8_t* prior, std::uint8_t* out, std::size_t length) {
     std::size_t i = 0;
     for (; i + 16 <= length; i += 16) {
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
@@ -86,53 +86,53 @@ void us_Up(const std::uint8_t* in, const std::uint8_t* prior, std::uint8_t* out,
 }
 
 template <std::size_t Bpp>
-void us_Sub(const std::uint8_t* in, std::uint8_t* out, std::size_t length) {
+void Sub(const std::uint8_t* in, std::uint8_t* out, std::size_t length) {
     __m128i a = _mm_setzero_si128();
     for (std::size_t i = 0; i < length; i += Bpp) {
-        a = _mm_add_epi8(a, us_Load<Bpp>(in + i));
-        us_Store<Bpp>(out + i, a);
+        a = _mm_add_epi8(a, Load<Bpp>(in + i));
+        Store<Bpp>(out + i, a);
     }
 }
 
 template <std::size_t Bpp>
-void us_Average(const std::uint8_t* in, const std::uint8_t* prior, std::uint8_t* out, std::size_t length) {
+void Average(const std::uint8_t* in, const std::uint8_t* prior, std::uint8_t* out, std::size_t length) {
     const __m128i one = _mm_set1_epi8(1);
     __m128i a = _mm_setzero_si128();
     for (std::size_t i = 0; i < length; i += Bpp) {
-        const __m128i b = us_Load<Bpp>(prior + i);
+        const __m128i b = Load<Bpp>(prior + i);
         // _mm_avg_epu8 rounds up; the filter rounds down.
         const __m128i average = _mm_sub_epi8(_mm_avg_epu8(a, b), _mm_and_si128(_mm_xor_si128(a, b), one));
-        a = _mm_add_epi8(average, us_Load<Bpp>(in + i));
-        us_Store<Bpp>(out + i, a);
+        a = _mm_add_epi8(average, Load<Bpp>(in + i));
+        Store<Bpp>(out + i, a);
     }
 }
 
 template <std::size_t Bpp>
-void us_Paeth(const std::uint8_t* in, const std::uint8_t* prior, std::uint8_t* out, std::size_t length) {
+void Paeth(const std::uint8_t* in, const std::uint8_t* prior, std::uint8_t* out, std::size_t length) {
     const __m128i zero = _mm_setzero_si128();
     __m128i a = zero, c = zero;  // 16-bit lanes
     for (std::size_t i = 0; i < length; i += Bpp) {
-        const __m128i b = _mm_unpacklo_epi8(us_Load<Bpp>(prior + i), zero);
+        const __m128i b = _mm_unpacklo_epi8(Load<Bpp>(prior + i), zero);
         const __m128i bc = _mm_sub_epi16(b, c), ac = _mm_sub_epi16(a, c);
-        const __m128i pa = us_Abs16(bc), pb = us_Abs16(ac), pc = us_Abs16(_mm_add_epi16(bc, ac));
+        const __m128i pa = Abs16(bc), pb = Abs16(ac), pc = Abs16(_mm_add_epi16(bc, ac));
         const __m128i smallest = _mm_min_epi16(pc, _mm_min_epi16(pa, pb));
-        const __m128i nearest = us_Select(_mm_cmpeq_epi16(smallest, pa), a,
-                                          us_Select(_mm_cmpeq_epi16(smallest, pb), b, c));
-        const __m128i x = _mm_add_epi8(_mm_packus_epi16(nearest, nearest), us_Load<Bpp>(in + i));
-        us_Store<Bpp>(out + i, x);
+        const __m128i nearest = Select(_mm_cmpeq_epi16(smallest, pa), a,
+                                          Select(_mm_cmpeq_epi16(smallest, pb), b, c));
+        const __m128i x = _mm_add_epi8(_mm_packus_epi16(nearest, nearest), Load<Bpp>(in + i));
+        Store<Bpp>(out + i, x);
         a = _mm_unpacklo_epi8(x, zero);
         c = b;
     }
 }
 
 template <std::size_t Bpp>
-bool us_Pixels(PngFilterType type, const std::uint8_t* in, const std::uint8_t* prior, std::uint8_t* out,
+bool Pixels(PngFilterType type, const std::uint8_t* in, const std::uint8_t* prior, std::uint8_t* out,
                std::size_t length) {
     if (length % Bpp != 0) return false;
     switch (type) {
-        case PngFilterType::Sub: us_Sub<Bpp>(in, out, length); return true;
-        case PngFilterType::Average: us_Average<Bpp>(in, prior, out, length); return true;
-        case PngFilterType::Paeth: us_Paeth<Bpp>(in, prior, out, length); return true;
+        case PngFilterType::Sub: Sub<Bpp>(in, out, length); return true;
+        case PngFilterType::Average: Average<Bpp>(in, prior, out, length); return true;
+        case PngFilterType::Paeth: Paeth<Bpp>(in, prior, out, length); return true;
         default: return false;
     }
 }
@@ -142,13 +142,13 @@ bool us_Pixels(PngFilterType type, const std::uint8_t* in, const std::uint8_t* p
 bool UnfilterPngRowSse2(PngFilterType type, const std::uint8_t* in, const std::uint8_t* prior, std::uint8_t* out,
                         std::size_t length, std::size_t bpp) {
     if (type == PngFilterType::Up) {
-        us_Up(in, prior, out, length);
+        Up(in, prior, out, length);
         return true;
     }
-    if (bpp == 3) return us_Pixels<3>(type, in, prior, out, length);
-    if (bpp == 4) return us_Pixels<4>(type, in, prior, out, length);
-    if (bpp == 6) return us_Pixels<6>(type, in, prior, out, length);
-    if (bpp == 8) return us_Pixels<8>(type, in, prior, out, length);
+    if (bpp == 3) return Pixels<3>(type, in, prior, out, length);
+    if (bpp == 4) return Pixels<4>(type, in, prior, out, length);
+    if (bpp == 6) return Pixels<6>(type, in, prior, out, length);
+    if (bpp == 8) return Pixels<8>(type, in, prior, out, length);
     return false;
 }
 

@@ -83,7 +83,7 @@ namespace {
 
 // Where the entropy-coded data that starts at `at` ends: the next marker
 // that is neither a stuffed zero nor a restart.
-std::size_t jf_ScanEnd(const Bytes& jpeg, std::size_t at) {
+std::size_t ScanEnd(const Bytes& jpeg, std::size_t at) {
     while (at + 1 < jpeg.size() &&
            !(jpeg[at] == 0xFF && jpeg[at + 1] != 0x00 && !(jpeg[at + 1] >= 0xD0 && jpeg[at + 1] <= 0xD7))) {
         ++at;
@@ -91,7 +91,7 @@ std::size_t jf_ScanEnd(const Bytes& jpeg, std::size_t at) {
     return at;
 }
 
-std::size_t jf_SegmentEnd(const Bytes& jpeg, std::size_t marker) {
+std::size_t SegmentEnd(const Bytes& jpeg, std::size_t marker) {
     return marker + 2 + (static_cast<std::size_t>(jpeg[marker + 2]) << 8 | jpeg[marker + 3]);
 }
 
@@ -103,10 +103,10 @@ Bytes KeepScans(const Bytes& jpeg, int scans) {
     while (at + 4 <= jpeg.size() && jpeg[at + 1] != 0xD9) {
         const bool scan = jpeg[at + 1] == 0xDA;
         if (scan && kept == scans) break;
-        at = jf_SegmentEnd(jpeg, at);
+        at = SegmentEnd(jpeg, at);
         if (scan) {
             ++kept;
-            at = jf_ScanEnd(jpeg, at);
+            at = ScanEnd(jpeg, at);
         }
     }
     Bytes out(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(at));
@@ -117,9 +117,9 @@ Bytes KeepScans(const Bytes& jpeg, int scans) {
 
 Bytes CutFirstScan(const Bytes& jpeg, double fraction) {
     std::size_t at = 2;
-    while (jpeg[at + 1] != 0xDA) at = jf_SegmentEnd(jpeg, at);
-    const std::size_t start = jf_SegmentEnd(jpeg, at);
-    const std::size_t end = jf_ScanEnd(jpeg, start);
+    while (jpeg[at + 1] != 0xDA) at = SegmentEnd(jpeg, at);
+    const std::size_t start = SegmentEnd(jpeg, at);
+    const std::size_t end = ScanEnd(jpeg, start);
     std::size_t cut = start + static_cast<std::size_t>(static_cast<double>(end - start) * fraction);
     if (cut > start && jpeg[cut - 1] == 0xFF) --cut;  // not between a byte 0xFF and its stuffed zero
     Bytes out(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(cut));
