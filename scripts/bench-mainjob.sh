@@ -26,6 +26,11 @@ cores=${KZ_BENCH_CORES:-1 2 4 8}
 work=$root/build/bench-mainjob
 
 bash scripts/setup.sh
+# The peer measured against (not needed by the tests).
+if ! command -v vips >/dev/null; then
+  if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq libvips-tools >/dev/null
+fi
 cmake --preset windows -B "$build" >/dev/null
 cmake --build "$build" --target KZ_EDGE kzhost >/dev/null
 prefix=$build/wineprefix
