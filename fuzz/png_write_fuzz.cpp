@@ -122,12 +122,7 @@ Bytes Streamed(const kzhost::PictureFile& wanted, const Case& c, kzhost::Picture
     shape.height = c.height;
     shape.alpha = wanted.alpha.empty() ? nullptr : wanted.alpha.data();
     shape.greyIfAllGrey = c.grey;
-    kzhost::ResultSink sink;
-    sink.write = [&](const std::uint8_t* d, std::size_t n) { file.insert(file.end(), d, d + n); };
-    sink.writeAt = [&](std::uint64_t at, const std::uint8_t* d, std::size_t n) {
-        if (file.size() < at + n) file.resize(static_cast<std::size_t>(at + n));
-        std::memcpy(file.data() + at, d, n);
-    };
+    const kzhost::ResultSink sink = kzhost::MemorySink(file);
     kzhost::ResultStreamOptions options;
     options.threads = 1;
     options.stripBytes = StripBytes(c);

@@ -1,7 +1,5 @@
 #include "host/pictures/picture_encode.h"
 
-#include <cstring>
-
 #include "host/pictures/result_stream.h"
 
 namespace kzhost {
@@ -15,12 +13,7 @@ std::vector<std::uint8_t> EncodePictureFile(const PictureFile& picture, OutputFo
     shape.alpha = picture.alpha.empty() ? nullptr : picture.alpha.data();
     shape.greyIfAllGrey = picture.grey;
     std::vector<std::uint8_t> file;
-    ResultSink sink;
-    sink.write = [&](const std::uint8_t* data, std::size_t size) { file.insert(file.end(), data, data + size); };
-    sink.writeAt = [&](std::uint64_t offset, const std::uint8_t* data, std::size_t size) {
-        if (file.size() < offset + size) file.resize(static_cast<std::size_t>(offset + size));
-        std::memcpy(file.data() + offset, data, size);
-    };
+    const ResultSink sink = MemorySink(file);
     ResultStreamOptions streamOptions;
     streamOptions.threads = options.threads;
     streamOptions.stripBytes = options.stripBytes;

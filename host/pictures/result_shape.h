@@ -2,9 +2,11 @@
 // What a result stream makes (result_stream.h) and where its bytes go: the
 // result's format and size, its alpha, whether it may be written as
 // greyscale, the sink, and the stream's threads and strips. Plain C++.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "host/pictures/picture_types.h"
 
@@ -30,6 +32,17 @@ struct ResultSink {
     std::function<void(const std::uint8_t* data, std::size_t size)> write;
     std::function<void(std::uint64_t offset, const std::uint8_t* data, std::size_t size)> writeAt;
 };
+
+// A sink that gathers the file in `file`, which outlives it.
+inline ResultSink MemorySink(std::vector<std::uint8_t>& file) {
+    ResultSink sink;
+    sink.write = [&file](const std::uint8_t* data, std::size_t size) { file.insert(file.end(), data, data + size); };
+    sink.writeAt = [&file](std::uint64_t offset, const std::uint8_t* data, std::size_t size) {
+        if (file.size() < offset + size) file.resize(static_cast<std::size_t>(offset + size));
+        std::copy(data, data + size, file.begin() + static_cast<std::ptrdiff_t>(offset));
+    };
+    return sink;
+}
 
 // Result bytes per strip unless told otherwise: about a megabyte.
 constexpr std::uint64_t kDefaultStripBytes = std::uint64_t{1} << 20;

@@ -96,12 +96,7 @@ TEST(RowWrittenAgain, IsTakenUntilItsStripOrTheStripBelowHasGoneForEveryKind) {
                     shape.width = order.width;
                     shape.height = order.height;
                     shape.greyIfAllGrey = kind.grey;
-                    kzhost::ResultSink sink;
-                    sink.write = [&](const std::uint8_t* d, std::size_t n) { file.insert(file.end(), d, d + n); };
-                    sink.writeAt = [&](std::uint64_t at, const std::uint8_t* d, std::size_t n) {
-                        if (file.size() < at + n) file.resize(static_cast<std::size_t>(at + n));
-                        std::memcpy(file.data() + at, d, n);
-                    };
+                    const kzhost::ResultSink sink = kzhost::MemorySink(file);
                     kzhost::ResultStreamOptions options;
                     options.threads = threads;
                     options.stripBytes = static_cast<std::uint64_t>(order.stripRows) * rowBytes;

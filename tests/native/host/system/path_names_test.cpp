@@ -3,20 +3,33 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "host/system/path_names.h"
 
 namespace kzhost {
 namespace {
 
+struct NameCase {
+    std::wstring path;
+    NameFault fault;
+    std::wstring component;
+};
+
+// Each case's first fault, for a name to read, or to write.
+void ExpectFaults(const std::vector<NameCase>& cases, bool forWriting) {
+    for (const NameCase& c : cases) {
+        SCOPED_TRACE(std::string(c.path.begin(), c.path.end()));
+        const NameCheck check = CheckName(c.path, forWriting);
+        EXPECT_EQ(check.fault, c.fault);
+        EXPECT_EQ(check.component, c.component);
+    }
+}
+
 TEST(KzhostPathNames, FaultsOfTypedNames) {
     const std::wstring longName(256, L'n');
     const std::wstring longestName(255, L'n');
-    const struct {
-        std::wstring path;
-        NameFault fault;
-        std::wstring component;
-    } cases[] = {
+    const std::vector<NameCase> cases = {
         {L"pictures\\a.png", NameFault::None, L""},
         {L"C:\\pictures\\a.png", NameFault::None, L""},
         {L"C:a.png", NameFault::None, L""},
@@ -48,23 +61,15 @@ TEST(KzhostPathNames, FaultsOfTypedNames) {
         {L"p*\\a.png", NameFault::FolderWildcard, L"p*"},
         {L"shots?/", NameFault::FolderWildcard, L"shots?"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.path.begin(), c.path.end()));
-        const NameCheck check = CheckName(c.path);
-        EXPECT_EQ(check.fault, c.fault);
-        EXPECT_EQ(check.component, c.component);
-    }
+    ExpectFaults(cases, false);
+    ExpectFaults(cases, true);  // none of them ends in a space or dot
 }
 
 // Windows drops a trailing space or dot from a name: what is written under
 // such a name is not what the name says. Names to read keep the system's
 // own reading.
 TEST(KzhostPathNames, TrailingSpacesAndDotsAreFaultsOfNamesToWrite) {
-    const struct {
-        std::wstring path;
-        NameFault fault;
-        std::wstring component;
-    } cases[] = {
+    const std::vector<NameCase> cases = {
         {L"res \\a.png", NameFault::TrailingSpace, L"res "},
         {L"C:\\out\\a.png ", NameFault::TrailingSpace, L"a.png "},
         {L"res.\\a.png", NameFault::TrailingDot, L"res."},
@@ -74,13 +79,8 @@ TEST(KzhostPathNames, TrailingSpacesAndDotsAreFaultsOfNamesToWrite) {
         {L"res\\", NameFault::None, L""},
         {L" lead\\a b.png", NameFault::None, L""},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.path.begin(), c.path.end()));
-        const NameCheck written = CheckName(c.path, true);
-        EXPECT_EQ(written.fault, c.fault);
-        EXPECT_EQ(written.component, c.component);
-        EXPECT_EQ(CheckName(c.path).fault, NameFault::None);
-    }
+    ExpectFaults(cases, true);
+    for (const NameCase& c : cases) EXPECT_EQ(CheckName(c.path).fault, NameFault::None);
 }
 
 TEST(KzhostPathNames, WildcardsInTheLastComponentOnly) {
