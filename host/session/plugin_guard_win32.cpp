@@ -106,9 +106,15 @@ LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS* pointers) {
     char where[MAX_PATH * 3 + 32] = "an unknown address";
     HMODULE module = nullptr;
     wchar_t path[MAX_PATH] = {};
-    if (GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                           static_cast<LPCWSTR>(record.ExceptionAddress), &module) &&
-        GetModuleFileNameW(module, path, MAX_PATH) > 0) {
+    const bool found =
+        GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                           static_cast<LPCWSTR>(record.ExceptionAddress), &module) != 0;
+    // kzhost's own code on one of its own threads (an encoder's): kzhost's
+    // fault, not the plug-in's, and left to the system.
+    if (found && module == GetModuleHandleW(nullptr) && GetCurrentThreadId() != callingThread.load()) {
+        return EXCEPTION_CONTINUE_SEARCH;
+    }
+    if (found && GetModuleFileNameW(module, path, MAX_PATH) > 0) {
         const wchar_t* name = path;
         for (const wchar_t* c = path; *c != L'\0'; ++c) {
             if (*c == L'\\' || *c == L'/') name = c + 1;
