@@ -23,6 +23,7 @@
 #include "host/pictures/deflate/deflate_format.h"
 #include "host/pictures/deflate/deflate_literals.h"
 #include "host/pictures/deflate/zlib_owners.h"
+#include "fuzz/require.h"
 
 namespace {
 
@@ -31,13 +32,6 @@ using Bytes = std::vector<std::uint8_t>;
 // Counts growing as Fibonacci's past 15-bit codes fit in this.
 constexpr std::size_t kMostBytes = 6 << 10;
 
-// Names the check that failed, then stops.
-#define REQUIRE(condition) Check(condition, #condition, __LINE__)
-void Check(bool condition, const char* what, int line) {
-    if (condition) return;
-    std::fprintf(stderr, "check failed at line %d: %s\n", line, what);
-    std::abort();
-}
 
 Bytes Data(const std::uint8_t* data, std::size_t size, bool asIs) {
     if (asIs) return Bytes(data, data + std::min(size, kMostBytes));

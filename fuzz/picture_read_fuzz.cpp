@@ -9,6 +9,7 @@
 
 #include "host/pictures/picture_codec.h"
 #include "host/pictures/picture_encode.h"
+#include "fuzz/require.h"
 
 namespace {
 
@@ -16,10 +17,6 @@ namespace {
 // instrumentation, and a few bytes of a 1-bit PNG or an RLE BMP make
 // megapixels: larger pictures get the decode's checks only.
 constexpr std::size_t kRoundTripPixels = 1 << 12;
-
-void Require(bool condition) {
-    if (!condition) std::abort();
-}
 
 }  // namespace
 
@@ -36,13 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const std::size_t pixels = static_cast<std::size_t>(picture.colour.width) * picture.colour.height;
-    Require(picture.colour.width == info.width && picture.colour.height == info.height);
-    Require(picture.colour.pixels.size() == pixels * 3);
-    Require(picture.alpha.empty() || picture.alpha.size() == pixels);
+    REQUIRE(picture.colour.width == info.width && picture.colour.height == info.height);
+    REQUIRE(picture.colour.pixels.size() == pixels * 3);
+    REQUIRE(picture.alpha.empty() || picture.alpha.size() == pixels);
     if (picture.grey) {
         for (std::size_t i = 0; i < pixels; ++i) {
             const std::uint8_t* p = &picture.colour.pixels[i * 3];
-            Require(p[0] == p[1] && p[1] == p[2]);
+            REQUIRE(p[0] == p[1] && p[1] == p[2]);
         }
     }
     if (pixels > kRoundTripPixels) return 0;
@@ -50,9 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::vector<std::uint8_t> file = kzhost::EncodePictureFile(picture, format);
         const kzhost::PictureFile back =
             kzhost::OpenPicture(kzhost::MemorySource(file.data(), file.size()), file.size(), limits)->Decode({});
-        Require(back.colour.pixels == picture.colour.pixels);
-        Require(back.alpha == picture.alpha);
-        if (format == kzhost::OutputFormat::Png) Require(back.grey == picture.grey);
+        REQUIRE(back.colour.pixels == picture.colour.pixels);
+        REQUIRE(back.alpha == picture.alpha);
+        if (format == kzhost::OutputFormat::Png) REQUIRE(back.grey == picture.grey);
     }
     return 0;
 }

@@ -31,6 +31,7 @@
 #include "host/pictures/picture_encode.h"
 #include "host/pictures/png/png_format.h"
 #include "host/pictures/result_stream.h"
+#include "fuzz/require.h"
 
 namespace {
 
@@ -42,13 +43,6 @@ constexpr std::int32_t kMostPixels = 512;
 constexpr std::int32_t kMostStripRows = 4;
 constexpr std::int32_t kMostStrips = 6;
 
-// Names the check that failed, then stops.
-#define REQUIRE(condition) Check(condition, #condition, __LINE__)
-void Check(bool condition, const char* what, int line) {
-    if (condition) return;
-    std::fprintf(stderr, "check failed at line %d: %s\n", line, what);
-    std::abort();
-}
 
 struct Case {
     kzhost::OutputFormat format = kzhost::OutputFormat::Png;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/pictures/strip_schedule.h"
+#include "fuzz/require.h"
 
 namespace {
 
@@ -22,13 +23,6 @@ constexpr std::int32_t kMostStripRows = 8;
 // Enough to complete every row a few times over.
 constexpr std::size_t kMostSteps = 4 * kMostHeight;
 
-// Names the check that failed, then stops.
-#define REQUIRE(condition) Check(condition, #condition, __LINE__)
-void Check(bool condition, const char* what, int line) {
-    if (condition) return;
-    std::fprintf(stderr, "check failed at line %d: %s\n", line, what);
-    std::abort();
-}
 
 // The rule, written out from scratch at every step.
 struct Model {
