@@ -138,15 +138,12 @@ LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS* pointers) {
     ReportAndEnd(fault);
 }
 
-// Called by the loader for kzhost.exe as threads and the process end: the
-// plug-in ending the process from another thread (Windows), or the thread
-// that called it, during a call.
+// Called by the loader for kzhost.exe as the process ends: the plug-in
+// ending the process from a thread of its own (Windows tells an exe's TLS
+// callbacks, wine does not). The calling thread's own end, or the process's
+// ended from it, comes to the fiber-local slot's callback.
 void NTAPI OnModuleNotice(PVOID, DWORD reason, PVOID) {
-    if (!calling.load()) return;
-    if (reason == DLL_PROCESS_DETACH) ReportAndEnd("ended the process");
-    if (reason == DLL_THREAD_DETACH && GetCurrentThreadId() == callingThread.load()) {
-        ReportAndEnd("ended the thread that called it");
-    }
+    if (reason == DLL_PROCESS_DETACH && calling.load()) ReportAndEnd("ended the process");
 }
 
 // Whether the process is ending, rather than the thread.
