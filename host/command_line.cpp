@@ -196,6 +196,14 @@ void CheckPositionals(const CommandLine& line, const std::string& name, const st
 
 }  // namespace
 
+bool IsCommandName(const std::wstring& word) {
+    const std::wstring lower = Lower(word);
+    for (const auto& shape : kShapes) {
+        if (lower == shape.name) return true;
+    }
+    return lower == L"help" || lower == L"/?" || lower == L"-h" || lower == L"--help" || lower == L"--version";
+}
+
 std::optional<OutputFormat> OutputFormatForPath(const std::wstring& path) {
     if (EndsWith(path, L".png")) return OutputFormat::Png;
     if (EndsWith(path, L".bmp")) return OutputFormat::Bmp;

@@ -21,6 +21,7 @@ struct CommandLine {
     std::vector<std::wstring> inputs;      // run: one, or any number with --out-dir
     std::wstring outputPath;               // run without --out-dir; ends in .png or .bmp
     std::optional<std::wstring> outDir;    // run: the batch form
+    bool dropped = false;                   // run: pictures dropped on kzhost, each result beside its picture
     OutputFormat outDirFormat = OutputFormat::Png;
     std::optional<std::wstring> settingsDir;  // as given; unset means the plug-in's folder
     bool inPlace = false;
@@ -34,6 +35,10 @@ struct CommandLine {
 // The arguments after the program name. Throws a usage HostError for
 // anything it does not understand.
 CommandLine ParseCommandLine(const std::vector<std::wstring>& arguments);
+
+// Whether `word` is one of kzhost's commands or help words, in any case:
+// such a first argument is a command even when a file has its name.
+bool IsCommandName(const std::wstring& word);
 
 // The output format named by the path's extension (case-insensitive).
 std::optional<OutputFormat> OutputFormatForPath(const std::wstring& path);

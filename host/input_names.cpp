@@ -61,7 +61,6 @@ std::vector<std::wstring> Matches(const std::wstring& pattern) {
     files.erase(std::remove_if(files.begin(), files.end(),
                                [&](const ListedFile& file) { return !MatchesWildcard(folded, file.folded); }),
                 files.end());
-    if (files.empty()) throw HostError("no file matches " + Utf8(pattern));
     return SortedPaths(folder, std::move(files));
 }
 
@@ -77,7 +76,6 @@ std::vector<std::wstring> PicturesIn(const std::wstring& folder) {
     files.erase(std::remove_if(files.begin(), files.end(),
                                [](const ListedFile& file) { return !IsPictureName(file.folded); }),
                 files.end());
-    if (files.empty()) throw HostError("the folder " + Utf8(folder) + " holds no .png, .bmp, .jpg or .jpeg file");
     const wchar_t last = folder.back();
     return SortedPaths(last == L'\\' || last == L'/' || last == L':' ? folder : folder + L'\\', std::move(files));
 }
@@ -89,28 +87,38 @@ void CheckOutputName(const std::wstring& path) {
     if (!fault.empty()) throw HostError("cannot write " + Utf8(path) + ": " + fault);
 }
 
-CommandLine WithInputsExpanded(const CommandLine& line) {
-    CommandLine expanded = line;
-    expanded.inputs.clear();
+ExpandedInputs WithInputsExpanded(const CommandLine& line) {
+    const bool batch = line.outDir || line.dropped;
+    ExpandedInputs expanded{line, {}};
+    expanded.line.inputs.clear();
+    auto add = [&](const std::vector<std::wstring>& paths, const std::wstring& input, const std::string& none) {
+        if (paths.empty()) {
+            if (!batch) throw HostError(none);
+            expanded.line.inputs.push_back(input);
+            expanded.faults.push_back(none);
+        }
+        for (const std::wstring& path : paths) {
+            expanded.line.inputs.push_back(path);
+            expanded.faults.emplace_back();
+        }
+    };
     for (const std::wstring& input : line.inputs) {
         CheckInputName(input);
         if (HasWildcard(input)) {
-            const std::vector<std::wstring> matches = Matches(input);
-            expanded.inputs.insert(expanded.inputs.end(), matches.begin(), matches.end());
+            add(Matches(input), input, "no file matches " + Utf8(input));
         } else if (KindOf(input) == PathKind::Directory) {
-            if (!line.outDir) {
+            if (!batch) {
                 throw HostError("cannot read " + Utf8(input) +
                                 ": it is a folder; the pictures in a folder go with --out-dir DIR");
             }
-            const std::vector<std::wstring> pictures = PicturesIn(input);
-            expanded.inputs.insert(expanded.inputs.end(), pictures.begin(), pictures.end());
+            add(PicturesIn(input), input, "the folder " + Utf8(input) + " holds no .png, .bmp, .jpg or .jpeg file");
         } else {
-            expanded.inputs.push_back(input);
+            add({input}, input, "");
         }
     }
-    if (!line.outDir) {
-        if (expanded.inputs.size() != 1) {
-            throw HostError("IN " + Utf8(line.inputs[0]) + " matches " + std::to_string(expanded.inputs.size()) +
+    if (!batch) {
+        if (expanded.line.inputs.size() != 1) {
+            throw HostError("IN " + Utf8(line.inputs[0]) + " matches " + std::to_string(expanded.line.inputs.size()) +
                             " files; several pictures go with --out-dir DIR");
         }
         CheckOutputName(line.outputPath);

@@ -12,15 +12,24 @@ namespace kzhost {
 // The extensions by which a folder's files count as pictures.
 constexpr const wchar_t* kPictureExtensions[] = {L".png", L".bmp", L".jpg", L".jpeg"};
 
-// `line` with its IN arguments expanded: a name with '*' or '?' in its last
-// part becomes the files that match it, sorted by name; in the batch form
-// (--out-dir) a folder becomes the pictures directly in it, sorted by name.
+// A run's command line with its IN arguments expanded: a name with '*' or
+// '?' in its last part becomes the files that match it, sorted by name; in
+// a batch (--out-dir, or pictures dropped on kzhost) a folder becomes the
+// pictures directly in it, sorted by name.
+struct ExpandedInputs {
+    CommandLine line;
+    // One for each of line.inputs: "" for a file to read, or why the
+    // argument there names no picture (a pattern that matches nothing, a
+    // folder that holds none), which a batch reports as a picture that
+    // failed, as it does a missing file.
+    std::vector<std::string> faults;
+};
+
 // Throws a HostError for a name that cannot be a file on Windows (a device
 // name, a stream part, a part longer than the file system takes, a wildcard
-// in a folder's part), a pattern that matches nothing, a folder that holds
-// no picture, and, without --out-dir, an IN that names several pictures or
-// an OUT whose name cannot be a file.
-CommandLine WithInputsExpanded(const CommandLine& line);
+// in a folder's part), and, outside a batch, for an IN that names no picture
+// or several, or an OUT whose name cannot be a file.
+ExpandedInputs WithInputsExpanded(const CommandLine& line);
 
 // Throws a HostError ("cannot write PATH: ...") when `path` cannot be a
 // file's name on Windows.

@@ -1,6 +1,8 @@
 // kzhost: command dispatch, and the one place where failures become a
 // one-line message and an exit code. The command line arrives as UTF-16,
-// so every name reaches the file system as the user typed it.
+// so every name reaches the file system as the user typed it. Started from
+// Explorer, kzhost takes what was dropped on it, and keeps its window open
+// until a key is pressed.
 #include <windows.h>
 
 #include <new>
@@ -9,10 +11,12 @@
 
 #include "host/command_line.h"
 #include "host/commands.h"
+#include "host/drop_command.h"
 #include "host/session/plugin_guard.h"
 #include "host/system/console_text.h"
 #include "host/system/host_error.h"
 #include "host/system/interrupt.h"
+#include "host/system/own_console.h"
 #include "kz_version.h"
 
 namespace {
@@ -34,14 +38,15 @@ int Dispatch(const kzhost::CommandLine& line) {
 
 void Fail(const std::string& message) { kzhost::WriteText(kzhost::Stream::Err, "kzhost: " + message + "\n"); }
 
-}  // namespace
-
-int wmain(int argc, wchar_t** argv) {
-    kzhost::InstallPluginGuard();
-    kzhost::InstallInterruptHandler();
+int Main(const std::vector<std::wstring>& arguments) {
     try {
-        return Dispatch(
-            kzhost::ParseCommandLine(std::vector<std::wstring>(argv + (argc > 0 ? 1 : 0), argv + argc)));
+        if (arguments.empty()) {
+            // Double-clicked, or typed alone: how to use it; nothing done.
+            kzhost::WriteText(kzhost::Stream::Out, kzhost::StartText());
+            return kzhost::kExitUsage;
+        }
+        if (kzhost::AreDropped(arguments)) return kzhost::DropCommand(arguments);
+        return Dispatch(kzhost::ParseCommandLine(arguments));
     } catch (const kzhost::HostError& error) {
         Fail(error.what());
         return error.exitCode();
@@ -51,4 +56,15 @@ int wmain(int argc, wchar_t** argv) {
         Fail(error.what());
     }
     return kzhost::kExitFailure;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    kzhost::InstallPluginGuard();
+    kzhost::InstallInterruptHandler();
+    const int status = Main(std::vector<std::wstring>(argv + (argc > 0 ? 1 : 0), argv + argc));
+    // A window of its own closes as kzhost ends: the messages would go unread.
+    if (kzhost::HasConsoleOfItsOwn()) kzhost::WaitForKey("\nPress any key to close this window.");
+    return status;
 }

@@ -15,7 +15,7 @@ namespace kzhost {
 int OptionsCommand(const CommandLine& line) {
     const Plugin plugin = Plugin::Load(line.pluginPath);
     plugin.RequireExport(kFilterOptionName);
-    const SettingsFolder settings = CheckedSettingsDir(line, plugin.folder());
+    const SettingsFolder settings = CheckedSettingsDir(line, plugin.folder(), SettingsUse::Store);
     // The plug-in saves silently or not at all: a folder that takes no new
     // file is found out before the user chooses anything in vain.
     { PendingOutput probe(settings.wide + Widen(kSettingsFileName)); }

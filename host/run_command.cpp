@@ -2,10 +2,12 @@
 // many into a folder.
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <optional>
 #include <system_error>
 
 #include "host/commands.h"
+#include "host/drop_names.h"
 #include "host/input_names.h"
 #include "host/system/console_text.h"
 #include "host/system/files.h"
@@ -31,6 +33,8 @@ struct Job {
     std::wstring input;
     std::wstring output;
     OutputFormat format;
+    std::string fault;          // why the argument names no picture: a failed picture of the batch
+    bool keepExisting = false;  // a file that appears at `output` meanwhile is not replaced
 };
 
 // Whatever the plug-in did wrong with the rows, as the reason the result is
@@ -144,8 +148,9 @@ void FilterOne(const Context& context, const Job& job) {
     const std::string inName = Utf8(job.input);
     const std::string outName = Utf8(job.output);
     std::chrono::steady_clock::duration elapsed{};
+    if (!job.fault.empty()) throw HostError(job.fault);
     // Every check of the output comes before the input is read.
-    PendingOutput pending(job.output);
+    PendingOutput pending(job.output, job.keepExisting ? Existing::Keep : Existing::Replace);
     if (SameFile(job.input, job.output)) throw HostError("OUT " + outName + " is IN itself; IN is never overwritten");
     if (const auto earlier = context.written.Find(job.output)) {
         throw HostError("the result " + outName + " is the file written as " + Utf8(*earlier) +
@@ -232,29 +237,43 @@ std::wstring StemOf(const std::wstring& path) {
 
 // The batch's jobs, refused whole when two pictures would write one file or
 // a result would land on one of the pictures.
-std::vector<Job> BatchJobs(const CommandLine& line) {
-    std::wstring folder = *line.outDir;
-    if (folder.back() != L'\\' && folder.back() != L'/') folder += L'\\';
-    const wchar_t* extension = line.outDirFormat == OutputFormat::Png ? L".png" : L".bmp";
+std::vector<Job> BatchJobs(const ExpandedInputs& expanded) {
+    const CommandLine& line = expanded.line;
     std::vector<Job> jobs;
-    for (const std::wstring& input : line.inputs) jobs.push_back({input, folder + StemOf(input) + extension, line.outDirFormat});
+    if (line.dropped) {
+        const std::vector<std::wstring> outputs = NewNamesBeside(line.inputs, expanded.faults);
+        for (std::size_t i = 0; i < line.inputs.size(); ++i) {
+            jobs.push_back({line.inputs[i], outputs[i], OutputFormat::Png, expanded.faults[i], true});
+        }
+    } else {
+        std::wstring folder = *line.outDir;
+        if (folder.back() != L'\\' && folder.back() != L'/') folder += L'\\';
+        const wchar_t* extension = line.outDirFormat == OutputFormat::Png ? L".png" : L".bmp";
+        for (std::size_t i = 0; i < line.inputs.size(); ++i) {
+            const std::wstring& input = line.inputs[i];
+            jobs.push_back({input, folder + StemOf(input) + extension, line.outDirFormat, expanded.faults[i]});
+        }
+    }
+    // An argument that names no picture has no result to check.
+    std::vector<Job> checked;
+    std::copy_if(jobs.begin(), jobs.end(), std::back_inserter(checked), [](const Job& job) { return job.fault.empty(); });
 
     std::vector<std::wstring> outputs;
-    for (const Job& job : jobs) CheckOutputName(job.output);
-    for (const Job& job : jobs) outputs.push_back(FullPath(job.output));
-    for (std::size_t i = 0; i < jobs.size(); ++i) {
-        for (std::size_t j = i + 1; j < jobs.size(); ++j) {
+    for (const Job& job : checked) CheckOutputName(job.output);
+    for (const Job& job : checked) outputs.push_back(FullPath(job.output));
+    for (std::size_t i = 0; i < checked.size(); ++i) {
+        for (std::size_t j = i + 1; j < checked.size(); ++j) {
             if (SameName(outputs[i], outputs[j])) {
-                throw HostError(Utf8(jobs[i].input) + " and " + Utf8(jobs[j].input) + " would both be written to " +
-                                Utf8(jobs[i].output) + "; nothing written");
+                throw HostError(Utf8(checked[i].input) + " and " + Utf8(checked[j].input) +
+                                " would both be written to " + Utf8(checked[i].output) + "; nothing written");
             }
         }
     }
     std::vector<FileIdentity> inputs;
-    for (const Job& job : jobs) {
+    for (const Job& job : checked) {
         if (auto identity = IdentityOf(job.input)) inputs.push_back(*identity);
     }
-    for (const Job& job : jobs) {
+    for (const Job& job : checked) {
         const auto identity = IdentityOf(job.output);
         if (identity && std::find(inputs.begin(), inputs.end(), *identity) != inputs.end()) {
             throw HostError("the result " + Utf8(job.output) + " would replace one of the pictures to filter; nothing written");
@@ -263,21 +282,22 @@ std::vector<Job> BatchJobs(const CommandLine& line) {
     return jobs;
 }
 
-// "3 of 5 pictures filtered into out, 1 failed", and how many were not done
-// when the batch stopped.
-std::string BatchSummary(int filtered, int count, int failed, int notDone, const std::wstring& folder) {
+// "3 of 5 pictures filtered into out, 1 failed" (dropped pictures have no
+// folder), and how many were not done when the batch stopped.
+std::string BatchSummary(int filtered, int count, int failed, int notDone, const std::optional<std::wstring>& folder) {
     return std::to_string(filtered) + " of " + std::to_string(count) + (count == 1 ? " picture" : " pictures") +
-           " filtered into " + Utf8(folder) + ", " + std::to_string(failed) + " failed" +
+           " filtered" + (folder ? " into " + Utf8(*folder) : "") + ", " + std::to_string(failed) + " failed" +
            (notDone > 0 ? ", " + std::to_string(notDone) + " not done" : "") + "\n";
 }
 
 }  // namespace
 
 int RunCommand(const CommandLine& typed) {
-    const CommandLine line = WithInputsExpanded(typed);
+    const ExpandedInputs expanded = WithInputsExpanded(typed);
+    const CommandLine& line = expanded.line;
     const Plugin plugin = Plugin::Load(line.pluginPath);
     plugin.RequireExport(kFilterProcName);
-    const SettingsFolder settings = CheckedSettingsDir(line, plugin.folder());
+    const SettingsFolder settings = CheckedSettingsDir(line, plugin.folder(), SettingsUse::Run);
 
     ProgressBar bar([](const std::string& text) { WriteText(Stream::Err, text); }, IsConsole(Stream::Err),
                     [] { return ConsoleColumns(Stream::Err); });
@@ -285,11 +305,11 @@ int RunCommand(const CommandLine& typed) {
     WrittenFiles written;
     const Context context = {plugin, settings, line, bar, window, written};
 
-    if (!line.outDir) {
+    if (!line.outDir && !line.dropped) {
         bar.StartPicture(1, 1, Utf8(NameOf(line.inputs[0])));
         SetPluginErrand("filtering " + Utf8(line.inputs[0]), "");
         try {
-            FilterOne(context, {line.inputs[0], line.outputPath, *OutputFormatForPath(line.outputPath)});
+            FilterOne(context, {line.inputs[0], line.outputPath, *OutputFormatForPath(line.outputPath), {}});
         } catch (const std::bad_alloc&) {
             bar.Clear();
             throw HostError(Utf8(line.inputs[0]) + ": out of memory; nothing written");
@@ -300,8 +320,8 @@ int RunCommand(const CommandLine& typed) {
         return 0;
     }
 
-    const std::vector<Job> jobs = BatchJobs(line);
-    CreateFolders(*line.outDir);
+    const std::vector<Job> jobs = BatchJobs(expanded);
+    if (line.outDir) CreateFolders(*line.outDir);
     int failed = 0;
     const int count = static_cast<int>(jobs.size());
     for (int i = 0; i < count; ++i) {
@@ -309,7 +329,7 @@ int RunCommand(const CommandLine& typed) {
         // Should the plug-in fail the process here, this picture failed and
         // the rest are not done.
         SetPluginErrand("filtering " + Utf8(jobs[static_cast<std::size_t>(i)].input),
-                        BatchSummary(i - failed, count, failed + 1, count - i - 1, *line.outDir));
+                        BatchSummary(i - failed, count, failed + 1, count - i - 1, line.outDir));
         try {
             FilterOne(context, jobs[static_cast<std::size_t>(i)]);
         } catch (const HostError& error) {
@@ -324,7 +344,7 @@ int RunCommand(const CommandLine& typed) {
         }
     }
     bar.Clear();
-    WriteText(Stream::Out, BatchSummary(count - failed, count, failed, 0, *line.outDir));
+    WriteText(Stream::Out, BatchSummary(count - failed, count, failed, 0, line.outDir));
     return failed == 0 ? 0 : kExitFailure;
 }
 

@@ -9,6 +9,7 @@
 #include "host/system/files.h"
 #include "host/system/host_error.h"
 #include "host/system/pending_output.h"
+#include "host/system/program_folder.h"
 #include "host/settings_location.h"
 #include "host/session/settings_record.h"
 #include "host/system/text.h"
@@ -38,27 +39,19 @@ std::wstring DefaultFolder(const CommandLine& line) {
         return FolderOf(FullPath(line.pluginPath));
     }
     // Without a plug-in: kzhost's own folder, where the package puts the DLL.
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
-        if (length < path.size()) {
-            path.resize(length);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
-    return FolderOf(path);
+    return ProgramFolder();
 }
 
 }  // namespace
 
 int SettingsCommand(const CommandLine& line) {
-    const SettingsFolder folder = CheckedSettingsDir(line, DefaultFolder(line));
+    const bool change = line.direction || line.achromatic;
+    const SettingsFolder folder =
+        CheckedSettingsDir(line, DefaultFolder(line), change ? SettingsUse::Store : SettingsUse::Show);
     const std::wstring path = folder.wide + Widen(kSettingsFileName);
     const std::string name = Utf8(FullPath(path));
     LoadedSettings loaded = LoadLikeThePlugin(ReadLikeThePlugin(path));
 
-    const bool change = line.direction || line.achromatic;
     if (change) {
         if (line.direction) loaded.record.direction = *line.direction;
         if (line.achromatic) loaded.record.achromatic = *line.achromatic ? 1 : 0;
@@ -71,6 +64,9 @@ int SettingsCommand(const CommandLine& line) {
     }
     const std::string source = change            ? "stored in " + name
                                : loaded.fromFile ? "from " + name
+                               : !folder.wide.empty() && KindOf(folder.wide) == PathKind::Missing
+                                   ? "the plug-in's defaults: the folder " + Utf8(FullPath(folder.wide)) +
+                                         " does not exist"
                                : KindOf(path) == PathKind::Missing
                                    ? "the plug-in's defaults: there is no " + name + " yet"
                                    : "the plug-in's defaults: " + name + " cannot be opened";

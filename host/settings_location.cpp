@@ -6,7 +6,7 @@
 
 namespace kzhost {
 
-SettingsFolder CheckedSettingsDir(const CommandLine& line, const std::wstring& pluginFolder) {
+SettingsFolder CheckedSettingsDir(const CommandLine& line, const std::wstring& pluginFolder, SettingsUse use) {
     SettingsFolder folder = SettingsDirArgument(line.settingsDir, pluginFolder);
     if (!folder.wide.empty() && KindOf(folder.wide) != PathKind::Directory) {
         // Without the separator SettingsDirArgument added, a file is found.
@@ -14,7 +14,14 @@ SettingsFolder CheckedSettingsDir(const CommandLine& line, const std::wstring& p
         if (KindOf(given) == PathKind::File) {
             throw HostError("the settings directory " + Utf8(given) + " is a file, not a folder");
         }
-        throw HostError("the settings directory " + Utf8(folder.wide) + " does not exist");
+        switch (use) {
+        case SettingsUse::Run:
+            throw HostError("the settings directory " + Utf8(folder.wide) +
+                            " does not exist (the plug-in would use its defaults; 'kzhost settings' with "
+                            "--direction or --grey creates it)");
+        case SettingsUse::Show: break;
+        case SettingsUse::Store: CreateFolders(folder.wide); break;
+        }
     }
     return folder;
 }

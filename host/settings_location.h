@@ -7,9 +7,17 @@
 
 namespace kzhost {
 
-// The settings folder for a plug-in in `pluginFolder`; throws a HostError
-// when the directory does not exist or is a file (a plug-in would quietly
-// fall back to defaults) or cannot be handed over.
-SettingsFolder CheckedSettingsDir(const CommandLine& line, const std::wstring& pluginFolder);
+// What a command does with the settings folder, and so what it makes of
+// one that does not exist.
+enum class SettingsUse {
+    Run,    // the plug-in reads it: refused, or every picture would quietly get the defaults
+    Show,   // kzhost reads it: the defaults, which the command says are
+    Store,  // settings are stored in it: created, with any missing parents, as --out-dir is
+};
+
+// The settings folder for a plug-in in `pluginFolder` (--settings-dir, or
+// else that folder); throws a HostError when it is a file, cannot be handed
+// over, or, for SettingsUse::Run, does not exist.
+SettingsFolder CheckedSettingsDir(const CommandLine& line, const std::wstring& pluginFolder, SettingsUse use);
 
 }  // namespace kzhost

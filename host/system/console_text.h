@@ -1,6 +1,11 @@
 #pragma once
-// Text for the user: UTF-16 inside, written with WriteConsoleW to a console
-// and as UTF-8 to a file or pipe (wine hands a terminal over either way).
+// Text for the user: UTF-16 inside, written with WriteConsoleW to a console.
+// Redirected to a file or pipe, it is written in the output code page of
+// the console kzhost belongs to (what chcp sets), which type, more, findstr
+// and PowerShell read a program's output by; chcp 65001 makes it UTF-8. A
+// kzhost without any console (started detached, with pipes) writes UTF-8.
+// Never a byte order mark: a pipe carries no file's start, and a program
+// reading one takes it for text. Wine hands a terminal over as a console.
 #include <string>
 
 namespace kzhost {

@@ -9,6 +9,13 @@ namespace {
 
 HANDLE Handle(Stream stream) { return GetStdHandle(stream == Stream::Out ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE); }
 
+// The code page of redirected text: the console's output code page, which
+// is 0 when the process has no console.
+unsigned RedirectedCodePage() {
+    const UINT codePage = GetConsoleOutputCP();
+    return codePage != 0 ? codePage : CP_UTF8;
+}
+
 }  // namespace
 
 bool IsConsole(Stream stream) {
@@ -32,8 +39,8 @@ void WriteText(Stream stream, const std::wstring& text) {
         WriteConsoleW(handle, text.data(), static_cast<DWORD>(text.size()), &done, nullptr);
         return;
     }
-    const std::string utf8 = Utf8(text);
-    WriteFile(handle, utf8.data(), static_cast<DWORD>(utf8.size()), &done, nullptr);
+    const std::string bytes = ToCodePage(RedirectedCodePage(), text);
+    WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr);
 }
 
 void WriteText(Stream stream, const std::string& utf8) { WriteText(stream, Widen(utf8)); }

@@ -4,7 +4,7 @@
 // carries a delete disposition on its open handle: however the process ends
 // before the commit (an error, Ctrl-C, a hard kill), the system removes it.
 // Committing clears the disposition and renames the file over the output in
-// one step.
+// one step, or, for a name chosen as free, only while it still is.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,12 +13,15 @@
 
 namespace kzhost {
 
+// What the commit does with a file that has the output's name by then.
+enum class Existing { Replace, Keep };
+
 class PendingOutput {
 public:
     // Checks what the output may be (not a folder nor a read-only file, in a
     // folder that exists and takes a new file) by creating the file beside it. Throws a
     // HostError naming `finalPath` otherwise.
-    explicit PendingOutput(const std::wstring& finalPath);
+    explicit PendingOutput(const std::wstring& finalPath, Existing existing = Existing::Replace);
     PendingOutput(PendingOutput&&) = default;
     PendingOutput& operator=(PendingOutput&&) = default;
 
@@ -29,13 +32,14 @@ public:
     void WriteAt(std::uint64_t offset, const std::uint8_t* data, std::size_t size);
     // Replaces `finalPath` with what was written; throws a HostError (and the
     // file still goes) when it cannot, or when `finalPath` has become
-    // read-only meanwhile.
+    // read-only meanwhile, or, with Existing::Keep, exists.
     void Commit();
 
 private:
     std::wstring finalPath_;
     std::wstring systemFinalPath_;
     UniqueFileHandle file_;
+    Existing existing_;
 };
 
 }  // namespace kzhost

@@ -20,11 +20,11 @@ bool SetDeleteDisposition(HANDLE file, bool remove) {
     return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition) != 0;
 }
 
-bool RenameOver(HANDLE file, const std::wstring& target) {
+bool RenameOver(HANDLE file, const std::wstring& target, bool replace) {
     const std::size_t nameBytes = target.size() * sizeof(wchar_t);
     std::vector<std::uint8_t> buffer(sizeof(FILE_RENAME_INFO) + nameBytes, 0);
     auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
-    rename->ReplaceIfExists = TRUE;
+    rename->ReplaceIfExists = replace ? TRUE : FALSE;
     rename->RootDirectory = nullptr;
     rename->FileNameLength = static_cast<DWORD>(nameBytes);
     std::copy(target.begin(), target.end(), rename->FileName);
@@ -50,7 +50,8 @@ void RefuseReadOnly(const std::wstring& systemPath, const std::string& name) {
 
 }  // namespace
 
-PendingOutput::PendingOutput(const std::wstring& finalPath) : finalPath_(finalPath) {
+PendingOutput::PendingOutput(const std::wstring& finalPath, Existing existing)
+    : finalPath_(finalPath), existing_(existing) {
     const std::string name = Utf8(finalPath);
     const std::wstring full = FullPath(finalPath);
     const std::wstring folder = FolderOf(full);
@@ -99,8 +100,11 @@ void PendingOutput::Commit() {
     CommitSection section;
     RefuseReadOnly(systemFinalPath_, name);
     if (!SetDeleteDisposition(file_.get(), false)) throw HostError("cannot write " + name + ": " + LastErrorText());
-    if (!RenameOver(file_.get(), systemFinalPath_)) {
-        const std::string reason = LastErrorText();
+    if (!RenameOver(file_.get(), systemFinalPath_, existing_ == Existing::Replace)) {
+        const DWORD code = GetLastError();
+        const std::string reason = code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS
+                                       ? "a file of that name appeared meanwhile; it is left as it is"
+                                       : SystemErrorText(code);
         SetDeleteDisposition(file_.get(), true);
         throw HostError("cannot write " + name + ": " + reason);
     }

@@ -10,6 +10,9 @@ std::string Utf8(const std::wstring& text);
 
 // Bytes in a code page (932 for Shift-JIS) as UTF-16.
 std::wstring FromCodePage(unsigned codePage, const std::string& bytes);
+// `text` in a code page, a character it lacks as its default character
+// ('?'), never as a look-alike: a name shown is never another name.
+std::string ToCodePage(unsigned codePage, const std::wstring& text);
 
 // `text` in the process's ANSI code page, only when every character has its
 // own exact form there: no best-fit substitute ("ｘ" for "x"), no default

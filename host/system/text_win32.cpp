@@ -30,6 +30,22 @@ std::string Utf8(const std::wstring& text) {
     return bytes;
 }
 
+std::string ToCodePage(unsigned codePage, const std::wstring& text) {
+    if (codePage == CP_UTF8) return Utf8(text);
+    if (text.empty()) return {};
+    // Some code pages (the ISO-2022 and stateful ones) take no flags.
+    for (const DWORD flags : {static_cast<DWORD>(WC_NO_BEST_FIT_CHARS), static_cast<DWORD>(0)}) {
+        const int length = WideCharToMultiByte(codePage, flags, text.data(), static_cast<int>(text.size()), nullptr,
+                                               0, nullptr, nullptr);
+        if (length <= 0) continue;
+        std::string bytes(static_cast<std::size_t>(length), '\0');
+        WideCharToMultiByte(codePage, flags, text.data(), static_cast<int>(text.size()), &bytes[0], length, nullptr,
+                            nullptr);
+        return bytes;
+    }
+    return Utf8(text);
+}
+
 bool ToAnsiExactly(const std::wstring& text, std::string* ansi) {
     ansi->clear();
     if (text.empty()) return true;

@@ -38,7 +38,6 @@ const std::string kPlugin = ProgramFolder() + "KZ_EDGE.dll";
 const std::string kDouble = ProgramFolder() + "kzhost_double_";
 
 const ErrorCase kCases[] = {
-    {"no command", {}, 2, "no command given"},
     {"unknown command", {"filter", kPlugin}, 2, "unknown command 'filter'"},
     {"run without OUT", {"run", kPlugin, "@in.png"}, 2, "takes 3 arguments, not 2"},
     {"title with an extra argument", {"title", kPlugin, "@in.png"}, 2, "takes 1 argument, not 2"},

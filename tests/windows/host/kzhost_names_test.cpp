@@ -105,17 +105,12 @@ TEST(KzhostNames, WildcardsAndFoldersAsIn) {
 TEST(KzhostNames, ABatchRefusedBeforeAnyWorkMakesNoFolder) {
     ScratchFolder folder;
     WriteBytes(folder / "a.png", EncodePicture(FixturePicture(), "png"));
-    MakeFolder(folder / "empty");
-    WriteBytes(folder / "empty\\notes.txt", std::string("no picture"));
     const std::string longName(253, 'n');  // with ".png" one too many for a result
     const struct {
         const char* name;
         std::vector<std::string> in;
         const char* message;
     } cases[] = {
-        {"a pattern that matches nothing", {folder / "a.png", folder / "p000*.png"},
-         "no file matches "},
-        {"a folder without pictures", {folder / "a.png", folder / "empty"}, " holds no .png, .bmp, .jpg or .jpeg file"},
         {"a device name", {folder / "a.png", "NUL.png"}, "'NUL.png' is a reserved device name on Windows"},
         {"a stream part", {folder / "a.png", folder / "a.png:evil.png"}, "'a.png:evil.png' names a stream inside a file"},
         {"a wildcard in a folder's part", {folder / "e*\\notes.png"}, "wildcards ('*', '?') are taken in the last part"},
@@ -133,6 +128,46 @@ TEST(KzhostNames, ABatchRefusedBeforeAnyWorkMakesNoFolder) {
         EXPECT_EQ(outcome.out, "");
         EXPECT_FALSE(Exists(folder / "made")) << "the batch made its --out-dir";
     }
+}
+
+// An argument that names no picture fails as a missing file does: one
+// failed picture of the batch, the others done.
+TEST(KzhostNames, AnArgumentThatNamesNoPictureIsOneFailedPictureOfTheBatch) {
+    ScratchFolder folder;
+    WriteSettings(folder.Path(), 1, 1);
+    const RgbPicture a = FixturePicture();
+    const RgbPicture b = PatternPicture(6, 5);
+    WriteBytes(folder / "a.png", EncodePicture(a, "png"));
+    WriteBytes(folder / "b.bmp", EncodePicture(b, "bmp"));
+    MakeFolder(folder / "empty");
+    WriteBytes(folder / "empty\\notes.txt", std::string("no picture"));
+    const struct {
+        const char* name;
+        std::string argument;
+        const char* message;
+    } cases[] = {
+        {"a pattern that matches nothing", folder / "p000*.png", "kzhost: no file matches " },
+        {"a folder without pictures", folder / "empty", " holds no .png, .bmp, .jpg or .jpeg file"},
+        {"a missing file", folder / "missing.png", "missing.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder out;
+        const KzhostOutcome outcome = RunKzhost({"run", kPlugin, folder / "a.png", c.argument, folder / "b.bmp",
+                                                 "--out-dir", out / "made", "--settings-dir", folder.Path()});
+        EXPECT_EQ(outcome.exitCode, 1u);
+        EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
+        EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << "one line: " << outcome.err;
+        EXPECT_NE(outcome.out.find("2 of 3 pictures filtered into " + out / "made" + ", 1 failed\n"), std::string::npos)
+            << outcome.out;
+        EXPECT_EQ(NamesIn(out / "made\\"), (std::vector<std::string>{"a.png", "b.png"}));
+        EXPECT_EQ(DecodePictureFile(out / "made\\a.png"), ExpectedContour(a, 1, true));
+        EXPECT_EQ(DecodePictureFile(out / "made\\b.png"), ExpectedContour(b, 1, true));
+    }
+    // One picture named: the run fails as before.
+    const KzhostOutcome alone = RunKzhost({"run", kPlugin, folder / "p000*.png", folder / "out.png"});
+    EXPECT_EQ(alone.exitCode, 1u);
+    EXPECT_NE(alone.err.find("no file matches "), std::string::npos) << alone.err;
 }
 
 // The first result of a batch gets the 8.3 short name LONG~K23.PNG (or

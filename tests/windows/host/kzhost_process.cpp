@@ -40,9 +40,10 @@ std::string QuoteArgument(const std::string& argument) {
 }
 
 KzhostProcess::KzhostProcess(const std::vector<std::string>& arguments, const std::string& workingFolder,
-                             const std::string& programName)
+                             const std::string& programName, DWORD creationFlags)
     : outPath_(UniqueName("out")), errPath_(UniqueName("err")) {
-    const std::string program = ProgramFolder() + programName;
+    const bool fullPath = programName.size() > 1 && programName[1] == ':';
+    const std::string program = fullPath ? programName : ProgramFolder() + programName;
     std::string commandLine = QuoteArgument(program);
     for (const std::string& argument : arguments) commandLine += " " + QuoteArgument(argument);
     // The arguments are UTF-8: any name, whatever the code page.
@@ -58,7 +59,7 @@ KzhostProcess::KzhostProcess(const std::vector<std::string>& arguments, const st
     startup.hStdInput = in;
     startup.hStdOutput = out;
     startup.hStdError = err;
-    const BOOL started = CreateProcessW(Wide(program).c_str(), &wideLine[0], nullptr, nullptr, TRUE, 0, nullptr,
+    const BOOL started = CreateProcessW(Wide(program).c_str(), &wideLine[0], nullptr, nullptr, TRUE, creationFlags, nullptr,
                                         wideFolder.empty() ? nullptr : wideFolder.c_str(), &startup, &info_);
     for (HANDLE h : {in, out, err}) {
         if (h != INVALID_HANDLE_VALUE) CloseHandle(h);

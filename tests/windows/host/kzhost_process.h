@@ -14,11 +14,13 @@ struct KzhostOutcome {
 
 class KzhostProcess {
 public:
-    // Starts bin\kzhost.exe (or another program beside the test) with
-    // `arguments` (UTF-8), quoted for the C runtime's parser; `workingFolder` ""
-    // keeps the test's own.
+    // Starts bin\kzhost.exe (or another program beside the test, or one
+    // at a full path) with `arguments` (UTF-8), quoted for the C runtime's
+    // parser; `workingFolder` "" keeps the test's own. `creationFlags` go
+    // to CreateProcessW (CREATE_NEW_CONSOLE: a console of its own, its
+    // output still in files).
     explicit KzhostProcess(const std::vector<std::string>& arguments, const std::string& workingFolder = "",
-                           const std::string& programName = "kzhost.exe");
+                           const std::string& programName = "kzhost.exe", DWORD creationFlags = 0);
     ~KzhostProcess();
     KzhostProcess(const KzhostProcess&) = delete;
     KzhostProcess& operator=(const KzhostProcess&) = delete;

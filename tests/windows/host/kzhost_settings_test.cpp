@@ -98,6 +98,30 @@ TEST(KzhostSettings, DefaultsToThePluginsFolderOrKzhostsOwn) {
     EXPECT_NE(own.out.find(ProgramFolder() + "kz_edge.dat"), std::string::npos) << own.out;
 }
 
+// A missing settings folder: shown as the defaults, created to store in,
+// refused for a run (whose every picture would quietly get the defaults).
+TEST(KzhostSettings, AMissingFolderShowsTheDefaultsAndIsCreatedToStoreIn) {
+    ScratchFolder folder;
+    const std::string missing = folder / "new\\settings";
+    const KzhostOutcome shown = RunKzhost({"settings", "--settings-dir", missing});
+    ASSERT_EQ(shown.exitCode, 0u) << shown.err;
+    EXPECT_NE(shown.out.find("direction 1 "), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("the plug-in's defaults: the folder " + missing + "\\ does not exist"), std::string::npos)
+        << shown.out;
+    EXPECT_FALSE(Exists(folder / "new")) << "showing made the folder";
+
+    WriteBytes(folder / "in.png", EncodePicture(FixturePicture(), "png"));
+    const KzhostOutcome run =
+        RunKzhost({"run", kPlugin, folder / "in.png", folder / "out.png", "--settings-dir", missing});
+    EXPECT_EQ(run.exitCode, 1u);
+    EXPECT_NE(run.err.find("the settings directory " + missing + "\\ does not exist"), std::string::npos) << run.err;
+    EXPECT_FALSE(Exists(folder / "out.png"));
+
+    const KzhostOutcome stored = RunKzhost({"settings", "--settings-dir", missing, "--direction", "0"});
+    ASSERT_EQ(stored.exitCode, 0u) << stored.err;
+    EXPECT_EQ(ReadText(missing + "\\kz_edge.dat"), SettingsRecord(0, 1));
+}
+
 TEST(KzhostSettingsErrors, BadValuesAndUnwritableFoldersLeaveTheFileUnchanged) {
     ScratchFolder folder;
     WriteBytes(folder / "kz_edge.dat", SettingsRecord(0, 0));
@@ -110,7 +134,6 @@ TEST(KzhostSettingsErrors, BadValuesAndUnwritableFoldersLeaveTheFileUnchanged) {
     } cases[] = {
         {{"settings", "--settings-dir", folder.Path(), "--direction", "2"}, 2, "--direction takes 0 or 1, not '2'"},
         {{"settings", "--settings-dir", folder.Path(), "--grey", "yes"}, 2, "--grey takes on or off, not 'yes'"},
-        {{"settings", "--settings-dir", folder / "missing", "--grey", "on"}, 1, "does not exist"},
         {{"settings", "--settings-dir", folder / "taken", "--grey", "on"}, 1, "it is a folder"},
         {{"settings", "--settings-dir", folder / "kz_edge.dat", "--grey", "on"}, 1, "kz_edge.dat is a file, not a folder"},
         {{"settings", folder / "none.dll", "--grey", "on"}, 1, "does not exist"},

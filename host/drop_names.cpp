@@ -1,0 +1,47 @@
+#include "host/drop_names.h"
+
+#include <algorithm>
+
+#include "host/system/files.h"
+#include "host/system/folder_listing.h"
+#include "host/system/host_error.h"
+#include "host/system/text.h"
+
+namespace kzhost {
+namespace {
+
+// "photo-contour (9999).png" is the last name tried.
+constexpr int kMostNumbers = 9999;
+
+std::wstring StemOf(const std::wstring& name) {
+    const std::size_t dot = name.find_last_of(L'.');
+    return dot == std::wstring::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+}  // namespace
+
+std::vector<std::wstring> NewNamesBeside(const std::vector<std::wstring>& inputs,
+                                         const std::vector<std::string>& faults) {
+    std::vector<std::wstring> names(inputs.size());
+    std::vector<std::wstring> taken;  // this batch's results, full and folded
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        if (!faults[i].empty()) continue;
+        const std::wstring base = FolderOf(inputs[i]) + StemOf(NameOf(inputs[i])) + kDroppedResultSuffix;
+        for (int number = 1; names[i].empty(); ++number) {
+            if (number > kMostNumbers) {
+                throw HostError("no free name for the result of " + Utf8(inputs[i]) + ": " + Utf8(base) +
+                                ".png up to (" + std::to_string(kMostNumbers) + ") all exist");
+            }
+            const std::wstring name = base + (number == 1 ? L"" : L" (" + std::to_wstring(number) + L")") + L".png";
+            const std::wstring folded = FoldCase(FullPath(name));
+            if (KindOf(name) != PathKind::Missing || std::find(taken.begin(), taken.end(), folded) != taken.end()) {
+                continue;
+            }
+            names[i] = name;
+            taken.push_back(folded);
+        }
+    }
+    return names;
+}
+
+}  // namespace kzhost

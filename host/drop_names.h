@@ -1,0 +1,21 @@
+#pragma once
+// The names of the results of pictures dropped on kzhost: beside each
+// picture, its name without extension and "-contour", a PNG
+// ("photo.jpg" -> "photo-contour.png"), or, when that name is taken,
+// "photo-contour (2).png", "(3)" and so on, as Explorer names a copy.
+#include <string>
+#include <vector>
+
+namespace kzhost {
+
+// What comes between a picture's name and ".png" in its result's name.
+constexpr const wchar_t* kDroppedResultSuffix = L"-contour";
+
+// For each of `inputs` whose fault is "", the first such name that names
+// nothing yet and no other result of these inputs; "" for the others.
+// Throws a HostError when a picture has no free name within the numbers
+// tried.
+std::vector<std::wstring> NewNamesBeside(const std::vector<std::wstring>& inputs,
+                                         const std::vector<std::string>& faults);
+
+}  // namespace kzhost

@@ -1,0 +1,18 @@
+#pragma once
+// The console that the system makes for kzhost when it is started from
+// Explorer (a double-click, pictures dropped on it): it closes as kzhost
+// ends, so kzhost waits for a key before, and its messages can be read.
+#include <string>
+
+namespace kzhost {
+
+// Whether kzhost is the one process on its console and reads keys from it
+// and writes errors to it: started from Explorer. Not when it shares a
+// console with a command prompt, has none, or has its input or errors
+// redirected (as any program that runs kzhost and reads its output does).
+bool HasConsoleOfItsOwn();
+
+// Writes `prompt` to the console and waits for a key pressed on it.
+void WaitForKey(const std::string& prompt);
+
+}  // namespace kzhost

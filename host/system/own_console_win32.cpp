@@ -1,0 +1,30 @@
+#include "host/system/own_console.h"
+
+#include <windows.h>
+
+#include "host/system/console_text.h"
+
+namespace kzhost {
+
+bool HasConsoleOfItsOwn() {
+    DWORD processes[2] = {};
+    if (GetConsoleProcessList(processes, 2) != 1) return false;
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0 && IsConsole(Stream::Err);
+}
+
+void WaitForKey(const std::string& prompt) {
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    WriteText(Stream::Err, prompt);
+    // Keys typed before the prompt was shown do not close the window unread.
+    FlushConsoleInputBuffer(input);
+    for (;;) {
+        INPUT_RECORD record = {};
+        DWORD read = 0;
+        if (!ReadConsoleInputW(input, &record, 1, &read) || read == 0) return;
+        if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown) break;
+    }
+    WriteText(Stream::Err, std::string("\n"));
+}
+
+}  // namespace kzhost
