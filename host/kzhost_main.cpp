@@ -61,10 +61,11 @@ int Main(const std::vector<std::wstring>& arguments) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    // A window of its own closes as kzhost ends: its messages would go unread.
+    const bool ownWindow = kzhost::HasConsoleOfItsOwn();
     kzhost::InstallPluginGuard();
     kzhost::InstallInterruptHandler();
     const int status = Main(std::vector<std::wstring>(argv + (argc > 0 ? 1 : 0), argv + argc));
-    // A window of its own closes as kzhost ends: the messages would go unread.
-    if (kzhost::HasConsoleOfItsOwn()) kzhost::WaitForKey("\nPress any key to close this window.");
+    if (ownWindow) kzhost::WaitForKey("\nPress any key to close this window.");
     return status;
 }

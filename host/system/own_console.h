@@ -10,6 +10,7 @@ namespace kzhost {
 // and writes errors to it: started from Explorer. Not when it shares a
 // console with a command prompt, has none, or has its input or errors
 // redirected (as any program that runs kzhost and reads its output does).
+// Asked as kzhost starts, before anything else can attach to the console.
 bool HasConsoleOfItsOwn();
 
 // Writes `prompt` to the console and waits for a key pressed on it.

@@ -15,9 +15,9 @@ bool HasConsoleOfItsOwn() {
 
 void WaitForKey(const std::string& prompt) {
     const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-    WriteText(Stream::Err, prompt);
     // Keys typed before the prompt was shown do not close the window unread.
     FlushConsoleInputBuffer(input);
+    WriteText(Stream::Err, prompt);
     for (;;) {
         INPUT_RECORD record = {};
         DWORD read = 0;

@@ -30,6 +30,7 @@ add_executable(kzhost_tests
   ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_settings_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_names_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_drop_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_console_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_pictures_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_process.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/test_files.cpp
@@ -59,3 +60,7 @@ foreach(group IN ITEMS "run;*KzhostRun*:KzhostTitle.*" "errors;*KzhostErrors*:Kz
                 LANG=C.UTF-8 LC_ALL=C.UTF-8)
   set_tests_properties(kzhost_${tag} PROPERTIES TIMEOUT 300)
 endforeach()
+# Under code page 932, where a console's code page is not UTF-8.
+kz_add_wine_test(kzhost_console COMMAND kzhost_tests --gtest_filter=KzhostConsole.*
+  ENVIRONMENT LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8)
+set_tests_properties(kzhost_console PROPERTIES TIMEOUT 300)
