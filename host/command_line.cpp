@@ -291,6 +291,7 @@ std::string UsageText() {
            "       kzhost options PLUGIN.dll [--settings-dir DIR]\n"
            "       kzhost settings [PLUGIN.dll] [--settings-dir DIR]\n"
            "                  [--direction 0|1] [--grey on|off]\n"
+           "       kzhost PICTURE...\n"
            "       kzhost --version | --help\n"
            "\n"
            "A small host of the filter plug-in interface, to try a plug-in on pictures.\n"
@@ -309,6 +310,11 @@ std::string UsageText() {
            "            and, with --direction or --grey, stores them in its settings file\n"
            "            kz_edge.dat as the dialog's OK does. Without PLUGIN.dll the folder\n"
            "            defaults to kzhost's own.\n"
+           "  PICTURE... what Explorer passes for pictures dropped on kzhost.exe: when no\n"
+           "            argument is a command or starts with '-' and each names an existing\n"
+           "            file or folder, they go through the KZ_EDGE.dll beside kzhost.exe\n"
+           "            as a batch, each result beside its picture as NAME-contour.png\n"
+           "            (then NAME-contour (2).png ...: no file is replaced).\n"
            "\n"
            "Pictures read: PNG (every kind; chunk checksums and the compressed data are\n"
            "checked), BMP (uncompressed, RLE8 and RLE4) and JPEG (baseline and\n"
@@ -319,8 +325,9 @@ std::string UsageText() {
            "16-bit samples are rounded to 8 bits, and a JPEG's orientation is applied.\n"
            "\n"
            "IN may hold the wildcards * and ? in its last part: the matching files, sorted\n"
-           "by name (a pattern that matches nothing is an error). With --out-dir, a folder\n"
-           "as IN stands for the .png, .bmp, .jpg and .jpeg files directly in it. Device\n"
+           "by name. With --out-dir, a folder as IN stands for the .png, .bmp, .jpg and\n"
+           ".jpeg files directly in it; a pattern that matches nothing, or a folder with\n"
+           "no picture, is then one failed picture of the batch, as a missing file. Device\n"
            "names (NUL, CON, COM1 ...), stream parts (a.txt:b.png) and name parts over\n"
            "255 characters are refused before anything is read.\n"
            "\n"
@@ -330,6 +337,8 @@ std::string UsageText() {
            "                      with a trailing '\\', adding one when DIR lacks it; an\n"
            "                      empty DIR (\"\") is passed as is: the current directory.\n"
            "                      DIR must be expressible in the system's code page.\n"
+           "                      A missing DIR is created to store settings in (as\n"
+           "                      --out-dir is), shown as the defaults, refused by run.\n"
            "  --in-place          the plug-in writes its result rows into the picture it\n"
            "                      reads from (default: into a separate picture).\n"
            "  --max-pixels N      refuse pictures of more than N pixels, told from the\n"
@@ -352,7 +361,8 @@ std::string UsageText() {
            "Exit status: 0 done, 1 failed (also when the plug-in crashed or ended the\n"
            "process: the batch stops there), 2 bad usage, 130 interrupted (Ctrl-C,\n"
            "Ctrl-Break, console closed). Errors are one line each on stderr; the progress\n"
-           "bar is drawn only on a console.\n";
+           "bar is drawn only on a console. Output redirected to a file or pipe is in the\n"
+           "console's code page (chcp; 65001 is UTF-8), without a console in UTF-8.\n";
 }
 
 }  // namespace kzhost

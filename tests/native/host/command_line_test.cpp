@@ -2,6 +2,8 @@
 // and the words for each mistake.
 #include <gtest/gtest.h>
 
+#include <cwchar>
+
 #include "host/command_line.h"
 #include "host/system/host_error.h"
 
@@ -128,6 +130,18 @@ TEST(KzhostCommandLine, HelpFitsAnEightyColumnConsole) {
         EXPECT_LE(end - start, 79u) << help.substr(start, end - start);
     }
     EXPECT_EQ(start, help.size()) << "the help ends with a line end";
+}
+
+// A first argument that is one of these is a command, even where a file of
+// its name exists: pictures dropped on kzhost are told from commands so.
+TEST(KzhostCommandLine, CommandNamesInAnyCase) {
+    for (const wchar_t* word : {L"run", L"RUN", L"Title", L"options", L"settings", L"help", L"/?", L"-h", L"--Help",
+                                L"--version"}) {
+        EXPECT_TRUE(IsCommandName(word)) << std::string(word, word + std::wcslen(word));
+    }
+    for (const wchar_t* word : {L"runs", L"photo.png", L"C:\\run", L"", L"--out-dir", L"-"}) {
+        EXPECT_FALSE(IsCommandName(word)) << std::string(word, word + std::wcslen(word));
+    }
 }
 
 TEST(KzhostCommandLine, OutputFormatByExtensionWhateverItsCase) {
