@@ -9,7 +9,8 @@ namespace kzhost {
 // Whether kzhost is the one process on its console and reads keys from it
 // and writes errors to it: started from Explorer. Not when it shares a
 // console with a command prompt, has none, or has its input or errors
-// redirected (as any program that runs kzhost and reads its output does).
+// redirected (as any program that runs kzhost and reads its output does),
+// or its console window is hidden (wine's console for a Unix terminal).
 // Asked as kzhost starts, before anything else can attach to the console.
 bool HasConsoleOfItsOwn();
 

@@ -10,7 +10,12 @@ bool HasConsoleOfItsOwn() {
     DWORD processes[2] = {};
     if (GetConsoleProcessList(processes, 2) != 1) return false;
     DWORD mode = 0;
-    return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0 && IsConsole(Stream::Err);
+    if (GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) == 0 || !IsConsole(Stream::Err)) return false;
+    // A hidden console has no one to press a key: wine's for a Unix
+    // terminal, which stays open, is one. (A new console's window may not
+    // be there yet under wine.)
+    const HWND window = GetConsoleWindow();
+    return window == nullptr || IsWindowVisible(window);
 }
 
 void WaitForKey(const std::string& prompt) {
