@@ -3,9 +3,10 @@
 // Redirected to a file or pipe, it is written in the output code page of
 // the console kzhost belongs to (what chcp sets), which type, more, findstr
 // and PowerShell read a program's output by; chcp 65001 makes it UTF-8. A
-// kzhost without any console (started detached, with pipes) writes UTF-8.
-// Never a byte order mark: a pipe carries no file's start, and a program
-// reading one takes it for text. Wine hands a terminal over as a console.
+// kzhost without any console (started detached, with pipes), or with a
+// hidden one (wine's console for a Unix terminal, whose programs read
+// UTF-8), writes UTF-8. Never a byte order mark: a pipe carries no file's
+// start, and a program reading one takes it for text.
 #include <string>
 
 namespace kzhost {
@@ -21,5 +22,8 @@ bool IsConsole(Stream stream);
 // The width in columns of the console window that the stream writes to; 0
 // when it is no console.
 int ConsoleColumns(Stream stream);
+// Whether kzhost's console has a window and it is hidden: no one sees it
+// or types into it. Wine's console for a Unix terminal is such a one.
+bool ConsoleWindowHidden();
 
 }  // namespace kzhost

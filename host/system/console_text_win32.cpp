@@ -13,10 +13,15 @@ HANDLE Handle(Stream stream) { return GetStdHandle(stream == Stream::Out ? STD_O
 // is 0 when the process has no console.
 unsigned RedirectedCodePage() {
     const UINT codePage = GetConsoleOutputCP();
-    return codePage != 0 ? codePage : CP_UTF8;
+    return codePage != 0 && !ConsoleWindowHidden() ? codePage : CP_UTF8;
 }
 
 }  // namespace
+
+bool ConsoleWindowHidden() {
+    const HWND window = GetConsoleWindow();
+    return window != nullptr && !IsWindowVisible(window);
+}
 
 bool IsConsole(Stream stream) {
     DWORD mode = 0;

@@ -13,9 +13,8 @@ bool HasConsoleOfItsOwn() {
     if (GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) == 0 || !IsConsole(Stream::Err)) return false;
     // A hidden console has no one to press a key: wine's for a Unix
     // terminal, which stays open, is one. (A new console's window may not
-    // be there yet under wine.)
-    const HWND window = GetConsoleWindow();
-    return window == nullptr || IsWindowVisible(window);
+    // be there yet under wine: that one is not hidden.)
+    return !ConsoleWindowHidden();
 }
 
 void WaitForKey(const std::string& prompt) {
