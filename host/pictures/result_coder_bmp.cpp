@@ -11,7 +11,7 @@ namespace {
 class BmpCoder : public ResultCoder {
 public:
     BmpCoder(const ResultShape& shape, const ResultSink& sink)
-        : layout_(BmpLayoutFor(shape.width, shape.height, shape.alpha != nullptr)), alpha_(shape.alpha),
+        : layout_(BmpLayoutFor(shape.width, shape.height, shape.alpha != nullptr, shape.metadata)), alpha_(shape.alpha),
           writeAt_(sink.writeAt) {
         const std::vector<std::uint8_t> head = BmpHeader(layout_);
         writeAt_(0, head.data(), head.size());
