@@ -34,10 +34,8 @@ BmpFileLayout BmpLayoutFor(std::int64_t width, std::int64_t height, bool alpha, 
             layout.yPerMetre = metadata->density->y;
         }
         const std::vector<std::uint8_t>& profile = metadata->iccProfile;
-        // The profile padded to whole words, so that the rows start on one.
-        const std::uint64_t padded = (static_cast<std::uint64_t>(profile.size()) + 3) / 4 * 4;
         if (!profile.empty() && ProfileSpaceOf(profile) == ProfileSpace::Rgb &&
-            14 + kV5Bytes + padded + rowBytes <= kMostBmpBytes) {
+            14 + kV5Bytes + profile.size() + rowBytes <= kMostBmpBytes) {
             layout.profile = profile.data();
             layout.profileBytes = profile.size();
         } else {
@@ -46,7 +44,7 @@ BmpFileLayout BmpLayoutFor(std::int64_t width, std::int64_t height, bool alpha, 
         if (layout.profile != nullptr || layout.srgbIntent) layout.infoBytes = kV5Bytes;
     }
     if (layout.infoBytes != kV5Bytes) layout.infoBytes = alpha ? kV4Bytes : kV3Bytes;
-    layout.headerBytes = 14 + layout.infoBytes + (layout.profileBytes + 3) / 4 * 4;
+    layout.headerBytes = 14 + layout.infoBytes + layout.profileBytes;
     layout.fileBytes = layout.headerBytes + rowBytes;
     if (layout.fileBytes > kMostBmpBytes) {
         throw PictureError("the result, " + DescribePictureSize(width, height) + ", takes " +

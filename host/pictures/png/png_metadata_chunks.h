@@ -29,8 +29,8 @@ std::uint32_t PngMostMetadataBytes(std::uint32_t type);
 // A chunk of a type that PngMostMetadataBytes keeps, its CRC checked:
 // `data` its content, or null when it was too long to be read. `beforeData`:
 // no IDAT chunk has come yet (the colour chunks and pHYs count only there).
-// The first chunk of each type counts; a damaged one is left out with one
-// line in `warnings`.
+// The first sound chunk of each type counts; a damaged one is left out
+// with one line in `warnings`.
 void ReadPngMetadataChunk(std::uint32_t type, const std::uint8_t* data, std::uint32_t length, bool beforeData,
                           PictureMetadata& metadata, std::vector<std::string>& warnings);
 

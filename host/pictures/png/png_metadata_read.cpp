@@ -60,6 +60,7 @@ std::string ReadProfile(const std::uint8_t* data, std::uint32_t length, std::vec
         if (error.fault() == InflateFault::TooLong || error.fault() == InflateFault::TrailingData) {
             return "holds a damaged colour profile (longer than its header gives)";
         }
+        if (error.fault() == InflateFault::TooShort) return "holds a damaged colour profile (shorter than its header gives)";
         return "holds a damaged colour profile (its compressed data is damaged)";
     }
     return {};
