@@ -30,6 +30,7 @@ add_executable(kzhost_tests
   ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_settings_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_names_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_pictures_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_metadata_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_process.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/test_files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/test_pictures.cpp)
