@@ -27,7 +27,12 @@ public:
         return [this, at, rows = std::move(rows)] { writeAt_(at, rows.data(), rows.size()); };
     }
 
-    void End() override {}
+    // The colour profile, after the rows, when the file carries one.
+    void End() override {
+        if (layout_.profileBytes > 0) {
+            writeAt_(layout_.ProfileOffset(), layout_.profile, static_cast<std::size_t>(layout_.profileBytes));
+        }
+    }
 
 private:
     BmpFileLayout layout_;

@@ -35,7 +35,7 @@ BmpFileLayout BmpLayoutFor(std::int64_t width, std::int64_t height, bool alpha, 
         }
         const std::vector<std::uint8_t>& profile = metadata->iccProfile;
         if (!profile.empty() && ProfileSpaceOf(profile) == ProfileSpace::Rgb &&
-            14 + kV5Bytes + profile.size() + rowBytes <= kMostBmpBytes) {
+            14 + kV5Bytes + rowBytes + profile.size() <= kMostBmpBytes) {
             layout.profile = profile.data();
             layout.profileBytes = profile.size();
         } else {
@@ -44,8 +44,8 @@ BmpFileLayout BmpLayoutFor(std::int64_t width, std::int64_t height, bool alpha, 
         if (layout.profile != nullptr || layout.srgbIntent) layout.infoBytes = kV5Bytes;
     }
     if (layout.infoBytes != kV5Bytes) layout.infoBytes = alpha ? kV4Bytes : kV3Bytes;
-    layout.headerBytes = 14 + layout.infoBytes + layout.profileBytes;
-    layout.fileBytes = layout.headerBytes + rowBytes;
+    layout.headerBytes = 14 + layout.infoBytes;
+    layout.fileBytes = layout.headerBytes + rowBytes + layout.profileBytes;
     if (layout.fileBytes > kMostBmpBytes) {
         throw PictureError("the result, " + DescribePictureSize(width, height) + ", takes " +
                            std::to_string(layout.fileBytes) + " bytes as BMP, above the 4294967295 that a BMP file holds; "
@@ -79,11 +79,10 @@ std::vector<std::uint8_t> BmpHeader(const BmpFileLayout& layout) {
     if (layout.infoBytes >= kV4Bytes) PutLe32(h + 56, 0x73524742);  // 'sRGB'
     if (layout.infoBytes == kV5Bytes) {
         if (layout.profile != nullptr) {
-            PutLe32(h + 56, 0x4D424544);  // 'MBED': the profile, just after this header
+            PutLe32(h + 56, 0x4D424544);  // 'MBED': the profile, after the rows
             PutLe32(h + 108, 4);          // images: a profile carries its own intents
-            PutLe32(h + 112, kV5Bytes);   // from this header's start
+            PutLe32(h + 112, static_cast<std::uint32_t>(layout.ProfileOffset() - 14));  // from this header's start
             PutLe32(h + 116, static_cast<std::uint32_t>(layout.profileBytes));
-            std::memcpy(h + kV5Bytes, layout.profile, static_cast<std::size_t>(layout.profileBytes));
         } else {
             PutLe32(h + 108, BmpIntentOf(layout.srgbIntent.value_or(0)));
         }

@@ -17,11 +17,12 @@ namespace kzhost {
 struct BmpFileLayout {
     std::int64_t width = 0, height = 0;
     bool alpha = false;
-    std::uint64_t headerBytes = 0;  // file and info headers (and profile): where row data starts
+    std::uint64_t headerBytes = 0;  // file and info headers: where row data starts
     std::uint32_t infoBytes = 40;   // 40; 108 for alpha's masks; 124 with a colour space of its own
     std::uint32_t xPerMetre = 2835, yPerMetre = 2835;  // 72 dpi unless the picture says
-    // A V5 header's: the colour profile embedded (kept by the caller while
-    // the header is made), else sRGB with PNG's intent, else neither.
+    // A V5 header's: the colour profile embedded after the rows (kept by
+    // the caller until the file is complete), else sRGB with PNG's intent,
+    // else neither.
     const std::uint8_t* profile = nullptr;
     std::uint64_t profileBytes = 0;
     std::optional<std::uint8_t> srgbIntent;
@@ -31,12 +32,16 @@ struct BmpFileLayout {
     std::uint64_t RowOffset(std::int64_t y) const {
         return headerBytes + static_cast<std::uint64_t>(height - 1 - y) * stride;
     }
+    // Where the profile lies: after the rows, where readers that take the
+    // rows to follow the header find them.
+    std::uint64_t ProfileOffset() const { return headerBytes + stride * static_cast<std::uint64_t>(height); }
 };
 
 // Throws a PictureError when a BMP file cannot hold the picture (4 GB).
 // With `metadata`: its resolution in pixels per metre, and its RGB colour
-// profile (or sRGB) in a V5 header, the profile between the headers and the
-// rows; a profile that would take the file past 4 GB is left out.
+// profile (or sRGB) in a V5 header, the profile after the rows (written by
+// the caller: BmpHeader holds the headers alone); a profile that would take
+// the file past 4 GB is left out.
 BmpFileLayout BmpLayoutFor(std::int64_t width, std::int64_t height, bool alpha,
                            const PictureMetadata* metadata = nullptr);
 std::vector<std::uint8_t> BmpHeader(const BmpFileLayout& layout);

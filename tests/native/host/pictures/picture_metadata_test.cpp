@@ -404,7 +404,8 @@ TEST(PictureMetadata, BmpCarriesTheProfileInAV5HeaderAndTheResolution) {
         const std::uint32_t at = 14 + Le32(h + 112);
         ASSERT_EQ(Le32(h + 116), 1001u);
         EXPECT_EQ(Bytes(bmp.begin() + at, bmp.begin() + at + 1001), picture.metadata.iccProfile);
-        EXPECT_EQ(Le32(&bmp[10]), 14u + 124u + 1001u);  // the rows after the profile
+        EXPECT_EQ(Le32(&bmp[10]), 14u + 124u);  // the rows just after the header, the profile after them
+        EXPECT_EQ(at, bmp.size() - 1001);
         EXPECT_EQ(Le32(&bmp[2]), bmp.size());
 
         const kzhost::PictureFile back = fixtures::Decode(bmp);
