@@ -85,7 +85,7 @@ PictureFile Reader::Decode(const ProgressFn& progress) {
     ApplyOrientation(picture, header.orientation);
     // The result is upright: its EXIF says so, and its density follows
     // the turn.
-    picture.metadata = header.metadata;
+    picture.metadata = std::move(header_.metadata);  // Decode is called once
     picture.warnings = header.warnings;
     SetExifUpright(picture.metadata.exif);
     if (OrientationSwapsSides(header.orientation) && picture.metadata.density) {

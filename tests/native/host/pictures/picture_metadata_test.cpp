@@ -299,7 +299,7 @@ Bytes Segment(std::uint8_t marker, const Bytes& payload) {
 
 Bytes ExifSegment(const Bytes& tiff) { return Segment(0xE1, Joined({{'E', 'x', 'i', 'f', 0, 0}, tiff})); }
 
-// Part `sequence` of `count` of a profile.
+// Segment `sequence` of `count` of a profile.
 Bytes IccSegment(int sequence, int count, const Bytes& part) {
     const char* mark = "ICC_PROFILE";
     Bytes payload(mark, mark + 12);
@@ -309,14 +309,14 @@ Bytes IccSegment(int sequence, int count, const Bytes& part) {
     return Segment(0xE2, payload);
 }
 
-Bytes Part(const Bytes& profile, std::size_t from, std::size_t to) {
+Bytes Slice(const Bytes& profile, std::size_t from, std::size_t to) {
     return Bytes(profile.begin() + static_cast<std::ptrdiff_t>(from), profile.begin() + static_cast<std::ptrdiff_t>(to));
 }
 
 TEST(PictureMetadata, JpegSegmentsAreKeptAndTheExifSaysUprightOnceTurned) {
     const Bytes profile = Profile("RGB ", 70000);  // two segments' worth
-    const Bytes segments = Joined({ExifSegment(Exif(6, false)), IccSegment(2, 2, Part(profile, 60000, 70000)),
-                                   IccSegment(1, 2, Part(profile, 0, 60000))});
+    const Bytes segments = Joined({ExifSegment(Exif(6, false)), IccSegment(2, 2, Slice(profile, 60000, 70000)),
+                                   IccSegment(1, 2, Slice(profile, 0, 60000))});
     const kzhost::PictureFile read = fixtures::Decode(JpegWith(segments));
     EXPECT_TRUE(read.warnings.empty());
     EXPECT_EQ(read.colour.width, 8);  // turned
@@ -350,7 +350,7 @@ TEST(PictureMetadata, JfifDensityUnits) {
 
 TEST(PictureMetadata, DamagedJpegProfilesAndExifAreLeftOutWithOneWarning) {
     const Bytes profile = Profile("RGB ", 3000);
-    const Bytes a = Part(profile, 0, 1000), b = Part(profile, 1000, 3000);
+    const Bytes a = Slice(profile, 0, 1000), b = Slice(profile, 1000, 3000);
     Bytes lying = profile;
     lying[2] ^= 1;
     const std::string damaged = "the JPEG colour profile (APP2) is damaged (";
