@@ -79,12 +79,13 @@ struct JpegSessionState {
 
 namespace {
 
-// The warnings that mean the file is damaged; libjpeg would go on with
-// made-up data. The others (an unknown JFIF version or Adobe transform)
-// say nothing about the pixels.
+// What starts an APP1 segment of EXIF and an APP2 segment of a profile.
 constexpr std::uint8_t kExifMark[6] = {'E', 'x', 'i', 'f', 0, 0};
 constexpr std::uint8_t kIccMark[12] = {'I', 'C', 'C', '_', 'P', 'R', 'O', 'F', 'I', 'L', 'E', 0};
 
+// The warnings that mean the file is damaged; libjpeg would go on with
+// made-up data. The others (an unknown JFIF version or Adobe transform)
+// say nothing about the pixels.
 bool IsDamage(int code) {
     switch (code) {
         case JWRN_JPEG_EOF: case JWRN_HIT_MARKER: case JWRN_HUFF_BAD_CODE: case JWRN_EXTRANEOUS_DATA:
@@ -253,7 +254,8 @@ boolean ReadApp1(j_decompress_ptr cinfo) {
 // number from 1 and the count of parts, then its bytes), before the first
 // scan. A part that disagrees with the others spoils the profile, whose
 // fault is kept for the header's end; the parts together are bounded by
-// kMostProfileBytes.
+// kMostProfileBytes. Memory that cannot be had is caught here, where it is
+// asked for, and leaves the profile out: nothing is thrown into libjpeg.
 boolean ReadApp2(j_decompress_ptr cinfo) {
     JpegSessionState* s = State(reinterpret_cast<j_common_ptr>(cinfo));
     const std::size_t payloadSize = GatherSegment(cinfo, s);
