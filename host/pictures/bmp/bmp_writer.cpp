@@ -41,9 +41,10 @@ BmpFileLayout BmpLayoutFor(std::int64_t width, std::int64_t height, bool alpha, 
         } else {
             layout.srgbIntent = metadata->srgbIntent;
         }
-        if (layout.profile != nullptr || layout.srgbIntent) layout.infoBytes = kV5Bytes;
     }
-    if (layout.infoBytes != kV5Bytes) layout.infoBytes = alpha ? kV4Bytes : kV3Bytes;
+    // A V5 header only for a colour space of the picture's own.
+    const bool v5 = layout.profile != nullptr || layout.srgbIntent;
+    layout.infoBytes = v5 ? kV5Bytes : alpha ? kV4Bytes : kV3Bytes;
     layout.headerBytes = 14 + layout.infoBytes;
     layout.fileBytes = layout.headerBytes + rowBytes + layout.profileBytes;
     if (layout.fileBytes > kMostBmpBytes) {
