@@ -1,14 +1,17 @@
 // kzhost's picture reading on arbitrary bytes, with a 1-megapixel limit as
 // kzhost's --max-pixels would set it: a PictureError or a picture that
-// agrees with its header, keeps the invariants, and (up to 4,096 pixels)
-// encodes to a PNG and a BMP that decode back to the same pixels. Small
-// limits keep each input cheap, so that a short run goes deep.
+// agrees with its header, keeps the invariants (its metadata among them: a
+// sound profile and EXIF block within their bounds), and (up to 4,096
+// pixels) encodes to a PNG and a BMP that decode back to the same pixels
+// and to the metadata that each format holds. Small limits keep each input
+// cheap, so that a short run goes deep.
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
 
 #include "host/pictures/picture_codec.h"
 #include "host/pictures/picture_encode.h"
+#include "host/pictures/picture_metadata.h"
 #include "fuzz/require.h"
 
 namespace {
@@ -17,6 +20,23 @@ namespace {
 // instrumentation, and a few bytes of a 1-bit PNG or an RLE BMP make
 // megapixels: larger pictures get the decode's checks only.
 constexpr std::size_t kRoundTripPixels = 1 << 12;
+
+// What of `m` a PNG file (grey or colour) or a BMP file gives back.
+kzhost::PictureMetadata Kept(const kzhost::PictureMetadata& m, kzhost::OutputFormat format, bool grey) {
+    kzhost::PictureMetadata kept;
+    const kzhost::ProfileSpace space = kzhost::ProfileSpaceOf(m.iccProfile);
+    if (format == kzhost::OutputFormat::Png) {
+        kept = m;
+        if (space != (grey ? kzhost::ProfileSpace::Grey : kzhost::ProfileSpace::Rgb)) kept.iccProfile.clear();
+        if (!kept.iccProfile.empty()) kept.srgbIntent.reset();
+        return kept;
+    }
+    if (space == kzhost::ProfileSpace::Rgb) kept.iccProfile = m.iccProfile;
+    if (kept.iccProfile.empty()) kept.srgbIntent = m.srgbIntent;
+    kept.density = kzhost::PictureDensity{2835, 2835, kzhost::DensityUnit::PerMetre};  // 72 dpi unless given
+    if (m.density && m.density->unit == kzhost::DensityUnit::PerMetre) kept.density = m.density;
+    return kept;
+}
 
 }  // namespace
 
@@ -42,6 +62,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             REQUIRE(p[0] == p[1] && p[1] == p[2]);
         }
     }
+    const kzhost::PictureMetadata& m = picture.metadata;
+    REQUIRE(m.iccProfile.empty() ||
+            (m.iccProfile.size() <= kzhost::kMostProfileBytes && kzhost::CheckIccProfile(m.iccProfile.data(), m.iccProfile.size()).empty()));
+    REQUIRE(m.exif.empty() || (m.exif.size() <= kzhost::kMostExifBytes && kzhost::IsTiffHeader(m.exif.data(), m.exif.size())));
+    // A JPEG is turned upright, and its EXIF says so.
+    if (info.format == kzhost::InputFormat::Jpeg) REQUIRE(kzhost::ExifOrientation(m.exif.data(), m.exif.size()) <= 1);
+    REQUIRE(!m.density || (m.density->x > 0 && m.density->y > 0));
     if (pixels > kRoundTripPixels) return 0;
     for (kzhost::OutputFormat format : {kzhost::OutputFormat::Png, kzhost::OutputFormat::Bmp}) {
         const std::vector<std::uint8_t> file = kzhost::EncodePictureFile(picture, format);
@@ -49,6 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             kzhost::OpenPicture(kzhost::MemorySource(file.data(), file.size()), file.size(), limits)->Decode({});
         REQUIRE(back.colour.pixels == picture.colour.pixels);
         REQUIRE(back.alpha == picture.alpha);
+        REQUIRE(back.warnings.empty());
+        REQUIRE(back.metadata == Kept(m, format, picture.grey));
         if (format == kzhost::OutputFormat::Png) REQUIRE(back.grey == picture.grey);
     }
     return 0;

@@ -183,6 +183,7 @@ void FilterOne(const Context& context, const Job& job) {
         shape.height = source.height;
         shape.alpha = picture.alpha.empty() ? nullptr : picture.alpha.data();
         shape.greyIfAllGrey = picture.grey;
+        shape.metadata = &picture.metadata;
         ResultSink sink;
         sink.write = [&](const std::uint8_t* data, std::size_t size) { pending.Write(data, size); };
         sink.writeAt = [&](std::uint64_t offset, const std::uint8_t* data, std::size_t size) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/pictures/picture.h"
+#include "host/pictures/picture_metadata.h"
 
 namespace kzhost {
 
@@ -17,6 +18,8 @@ struct PictureFile {
     std::vector<std::uint8_t> alpha;
     // The file stores greyscale: every colour pixel has R = G = B.
     bool grey = false;
+    // The profile, resolution, colour chunks and EXIF that the result keeps.
+    PictureMetadata metadata;
     // What the reader left out of a file it could still read (a damaged
     // chunk it dropped), one line each, without the file's name.
     std::vector<std::string> warnings;

@@ -11,7 +11,7 @@ namespace {
 class BmpCoder : public ResultCoder {
 public:
     BmpCoder(const ResultShape& shape, const ResultSink& sink)
-        : layout_(BmpLayoutFor(shape.width, shape.height, shape.alpha != nullptr)), alpha_(shape.alpha),
+        : layout_(BmpLayoutFor(shape.width, shape.height, shape.alpha != nullptr, shape.metadata)), alpha_(shape.alpha),
           writeAt_(sink.writeAt) {
         const std::vector<std::uint8_t> head = BmpHeader(layout_);
         writeAt_(0, head.data(), head.size());
@@ -27,7 +27,12 @@ public:
         return [this, at, rows = std::move(rows)] { writeAt_(at, rows.data(), rows.size()); };
     }
 
-    void End() override {}
+    // The colour profile, after the rows, when the file carries one.
+    void End() override {
+        if (layout_.profileBytes > 0) {
+            writeAt_(layout_.ProfileOffset(), layout_.profile, static_cast<std::size_t>(layout_.profileBytes));
+        }
+    }
 
 private:
     BmpFileLayout layout_;

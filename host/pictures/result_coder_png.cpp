@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/pictures/png/png_file_writer.h"
+#include "host/pictures/png/png_metadata_chunks.h"
 #include "host/pictures/png/png_samples.h"
 #include "host/pictures/png/png_strip_coder.h"
 #include "host/pictures/result_coder.h"
@@ -16,7 +17,15 @@ public:
     PngCoder(const ResultShape& shape, bool grey, const ResultSink& sink)
         : width_(static_cast<std::size_t>(shape.width)), alpha_(shape.alpha), grey_(grey),
           channels_(PngChannelsOf(grey, shape.alpha != nullptr)),
-          file_(shape.width, shape.height, PngColourTypeOf(grey, shape.alpha != nullptr), sink.write) {}
+          file_(shape.width, shape.height, PngColourTypeOf(grey, shape.alpha != nullptr), sink.write) {
+        // What the input carried, here where the file's colour type is known.
+        if (shape.metadata != nullptr) {
+            WritePngMetadataChunks(*shape.metadata, PngColourTypeOf(grey, shape.alpha != nullptr),
+                                   [this](const char* type, const std::uint8_t* data, std::size_t size) {
+                                       file_.Chunk(type, data, size);
+                                   });
+        }
+    }
 
     OrderedWorkers::Delivery Code(const ResultStrip& strip) const override {
         const std::size_t rgbBytes = width_ * 3;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "host/pictures/picture_metadata.h"
 #include "host/pictures/picture_types.h"
 
 namespace kzhost {
@@ -24,6 +25,9 @@ struct ResultShape {
     // one only the whole result tells: until a pixel that is not grey comes,
     // the strips are held (their R alone) and nothing is written.
     bool greyIfAllGrey = false;
+    // What the result carries beside its pixels (the input's), kept by the
+    // caller until Finish returns; nullptr: nothing.
+    const PictureMetadata* metadata = nullptr;
 };
 
 // Where the encoded bytes go: PNG in order through `write`, BMP (whose rows

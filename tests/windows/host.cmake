@@ -32,6 +32,7 @@ add_executable(kzhost_tests
   ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_drop_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_console_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_pictures_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_metadata_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_process.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/test_files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/test_pictures.cpp)

@@ -69,7 +69,27 @@ struct Layout {
     std::vector<std::uint8_t> palette;  // B, G, R per entry
     std::uint64_t pixelOffset = 0;
     std::uint64_t stride = 0;
+    // Pixels per metre, 0 when not given; a V5 header's colour space and,
+    // for an embedded profile, where it lies in the file.
+    std::uint32_t xPerMetre = 0, yPerMetre = 0;
+    std::uint32_t colourSpace = 0, intent = 0;
+    std::uint64_t profileOffset = 0, profileBytes = 0;
 };
+
+constexpr std::uint32_t kBmpV5Bytes = 124;
+constexpr std::uint32_t kSpaceSrgb = 0x73524742;     // 'sRGB'
+constexpr std::uint32_t kSpaceWindows = 0x57696E20;  // 'Win ': the system's, sRGB
+constexpr std::uint32_t kSpaceEmbedded = 0x4D424544;  // 'MBED'
+
+// A V5 header's rendering intent as PNG's sRGB chunk numbers it.
+std::uint8_t SrgbIntentOf(std::uint32_t intent) {
+    switch (intent) {
+        case 2: return 1;  // graphics: relative colorimetric
+        case 1: return 2;  // business: saturation
+        case 8: return 3;  // absolute colorimetric
+        default: return 0;  // images: perceptual
+    }
+}
 
 // The headers from `data`, the file's first `size` bytes: all of them, or
 // kMostHeaderBytes of a longer file.
@@ -99,6 +119,17 @@ Layout Parse(const std::uint8_t* data, std::size_t size) {
         planes = static_cast<int>(Le16(h + 12));
         b.bitCount = static_cast<int>(Le16(h + 14));
         b.compression = Le32(h + 16);
+        const std::uint32_t x = Le32(h + 24), y = Le32(h + 28);
+        if (x > 0 && y > 0 && x <= 0x7FFFFFFFu && y <= 0x7FFFFFFFu) {
+            b.xPerMetre = x;
+            b.yPerMetre = y;
+        }
+    }
+    if (headerSize == kBmpV5Bytes) {
+        b.colourSpace = Le32(h + 56);
+        b.intent = Le32(h + 108);
+        b.profileOffset = 14 + static_cast<std::uint64_t>(Le32(h + 112));
+        b.profileBytes = Le32(h + 116);
     }
     if (b.width <= 0 || b.height <= 0) {
         throw PictureError("the BMP header gives an impossible size (" + std::to_string(b.width) + " \u00D7 " +
@@ -252,15 +283,49 @@ void ConvertPixels(const Layout& b, const std::uint8_t* in, std::size_t count, s
     }
 }
 
+// The resolution and the colour space that the headers give, and a V5
+// header's embedded profile, read from its place in the file (before or
+// after the pixels) once it is found within the file and within
+// kMostProfileBytes; a damaged one is left out with a warning.
+void ReadMetadata(ByteReader& bytes, const Layout& b, PictureFile& picture) {
+    PictureMetadata& metadata = picture.metadata;
+    if (b.xPerMetre != 0) metadata.density = PictureDensity{b.xPerMetre, b.yPerMetre, DensityUnit::PerMetre};
+    if (b.colourSpace == kSpaceSrgb || b.colourSpace == kSpaceWindows) metadata.srgbIntent = SrgbIntentOf(b.intent);
+    if (b.colourSpace != kSpaceEmbedded) return;
+    std::string fault;
+    if (b.profileBytes > kMostProfileBytes) {
+        fault = "is larger than kzhost keeps (" + std::to_string(b.profileBytes) + " bytes)";
+    } else if (b.profileOffset > bytes.size() || b.profileBytes > bytes.size() - b.profileOffset) {
+        fault = "lies outside the file";
+    } else {
+        std::vector<std::uint8_t> profile(static_cast<std::size_t>(b.profileBytes));
+        bytes.Seek(b.profileOffset);
+        bytes.Read(profile.data(), profile.size());
+        fault = CheckIccProfile(profile.data(), profile.size());
+        if (fault.empty()) {
+            metadata.iccProfile = std::move(profile);
+            return;
+        }
+        fault = "is damaged (" + fault + ")";
+    }
+    picture.warnings.push_back("the BMP colour profile " + fault + " and is left out");
+}
+
 class Reader final : public PictureReader {
 public:
     explicit Reader(ByteReader bytes) : bytes_(std::move(bytes)), layout_(ReadLayout(bytes_)) {}
     PictureInfo Info() const override {
         return PictureInfo{InputFormat::Bmp, layout_.width, layout_.height, layout_.alpha.mask != 0};
     }
-    PictureFile Decode(const ProgressFn& progress) override;
+    PictureFile Decode(const ProgressFn& progress) override {
+        PictureFile picture = DecodePixels(progress);
+        ReadMetadata(bytes_, layout_, picture);
+        return picture;
+    }
 
 private:
+    PictureFile DecodePixels(const ProgressFn& progress);
+
     ByteReader bytes_;
     Layout layout_;
 };
@@ -273,7 +338,7 @@ bool LooksLikeBmp(const std::uint8_t* data, std::size_t size) {
 
 PictureReaderPtr OpenBmp(ByteReader bytes) { return std::make_unique<Reader>(std::move(bytes)); }
 
-PictureFile Reader::Decode(const ProgressFn& progress) {
+PictureFile Reader::DecodePixels(const ProgressFn& progress) {
     const Layout& b = layout_;
     if (b.compression == kBiRle8 || b.compression == kBiRle4) return DecodeRle(bytes_, b, progress);
     const std::uint64_t size = bytes_.size();

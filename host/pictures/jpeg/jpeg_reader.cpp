@@ -83,6 +83,14 @@ PictureFile Reader::Decode(const ProgressFn& progress) {
     }
     session_.Finish();
     ApplyOrientation(picture, header.orientation);
+    // The result is upright: its EXIF says so, and its density follows
+    // the turn.
+    picture.metadata = std::move(header_.metadata);  // Decode is called once
+    picture.warnings = header.warnings;
+    SetExifUpright(picture.metadata.exif);
+    if (OrientationSwapsSides(header.orientation) && picture.metadata.density) {
+        std::swap(picture.metadata.density->x, picture.metadata.density->y);
+    }
     if (progress) progress(1.0);
     return picture;
 }

@@ -21,12 +21,14 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include <jpeglib.h>
 #include <jerror.h>
 
 #include "host/pictures/jpeg/exif_orientation.h"
 #include "host/pictures/jpeg/jpeg_scan_walk.h"
+#include "host/pictures/picture_metadata.h"
 #include "host/pictures/picture_size.h"
 
 #if defined(_MSC_VER)
@@ -62,11 +64,24 @@ struct JpegSessionState {
     int orientation = 1;
     bool exifSeen = false;
     bool headerRead = false;  // the first scan reached: EXIF after it is not read
-    // An APP1 segment's payload, gathered from the source's pieces.
+    // The first EXIF block's TIFF structure; whether it had none.
+    std::vector<std::uint8_t> exif;
+    bool exifDamaged = false;
+    // The colour profile's parts from the APP2 segments, by sequence number
+    // (1 to count), and what is wrong with them.
+    std::vector<std::vector<std::uint8_t>> iccParts;
+    int iccCount = 0;
+    std::size_t iccBytes = 0;
+    const char* iccFault = nullptr;
+    // An APP1 or APP2 segment's payload, gathered from the source's pieces.
     std::uint8_t segment[65535];
 };
 
 namespace {
+
+// What starts an APP1 segment of EXIF and an APP2 segment of a profile.
+constexpr std::uint8_t kExifMark[6] = {'E', 'x', 'i', 'f', 0, 0};
+constexpr std::uint8_t kIccMark[12] = {'I', 'C', 'C', '_', 'P', 'R', 'O', 'F', 'I', 'L', 'E', 0};
 
 // The warnings that mean the file is damaged; libjpeg would go on with
 // made-up data. The others (an unknown JFIF version or Adobe transform)
@@ -189,12 +204,9 @@ unsigned NextByte(j_decompress_ptr cinfo) {
     return *src->next_input_byte++;
 }
 
-// APP1: the EXIF orientation, from the first EXIF segment before the first
-// scan, before or after the frame header, as ImageMagick takes it. The segment is gathered from the
-// source's pieces; one that the file cuts short makes the source report the
-// end of the data.
-boolean ReadApp1(j_decompress_ptr cinfo) {
-    JpegSessionState* s = State(reinterpret_cast<j_common_ptr>(cinfo));
+// A segment's payload into s->segment, gathered from the source's pieces;
+// one that the file cuts short makes the source report the end of the data.
+std::size_t GatherSegment(j_decompress_ptr cinfo, JpegSessionState* s) {
     jpeg_source_mgr* src = cinfo->src;
     const unsigned high = NextByte(cinfo);
     const std::size_t length = high << 8 | NextByte(cinfo);
@@ -208,13 +220,80 @@ boolean ReadApp1(j_decompress_ptr cinfo) {
         src->bytes_in_buffer -= n;
         got += n;
     }
+    return payloadSize;
+}
+
+// APP1: the EXIF orientation and block, from the first EXIF segment before
+// the first scan, before or after the frame header, as ImageMagick takes
+// it.
+boolean ReadApp1(j_decompress_ptr cinfo) {
+    JpegSessionState* s = State(reinterpret_cast<j_common_ptr>(cinfo));
+    const std::size_t payloadSize = GatherSegment(cinfo, s);
     const std::uint8_t* payload = s->segment;
     if (!s->exifSeen && !s->headerRead && payloadSize >= 6) {
         const int orientation = ReadExifOrientation(payload, payloadSize);
         if (payload[0] == 'E' && payload[1] == 'x') {
             s->exifSeen = true;
             s->orientation = orientation;
+            if (std::memcmp(payload, kExifMark, sizeof kExifMark) == 0 &&
+                IsTiffHeader(payload + sizeof kExifMark, payloadSize - sizeof kExifMark)) {
+                try {
+                    s->exif.assign(payload + sizeof kExifMark, payload + payloadSize);
+                } catch (...) {  // no memory: the block is left out
+                    s->exifDamaged = true;
+                }
+            } else {
+                s->exifDamaged = true;
+            }
         }
+    }
+    return TRUE;
+}
+
+// APP2: a part of the colour profile ("ICC_PROFILE", a zero, its sequence
+// number from 1 and the count of parts, then its bytes), before the first
+// scan. A part that disagrees with the others spoils the profile, whose
+// fault is kept for the header's end; the parts together are bounded by
+// kMostProfileBytes. Memory that cannot be had is caught here, where it is
+// asked for, and leaves the profile out: nothing is thrown into libjpeg.
+boolean ReadApp2(j_decompress_ptr cinfo) {
+    JpegSessionState* s = State(reinterpret_cast<j_common_ptr>(cinfo));
+    const std::size_t payloadSize = GatherSegment(cinfo, s);
+    const std::uint8_t* payload = s->segment;
+    constexpr std::size_t kHead = sizeof kIccMark + 2;
+    if (s->headerRead || payloadSize < sizeof kIccMark || std::memcmp(payload, kIccMark, sizeof kIccMark) != 0) {
+        return TRUE;
+    }
+    if (s->iccFault != nullptr) return TRUE;
+    const char* fault = nullptr;
+    const int sequence = payloadSize >= kHead ? payload[sizeof kIccMark] : 0;
+    const int count = payloadSize >= kHead ? payload[sizeof kIccMark + 1] : 0;
+    if (sequence == 0 || count == 0 || sequence > count) {
+        fault = "a part is numbered wrongly";
+    } else if (s->iccCount != 0 && count != s->iccCount) {
+        fault = "its parts disagree on their count";
+    } else if (s->iccBytes + (payloadSize - kHead) > kMostProfileBytes) {
+        fault = "it is larger than kzhost keeps";
+    } else {
+        try {
+            if (s->iccParts.empty()) s->iccParts.resize(static_cast<std::size_t>(count));
+            std::vector<std::uint8_t>& part = s->iccParts[static_cast<std::size_t>(sequence - 1)];
+            if (!part.empty()) {
+                fault = "a part comes twice";
+            } else if (payloadSize == kHead) {
+                fault = "a part is empty";
+            } else {
+                part.assign(payload + kHead, payload + payloadSize);
+                s->iccCount = count;
+                s->iccBytes += part.size();
+            }
+        } catch (...) {
+            fault = "there is not enough memory for it";
+        }
+    }
+    if (fault != nullptr) {
+        s->iccFault = fault;
+        s->iccParts.clear();
     }
     return TRUE;
 }
@@ -232,6 +311,7 @@ bool GuardedCreate(JpegSessionState* s) {
     s->source.term_source = TermSource;
     s->cinfo.src = &s->source;
     jpeg_set_marker_processor(&s->cinfo, JPEG_APP0 + 1, ReadApp1);
+    jpeg_set_marker_processor(&s->cinfo, JPEG_APP0 + 2, ReadApp2);
     return true;
 }
 
@@ -349,6 +429,48 @@ std::string Message(const JpegSessionState& s) {
     throw PictureError(Message(s));
 }
 
+// The profile's parts joined, the EXIF block and the JFIF density, into
+// the header; what is wrong with them as warnings.
+void ReadMetadata(JpegSessionState& s, JpegHeader& header) {
+    PictureMetadata& metadata = header.metadata;
+    const char* profileFault = s.iccFault;
+    if (profileFault == nullptr && !s.iccParts.empty()) {
+        for (const std::vector<std::uint8_t>& part : s.iccParts) {
+            if (part.empty()) profileFault = "a part is missing";
+        }
+    }
+    if (profileFault == nullptr && !s.iccParts.empty()) {
+        std::vector<std::uint8_t> profile;
+        profile.reserve(s.iccBytes);
+        for (const std::vector<std::uint8_t>& part : s.iccParts) profile.insert(profile.end(), part.begin(), part.end());
+        const std::string fault = CheckIccProfile(profile.data(), profile.size());
+        if (fault.empty()) {
+            metadata.iccProfile = std::move(profile);
+        } else {
+            header.warnings.push_back("the JPEG colour profile (APP2) is damaged (" + fault + ") and is left out");
+        }
+    } else if (profileFault != nullptr) {
+        header.warnings.push_back(std::string("the JPEG colour profile (APP2) is damaged (") + profileFault +
+                                  ") and is left out");
+    }
+    s.iccParts.clear();
+    if (s.exifDamaged) header.warnings.push_back("the JPEG EXIF block (APP1) has no TIFF header and is left out");
+    metadata.exif = std::move(s.exif);
+    const jpeg_decompress_struct& c = s.cinfo;
+    if (c.saw_JFIF_marker && c.X_density > 0 && c.Y_density > 0) {
+        PictureDensity density{c.X_density, c.Y_density, DensityUnit::PerMetre};
+        switch (c.density_unit) {
+            case 1: density.x = PerMetreFromPerInch(c.X_density); density.y = PerMetreFromPerInch(c.Y_density); break;
+            case 2:
+                density.x = PerMetreFromPerCentimetre(c.X_density);
+                density.y = PerMetreFromPerCentimetre(c.Y_density);
+                break;
+            default: density.unit = DensityUnit::AspectOnly; break;
+        }
+        metadata.density = density;
+    }
+}
+
 }  // namespace
 
 JpegSession::JpegSession(ByteReader& bytes) : state_(new JpegSessionState()) {
@@ -386,6 +508,7 @@ JpegHeader JpegSession::ReadHeader() {
     for (int i = 0; i < c.num_components; ++i) {
         header.blocks += static_cast<std::uint64_t>(c.comp_info[i].width_in_blocks) * c.comp_info[i].height_in_blocks;
     }
+    ReadMetadata(*s, header);
     return header;
 }
 

@@ -5,8 +5,11 @@
 // that they code recorded. Plain C++; libjpeg's types stay in the .cpp.
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "host/pictures/byte_reader.h"
+#include "host/pictures/picture_metadata.h"
 #include "host/pictures/picture_types.h"
 
 namespace kzhost {
@@ -30,6 +33,11 @@ struct JpegHeader {
     int components = 0;                  // 1 (grey), 3 (colour) or 4 (CMYK)
     int orientation = 1;                 // EXIF, from an APP1 before the first scan
     std::uint64_t blocks = 0;            // 8 x 8 blocks of every component together
+    // The colour profile (APP2), the first EXIF block (APP1) and the JFIF
+    // density, as stored (the EXIF orientation as the file gives it); what
+    // was left out of them, one line each.
+    PictureMetadata metadata;
+    std::vector<std::string> warnings;
 };
 
 struct JpegSessionState;

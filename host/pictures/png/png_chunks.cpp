@@ -7,6 +7,7 @@
 #include "host/pictures/picture_bytes.h"
 #include "host/pictures/picture_types.h"
 #include "host/pictures/png/png_format.h"
+#include "host/pictures/png/png_metadata_chunks.h"
 
 namespace kzhost {
 namespace {
@@ -56,15 +57,20 @@ PngChunk PngChunkWalk::Next() {
     const std::uint32_t length = Be32(at);
     const std::uint32_t type = Be32(at + 4);
     auto computed = static_cast<std::uint32_t>(libdeflate_crc32(0, at + 4, 4));
+    const std::uint64_t chunkOffset = offset_;
+    const std::uint32_t mostMetadata = PngMostMetadataBytes(type);
+    const bool held = ((type == kPngIhdr || type == kPngPlte || type == kPngTrns) && length <= kPngMostHeldBytes) ||
+                      (mostMetadata != 0 && length <= mostMetadata);
+    offset_ += 12 + static_cast<std::uint64_t>(length);
     const std::uint8_t* data = nullptr;
-    if ((type == kPngIhdr || type == kPngPlte || type == kPngTrns) && length <= kPngMostHeldBytes) {
+    if (held) {
         held_.resize(std::max<std::size_t>(length, 1));
         bytes_.Read(held_.data(), length);
         data = held_.data();
         computed = static_cast<std::uint32_t>(libdeflate_crc32(computed, data, length));
     } else if (PngChunkIsAncillary(type) && type != kPngTrns) {
         // Nothing of it is used, whatever its CRC: passed over unread.
-        bytes_.Seek(offset_ + 8 + length);
+        return PngChunk{type, nullptr, length, true, chunkOffset};
     } else {
         for (std::size_t left = length; left > 0;) {
             const std::uint8_t* piece = nullptr;
@@ -73,9 +79,6 @@ PngChunk PngChunkWalk::Next() {
             left -= n;
         }
     }
-    const std::uint64_t chunkOffset = offset_;
-    offset_ += 12 + static_cast<std::uint64_t>(length);
-    if (PngChunkIsAncillary(type) && type != kPngTrns) return PngChunk{type, nullptr, length, true, chunkOffset};
     std::uint8_t stored[4];
     bytes_.Read(stored, 4);
     return PngChunk{type, data, length, Be32(stored) == computed, chunkOffset};
@@ -145,6 +148,10 @@ void WalkChunks(PngChunkWalk& walk, PngLayout& layout, std::vector<std::string>&
                 std::find(warnings.begin(), warnings.end(), kTrnsLeftOut) == warnings.end()) {
                 warnings.push_back(kTrnsLeftOut);
             }
+            if (PngMostMetadataBytes(chunk.type) != 0) {
+                warnings.push_back("the PNG chunk " + PngChunkName(chunk.type) +
+                                   " has a bad checksum (CRC) and is left out");
+            }
             continue;
         }
         if (chunk.type == kPngIend) {
@@ -187,6 +194,8 @@ void WalkChunks(PngChunkWalk& walk, PngLayout& layout, std::vector<std::string>&
                 throw PictureError("the PNG transparency chunk (tRNS) has a wrong length");
             }
             layout.trns.assign(chunk.data, chunk.data + chunk.length);
+        } else if (PngMostMetadataBytes(chunk.type) != 0) {
+            ReadPngMetadataChunk(chunk.type, chunk.data, chunk.length, !dataSeen, layout.metadata, warnings);
         } else if (!PngChunkIsAncillary(chunk.type)) {
             throw PictureError("the PNG file has a chunk " + PngChunkName(chunk.type) +
                                " that is needed to read the picture and that kzhost does not know");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/pictures/byte_reader.h"
+#include "host/pictures/picture_metadata.h"
 
 namespace kzhost {
 
@@ -20,12 +21,13 @@ constexpr std::uint32_t kPngMostHeldBytes = 256 * 3;
 
 struct PngChunk {
     std::uint32_t type;
-    // The data of IHDR, PLTE and tRNS of at most kPngMostHeldBytes, else
-    // null; valid until the walk's next chunk.
+    // The data of IHDR, PLTE and tRNS of at most kPngMostHeldBytes, and of
+    // a metadata chunk within its bound (png_metadata_chunks.h), else null;
+    // valid until the walk's next chunk.
     const std::uint8_t* data;
     std::uint32_t length;
-    // An ancillary chunk other than tRNS is passed over unread, nothing of
-    // it being used: its CRC is not computed, and crcOk is true.
+    // Another ancillary chunk other than tRNS is passed over unread, nothing
+    // of it being used: its CRC is not computed, and crcOk is true.
     bool crcOk;
     std::uint64_t offset;  // of the chunk's length field in the file
 };
@@ -75,13 +77,15 @@ struct PngLayout {
     // holding idatBytes of data together.
     std::uint64_t idatStart = 0, idatEnd = 0;
     std::uint64_t idatBytes = 0;
+    // What the metadata chunks carry, each sound one's content.
+    PictureMetadata metadata;
 };
 
 // The chunks after IHDR up to the picture data (the first IDAT, or IEND),
 // which holds all that tells the picture's kind: its palette and its
 // transparency. A damaged critical chunk is an error; a damaged ancillary
-// one is skipped, and a damaged tRNS, which would change the picture, is
-// named in `warnings`.
+// one is skipped, and a damaged tRNS, which would change the picture, or a
+// damaged metadata chunk is named in `warnings`.
 void ReadPngChunksBeforeData(PngChunkWalk& walk, PngLayout& layout, std::vector<std::string>& warnings);
 // The rest, from where ReadPngChunksBeforeData stopped to IEND, with the
 // same checks.

@@ -12,16 +12,19 @@
 namespace kzhost {
 
 // A PNG file around its coded strips, in order: the signature and header,
-// the strips' deflate data in IDAT chunks, the stream's checksum and IEND.
+// the caller's chunks, the strips' deflate data in IDAT chunks, the
+// stream's checksum and IEND.
 class PngFileWriter {
 public:
     // colourType: 0 grey, 2 RGB, 4 grey and alpha, 6 RGBA.
     PngFileWriter(std::int64_t width, std::int64_t height, int colourType, const ByteSink& sink);
+    // A chunk of the caller's after the header, before the picture data:
+    // only before the first Strip.
+    void Chunk(const char* type, const std::uint8_t* data, std::size_t size);
     void Strip(const PngStripCode& strip);
     void End();
 
 private:
-    void Chunk(const char* type, const std::uint8_t* data, std::size_t size);
     void Picture(const std::uint8_t* data, std::size_t size);
     void Flush();
 

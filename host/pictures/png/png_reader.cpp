@@ -185,7 +185,7 @@ public:
     // fault in those chunks is told by Decode, so that the size is checked
     // first, as the header alone tells it.
     explicit Reader(ByteReader bytes)
-        : bytes_(std::move(bytes)), walk_(bytes_), layout_{ReadPngHeader(walk_), {}, {}, 0, 0, 0} {
+        : bytes_(std::move(bytes)), walk_(bytes_), layout_{ReadPngHeader(walk_), {}, {}, 0, 0, 0, {}} {
         try {
             ReadPngChunksBeforeData(walk_, layout_, warnings_);
         } catch (const PictureError&) {
@@ -313,6 +313,7 @@ PictureFile Reader::DecodeRows(PngInflater& inflater, const ProgressFn& progress
     const std::uint64_t rawBytes = RawBytes(h, passes, passCount, &maxRow);
     PictureFile picture;
     picture.warnings = warnings_;
+    picture.metadata = layout.metadata;
     const bool alpha = HasAlpha(layout);
     picture.colour.width = static_cast<std::int32_t>(h.width);
     picture.colour.height = static_cast<std::int32_t>(h.height);

@@ -3,6 +3,8 @@
 target_sources(${name} PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/png_reader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/png_chunks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/png_metadata_read.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/png_metadata_write.cpp
   ${CMAKE_CURRENT_LIST_DIR}/png_inflate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/png_samples.cpp
   ${CMAKE_CURRENT_LIST_DIR}/png_file_writer.cpp

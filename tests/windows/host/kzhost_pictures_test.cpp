@@ -1,5 +1,5 @@
 // kzhost run on pictures that other readers read: a PNG whose damaged tRNS
-// is left out with one line on stderr, and a run-length compressed BMP whose
+// (and damaged iCCP) is left out with one line on stderr each, and a run-length compressed BMP whose
 // skipped pixels stay transparent in a PNG result.
 #include <gtest/gtest.h>
 
@@ -57,6 +57,10 @@ TEST(KzhostRunPictures, ADamagedTransparencyChunkIsLeftOutWithOneLineOnStderr) {
     EXPECT_NE(outcome.err.find("kzhost: " + in +
                                ": warning: the PNG transparency chunk (tRNS) has a bad checksum (CRC) and is left "
                                "out; the picture is read as opaque\n"),
+              std::string::npos)
+        << outcome.err;
+    // The damaged profile too, on a line of its own.
+    EXPECT_NE(outcome.err.find("kzhost: " + in + ": warning: the PNG chunk iCCP has a bad checksum (CRC) and is left out\n"),
               std::string::npos)
         << outcome.err;
     const std::vector<std::uint8_t> written = ReadBytes(folder / "out.png");

@@ -1,6 +1,7 @@
 // A damaged chunk, told by its CRC, as other PNG readers take it: an
 // ancillary chunk the picture does not need is skipped, a critical one is
-// refused, and tRNS, which changes the picture, is left out with a warning.
+// refused, and tRNS, which changes the picture, is left out with a warning
+// (as a damaged metadata chunk is: png_metadata_test.cpp).
 #include <gtest/gtest.h>
 
 #include "native/host/pictures/picture_fixtures.h"
@@ -34,7 +35,7 @@ Bytes Chunks(std::initializer_list<Bytes> chunks) {
 const Bytes kPalette = fixtures::PngChunk("PLTE", {200, 0, 0, 0, 200, 0, 0, 0, 200});
 
 TEST(PngDamagedChunks, AncillaryChunksThePictureDoesNotNeedAreSkipped) {
-    const Bytes iccp = fixtures::PngChunk("iCCP", {'s', 'R', 'G', 'B', 0, 0, 0x78, 0x9C, 3, 0, 0, 0, 0, 1});
+    const Bytes bkgd = fixtures::PngChunk("bKGD", {0, 1, 0, 2, 0, 3});
     const Bytes clli = fixtures::PngChunk("cLLI", {0, 0, 0x27, 0x10, 0, 0, 0x03, 0xE8});
     const Bytes mdcv = fixtures::PngChunk("mDCV", Bytes(24, 7));
     const Bytes text = fixtures::PngChunk("tEXt", {'a', 0, 'b'});
@@ -44,8 +45,8 @@ TEST(PngDamagedChunks, AncillaryChunksThePictureDoesNotNeedAreSkipped) {
         Bytes extra;
     };
     const Case cases[] = {
-        {"iCCP", 2, iccp}, {"cLLI", 2, clli}, {"mDCV", 6, mdcv}, {"tEXt", 0, text},
-        {"iCCP", 3, Chunks({iccp, kPalette})},
+        {"bKGD", 2, bkgd}, {"cLLI", 2, clli}, {"mDCV", 6, mdcv}, {"tEXt", 0, text},
+        {"bKGD", 3, Chunks({kPalette, fixtures::PngChunk("bKGD", {1})})},
         {"tRNS", 6, fixtures::PngChunk("tRNS", {0, 1, 0, 2, 0, 3})},  // alpha is there already: nothing to say
     };
     for (const Case& c : cases) {

@@ -1,0 +1,147 @@
+// The metadata chunks read: each checked as it comes, the colour profile
+// inflated with a bound that its own header gives before any of its memory
+// is taken.
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "host/pictures/picture_bytes.h"
+#include "host/pictures/png/png_chunks.h"
+#include "host/pictures/png/png_inflate.h"
+#include "host/pictures/png/png_metadata_chunks.h"
+
+namespace kzhost {
+namespace {
+
+constexpr std::size_t kIccHeaderBytes = 128;
+constexpr std::size_t kMostProfileNameBytes = 79;
+
+std::string LeftOut(std::uint32_t type, const std::string& why) {
+    return "the PNG chunk " + PngChunkName(type) + " " + why + " and is left out";
+}
+
+// iCCP: a name of 1 to 79 bytes, a zero, the compression method (0) and the
+// profile as one zlib stream. Inflated to the length that the profile's
+// header gives (at most kMostProfileBytes) and no further: a stream that
+// holds more or less is damaged.
+std::string ReadProfile(const std::uint8_t* data, std::uint32_t length, std::vector<std::uint8_t>& profile) {
+    const std::size_t scan = std::min<std::size_t>(length, kMostProfileNameBytes + 1);
+    const auto* zero = static_cast<const std::uint8_t*>(std::memchr(data, 0, scan));
+    if (zero == nullptr || zero == data) return "has no valid profile name";
+    const std::size_t nameBytes = static_cast<std::size_t>(zero - data);
+    if (nameBytes + 2 > length) return "ends after its profile name";
+    if (data[nameBytes + 1] != 0) return "names an unknown compression method";
+    const std::uint8_t* stream = data + nameBytes + 2;
+    std::size_t streamBytes = length - nameBytes - 2;
+    try {
+        PngInflater inflater{[&stream, &streamBytes](const std::uint8_t*& piece) {
+            piece = stream;
+            const std::size_t n = streamBytes;
+            streamBytes = 0;
+            return n;
+        }};
+        std::uint8_t header[kIccHeaderBytes];
+        inflater.Read(header, sizeof header);
+        const std::uint32_t declared = Be32(header);
+        if (declared < kIccHeaderBytes) return "holds a damaged colour profile (its header gives too short a length)";
+        if (declared > kMostProfileBytes) {
+            return "holds a colour profile of " + std::to_string(declared) + " bytes, above the " +
+                   std::to_string(kMostProfileBytes) + " that kzhost keeps,";
+        }
+        std::vector<std::uint8_t> whole(declared);
+        std::memcpy(whole.data(), header, sizeof header);
+        inflater.Read(whole.data() + sizeof header, whole.size() - sizeof header);
+        inflater.Finish();
+        const std::string fault = CheckIccProfile(whole.data(), whole.size());
+        if (!fault.empty()) return "holds a damaged colour profile (" + fault + ")";
+        profile = std::move(whole);
+    } catch (const InflateError& error) {
+        if (error.fault() == InflateFault::NoMemory) return "could not be inflated (no memory)";
+        if (error.fault() == InflateFault::TooLong || error.fault() == InflateFault::TrailingData) {
+            return "holds a damaged colour profile (longer than its header gives)";
+        }
+        if (error.fault() == InflateFault::TooShort) return "holds a damaged colour profile (shorter than its header gives)";
+        return "holds a damaged colour profile (its compressed data is damaged)";
+    }
+    return {};
+}
+
+std::string ReadOne(std::uint32_t type, const std::uint8_t* data, std::uint32_t length, PictureMetadata& metadata) {
+    switch (type) {
+        case kPngIccp: return ReadProfile(data, length, metadata.iccProfile);
+        case kPngSrgb:
+            if (length != 1) return "has a wrong length";
+            if (data[0] > 3) return "gives an unknown rendering intent";
+            metadata.srgbIntent = data[0];
+            return {};
+        case kPngGama:
+            if (length != 4) return "has a wrong length";
+            if (Be32(data) == 0 || Be32(data) > 0x7FFFFFFFu) return "gives an impossible gamma";
+            metadata.gamma = Be32(data);
+            return {};
+        case kPngChrm: {
+            if (length != 32) return "has a wrong length";
+            std::array<std::uint32_t, 8> values{};
+            for (std::size_t i = 0; i < values.size(); ++i) {
+                values[i] = Be32(data + i * 4);
+                if (values[i] > 0x7FFFFFFFu) return "gives an impossible chromaticity";
+            }
+            metadata.chromaticities = values;
+            return {};
+        }
+        case kPngPhys: {
+            if (length != 9) return "has a wrong length";
+            const std::uint32_t x = Be32(data), y = Be32(data + 4);
+            if (x == 0 || y == 0 || x > 0x7FFFFFFFu || y > 0x7FFFFFFFu) return "gives an impossible resolution";
+            if (data[8] > 1) return "gives an unknown unit";
+            metadata.density = PictureDensity{x, y, data[8] == 1 ? DensityUnit::PerMetre : DensityUnit::AspectOnly};
+            return {};
+        }
+        case kPngExif:
+            if (!IsTiffHeader(data, length)) return "holds no EXIF block (no TIFF header)";
+            metadata.exif.assign(data, data + length);
+            return {};
+        default: return {};
+    }
+}
+
+// Already given by an earlier chunk of the same kind.
+bool Given(std::uint32_t type, const PictureMetadata& m) {
+    switch (type) {
+        case kPngIccp: return !m.iccProfile.empty();
+        case kPngSrgb: return m.srgbIntent.has_value();
+        case kPngGama: return m.gamma.has_value();
+        case kPngChrm: return m.chromaticities.has_value();
+        case kPngPhys: return m.density.has_value();
+        case kPngExif: return !m.exif.empty();
+        default: return true;
+    }
+}
+
+}  // namespace
+
+std::uint32_t PngMostMetadataBytes(std::uint32_t type) {
+    switch (type) {
+        case kPngIccp: return static_cast<std::uint32_t>(kMostProfileBytes);  // compressed: no more than the profile
+        case kPngExif: return static_cast<std::uint32_t>(kMostExifBytes);
+        case kPngSrgb: case kPngGama: case kPngChrm: case kPngPhys: return 64;  // their lengths are 1 to 32
+        default: return 0;
+    }
+}
+
+void ReadPngMetadataChunk(std::uint32_t type, const std::uint8_t* data, std::uint32_t length, bool beforeData,
+                          PictureMetadata& metadata, std::vector<std::string>& warnings) {
+    // The colour chunks and pHYs describe the picture data only before it.
+    if (!beforeData && type != kPngExif) return;
+    if (Given(type, metadata)) return;
+    std::string fault;
+    if (data == nullptr) {
+        fault = type == kPngIccp || type == kPngExif ? "is larger than kzhost keeps (" + std::to_string(length) + " bytes)"
+                                                     : "has a wrong length";
+    } else {
+        fault = ReadOne(type, data, length, metadata);
+    }
+    if (!fault.empty()) warnings.push_back(LeftOut(type, fault));
+}
+
+}  // namespace kzhost

@@ -1,0 +1,246 @@
+// kzhost run on pictures that carry a colour profile, a resolution and EXIF,
+// as a user's camera and editor files do: the PNG result holds the same
+// profile bytes, the same density and the same EXIF (upright once a JPEG is
+// turned), and a BMP result the profile and the density in its V5 header.
+// The inputs are stb's files with the chunks and segments put in here; the
+// results are read back chunk by chunk, the profile inflated by stb.
+#include <gtest/gtest.h>
+
+#include <stb_image.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "windows/host/kzhost_process.h"
+#include "windows/host/test_files.h"
+#include "windows/host/test_pictures.h"
+#include "windows/plugin_module.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+std::string Plugin() { return ProgramFolder() + "KZ_EDGE.dll"; }
+
+std::uint32_t Be32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
+           static_cast<std::uint32_t>(p[2]) << 8 | p[3];
+}
+std::uint32_t Le32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[3]) << 24 | static_cast<std::uint32_t>(p[2]) << 16 |
+           static_cast<std::uint32_t>(p[1]) << 8 | p[0];
+}
+void PutBe32(Bytes& out, std::uint32_t v) {
+    for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<std::uint8_t>(v >> s));
+}
+
+std::uint32_t Crc32(const std::uint8_t* data, std::size_t size) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int k = 0; k < 8; ++k) crc = crc >> 1 ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
+Bytes PngChunk(const char* type, const Bytes& data) {
+    Bytes out;
+    PutBe32(out, static_cast<std::uint32_t>(data.size()));
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    PutBe32(out, Crc32(out.data() + 4, out.size() - 4));
+    return out;
+}
+
+// A zlib stream of stored (uncompressed) blocks: what any inflater reads.
+Bytes StoredZlib(const Bytes& data) {
+    Bytes out = {0x78, 0x01};
+    std::size_t at = 0;
+    do {
+        const std::size_t n = std::min<std::size_t>(data.size() - at, 65535);
+        out.push_back(at + n == data.size() ? 1 : 0);
+        out.push_back(static_cast<std::uint8_t>(n));
+        out.push_back(static_cast<std::uint8_t>(n >> 8));
+        out.push_back(static_cast<std::uint8_t>(~n));
+        out.push_back(static_cast<std::uint8_t>(~n >> 8));
+        out.insert(out.end(), data.begin() + static_cast<std::ptrdiff_t>(at), data.begin() + static_cast<std::ptrdiff_t>(at + n));
+        at += n;
+    } while (at < data.size());
+    std::uint32_t a = 1, b = 0;
+    for (const std::uint8_t byte : data) {
+        a = (a + byte) % 65521;
+        b = (b + a) % 65521;
+    }
+    PutBe32(out, b << 16 | a);
+    return out;
+}
+
+// An RGB ICC profile of `size` bytes: a header, an empty tag table and
+// bytes of its own.
+Bytes Profile(std::size_t size) {
+    Bytes p(size, 0);
+    for (std::size_t i = 132; i < size; ++i) p[i] = static_cast<std::uint8_t>(i * 13 + 5);
+    Bytes length;
+    PutBe32(length, static_cast<std::uint32_t>(size));
+    std::copy(length.begin(), length.end(), p.begin());
+    std::memcpy(&p[12], "mntrRGB XYZ ", 12);
+    std::memcpy(&p[36], "acsp", 4);
+    return p;
+}
+
+// A big-endian TIFF structure with the orientation and a resolution unit.
+Bytes Exif(int orientation) {
+    Bytes t = {'M', 'M', 0, 42, 0, 0, 0, 8, 0, 2};
+    const Bytes entries = {0x01, 0x12, 0, 3, 0, 0, 0, 1, 0, static_cast<std::uint8_t>(orientation), 0, 0,
+                           0x01, 0x28, 0, 3, 0, 0, 0, 1, 0, 2, 0, 0, 0, 0, 0, 0};
+    t.insert(t.end(), entries.begin(), entries.end());
+    return t;
+}
+
+// The content of each chunk `type` of a PNG file, in order.
+std::vector<Bytes> Chunks(const Bytes& png, const char* type) {
+    std::vector<Bytes> found;
+    for (std::size_t at = 8; at + 12 <= png.size();) {
+        const std::uint32_t length = Be32(&png[at]);
+        if (at + 12 + length > png.size()) break;
+        if (std::memcmp(&png[at + 4], type, 4) == 0) {
+            found.emplace_back(png.begin() + static_cast<std::ptrdiff_t>(at + 8),
+                               png.begin() + static_cast<std::ptrdiff_t>(at + 8 + length));
+        }
+        at += 12 + length;
+    }
+    return found;
+}
+
+// The profile of a PNG file's iCCP chunk, inflated by stb; empty when none.
+Bytes PngProfile(const Bytes& png) {
+    const std::vector<Bytes> iccp = Chunks(png, "iCCP");
+    if (iccp.size() != 1) return {};
+    const Bytes& c = iccp[0];
+    const std::size_t name = static_cast<std::size_t>(std::find(c.begin(), c.end(), 0) - c.begin());
+    if (name + 2 > c.size()) return {};
+    int length = 0;
+    char* data = stbi_zlib_decode_malloc(reinterpret_cast<const char*>(c.data() + name + 2),
+                                         static_cast<int>(c.size() - name - 2), &length);
+    if (data == nullptr) return {};
+    Bytes out(data, data + length);
+    std::free(data);
+    return out;
+}
+
+Bytes Segment(std::uint8_t marker, const Bytes& payload) {
+    Bytes out(payload.size() + 4);
+    out[0] = 0xFF;
+    out[1] = marker;
+    out[2] = static_cast<std::uint8_t>((payload.size() + 2) >> 8);
+    out[3] = static_cast<std::uint8_t>(payload.size() + 2);
+    std::copy(payload.begin(), payload.end(), out.begin() + 4);
+    return out;
+}
+
+Bytes IccSegment(int sequence, int count, const Bytes& profile, std::size_t from, std::size_t to) {
+    Bytes payload = {'I', 'C', 'C', '_', 'P', 'R', 'O', 'F', 'I', 'L', 'E', 0, static_cast<std::uint8_t>(sequence),
+                     static_cast<std::uint8_t>(count)};
+    payload.insert(payload.end(), profile.begin() + static_cast<std::ptrdiff_t>(from),
+                   profile.begin() + static_cast<std::ptrdiff_t>(to));
+    return Segment(0xE2, payload);
+}
+
+// The PNG input: stb's file with a profile, 300 x 150 dpi and EXIF between
+// IHDR and IDAT.
+Bytes PngInput(const RgbPicture& picture, const Bytes& profile) {
+    Bytes png = EncodePicture(picture, "png");
+    Bytes extra;
+    for (const Bytes& chunk : {PngChunk("iCCP", [&] {
+                                   Bytes c = {'C', 'a', 'm', 'e', 'r', 'a', 0, 0};
+                                   const Bytes z = StoredZlib(profile);
+                                   c.insert(c.end(), z.begin(), z.end());
+                                   return c;
+                               }()),
+                               PngChunk("pHYs", {0, 0, 0x2E, 0x23, 0, 0, 0x17, 0x12, 1}),
+                               PngChunk("eXIf", Exif(1))}) {
+        extra.insert(extra.end(), chunk.begin(), chunk.end());
+    }
+    png.insert(png.begin() + 33, extra.begin(), extra.end());
+    return png;
+}
+
+TEST(KzhostRunMetadata, PngToPngKeepsTheProfileTheDensityAndExif) {
+    ScratchFolder folder;
+    WriteSettings(folder.Path(), 0, 0);
+    const RgbPicture picture = FixturePicture();
+    const Bytes profile = Profile(70000);
+    const std::string in = folder / "in.png", out = folder / "out.png";
+    WriteBytes(in, PngInput(picture, profile));
+    const KzhostOutcome outcome = RunKzhost({"run", Plugin(), in, out, "--settings-dir", folder.Path()});
+    ASSERT_EQ(outcome.exitCode, 0u) << outcome.err;
+    EXPECT_EQ(outcome.err.find("warning"), std::string::npos) << outcome.err;
+    const Bytes written = ReadBytes(out);
+    EXPECT_EQ(PngProfile(written), profile);
+    EXPECT_EQ(Chunks(written, "pHYs"), std::vector<Bytes>{Bytes({0, 0, 0x2E, 0x23, 0, 0, 0x17, 0x12, 1})});
+    EXPECT_EQ(Chunks(written, "eXIf"), std::vector<Bytes>{Exif(1)});
+    EXPECT_EQ(DecodePictureFile(out), ExpectedContour(picture, 0, false));
+}
+
+TEST(KzhostRunMetadata, JpegToPngKeepsThemAndItsExifSaysUpright) {
+    ScratchFolder folder;
+    WriteSettings(folder.Path(), 0, 0);
+    const RgbPicture picture = FixturePicture();
+    const Bytes profile = Profile(70000);  // two APP2 segments
+    Bytes jpeg = EncodePicture(picture, "jpg");
+    ASSERT_EQ(std::memcmp(&jpeg[6], "JFIF", 5), 0);
+    const Bytes density = {1, 0x01, 0x2C, 0x00, 0x96};  // 300 x 150 dots per inch
+    std::copy(density.begin(), density.end(), jpeg.begin() + 13);
+    Bytes segments = Segment(0xE1, [] {
+        Bytes p = {'E', 'x', 'i', 'f', 0, 0};
+        const Bytes t = Exif(6);
+        p.insert(p.end(), t.begin(), t.end());
+        return p;
+    }());
+    for (const Bytes& s : {IccSegment(1, 2, profile, 0, 60000), IccSegment(2, 2, profile, 60000, 70000)}) {
+        segments.insert(segments.end(), s.begin(), s.end());
+    }
+    jpeg.insert(jpeg.begin() + 20, segments.begin(), segments.end());
+    const std::string in = folder / "in.jpg", out = folder / "out.png";
+    WriteBytes(in, jpeg);
+    const KzhostOutcome outcome = RunKzhost({"run", Plugin(), in, out, "--settings-dir", folder.Path()});
+    ASSERT_EQ(outcome.exitCode, 0u) << outcome.err;
+    EXPECT_EQ(outcome.err.find("warning"), std::string::npos) << outcome.err;
+    const Bytes written = ReadBytes(out);
+    EXPECT_EQ(PngProfile(written), profile);
+    // Turned a quarter (orientation 6): 150 x 300 dpi, as pixels per metre.
+    EXPECT_EQ(Chunks(written, "pHYs"), std::vector<Bytes>{Bytes({0, 0, 0x17, 0x12, 0, 0, 0x2E, 0x23, 1})});
+    EXPECT_EQ(Chunks(written, "eXIf"), std::vector<Bytes>{Exif(1)});
+    const RgbPicture result = DecodePictureFile(out);
+    EXPECT_EQ(result.width, picture.height);
+    EXPECT_EQ(result.height, picture.width);
+}
+
+TEST(KzhostRunMetadata, PngToBmpCarriesTheProfileInAV5Header) {
+    ScratchFolder folder;
+    WriteSettings(folder.Path(), 0, 0);
+    const RgbPicture picture = FixturePicture();
+    const Bytes profile = Profile(3000);
+    const std::string in = folder / "in.png", out = folder / "out.bmp";
+    WriteBytes(in, PngInput(picture, profile));
+    const KzhostOutcome outcome = RunKzhost({"run", Plugin(), in, out, "--settings-dir", folder.Path()});
+    ASSERT_EQ(outcome.exitCode, 0u) << outcome.err;
+    const Bytes bmp = ReadBytes(out);
+    ASSERT_GT(bmp.size(), 14u + 124u);
+    const std::uint8_t* h = &bmp[14];
+    EXPECT_EQ(Le32(h), 124u);
+    EXPECT_EQ(Le32(h + 24), 11811u);
+    EXPECT_EQ(Le32(h + 28), 5906u);
+    EXPECT_EQ(std::memcmp(h + 56, "DEBM", 4), 0);  // 'MBED'
+    const std::size_t at = 14 + Le32(h + 112);
+    ASSERT_EQ(Le32(h + 116), profile.size());
+    ASSERT_LE(at + profile.size(), bmp.size());
+    EXPECT_EQ(Bytes(bmp.begin() + static_cast<std::ptrdiff_t>(at), bmp.begin() + static_cast<std::ptrdiff_t>(at + profile.size())),
+              profile);
+    EXPECT_EQ(DecodePictureFile(out), ExpectedContour(picture, 0, false));
+}
+
+}  // namespace
