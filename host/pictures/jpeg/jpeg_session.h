@@ -30,6 +30,7 @@ struct JpegHeader {
     int components = 0;                  // 1 (grey), 3 (colour) or 4 (CMYK)
     int orientation = 1;                 // EXIF, from an APP1 before the first scan
     std::uint64_t blocks = 0;            // 8 x 8 blocks of every component together
+    bool arithmetic = false;             // arithmetic-coded (SOF9, SOF10), else Huffman
 };
 
 struct JpegSessionState;
