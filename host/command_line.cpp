@@ -362,7 +362,7 @@ std::string UsageText() {
            "  --timings           after each picture, the time taken to read, decode,\n"
            "                      filter, encode and write it.\n"
            "  --out-dir DIR       the batch form of run; DIR is created if missing.\n"
-           "  --format png|bmp|jpg  the batch's output format (jpeg is jpg).\n"
+           "  --format F          the batch's output format: png, bmp or jpg (or jpeg).\n"
            "  --quality N         JPEG results: libjpeg's quality, 1 to 100 (default 92).\n"
            "                      Colour is kept at full resolution (4:4:4), a grey\n"
            "                      result is written greyscale, and JPEG has no alpha:\n"
