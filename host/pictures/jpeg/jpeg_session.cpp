@@ -25,6 +25,12 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
+// Arithmetic-coded files are read: a libjpeg built without their decoder
+// (WITH_ARITH_DEC off; on by default) would refuse them at run time.
+#if !defined(D_ARITH_CODING_SUPPORTED)
+#error "kzhost needs a libjpeg-turbo built with arithmetic decoding (WITH_ARITH_DEC)"
+#endif
+
 #include "host/pictures/jpeg/exif_orientation.h"
 #include "host/pictures/jpeg/jpeg_scan_walk.h"
 #include "host/pictures/picture_size.h"
