@@ -314,8 +314,10 @@ std::string Message(const JpegSessionState& s) {
             return "the JPEG scan header (FFDA) is damaged";
         case JERR_SOF_UNSUPPORTED:
             // Huffman (C0 to C2) and arithmetic (C9, CA) frames are read;
-            // the others are lossless (C3, CB) or hierarchical.
+            // the others are lossless (C3, CB), hierarchical, or C8, kept
+            // for extensions.
             if (p[0] == 0xC3 || p[0] == 0xCB) return "the JPEG file is lossless-coded, which kzhost does not read";
+            if (p[0] == 0xC8) return "the JPEG file has a frame of the reserved kind FFC8, which kzhost does not read";
             return "the JPEG file is hierarchical (differential), which kzhost does not read";
         case JERR_BAD_PRECISION:
             return "the JPEG file has " + std::to_string(p[0]) + "-bit samples; kzhost reads 8-bit JPEG only";

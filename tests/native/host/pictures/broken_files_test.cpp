@@ -163,6 +163,8 @@ TEST(BrokenFiles, EachIsRefusedInPlainWords) {
         {"JPEG hierarchical", JpegWithMarker(0xC5), "the JPEG file is hierarchical (differential), which kzhost does not read"},
         {"JPEG hierarchical, arithmetic-coded", JpegWithMarker(0xCE),
          "the JPEG file is hierarchical (differential), which kzhost does not read"},
+        {"JPEG reserved frame", JpegWithMarker(0xC8),
+         "the JPEG file has a frame of the reserved kind FFC8, which kzhost does not read"},
         {"JPEG cut in the header", Cut(jpeg, 10), "the JPEG data ends inside the segment FFE0"},
         {"JPEG scan with an undefined Huffman table", JpegWithUndefinedHuffmanTable(),
          "the JPEG scan uses a Huffman table that the file does not define"},
