@@ -3,8 +3,10 @@
 // agrees with its header, keeps the invariants (its metadata among them: a
 // sound profile and EXIF block within their bounds), and (up to 4,096
 // pixels) encodes to a PNG and a BMP that decode back to the same pixels
-// and to the metadata that each format holds. Small limits keep each input
-// cheap, so that a short run goes deep.
+// and to the metadata that each format holds, and to a JPEG that decodes
+// back at the same size, grey when the picture is. Small limits keep each
+// input cheap, so that a short run goes deep. The seeds hold JPEGs of both
+// codings, Huffman and arithmetic.
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -80,5 +82,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         REQUIRE(back.metadata == Kept(m, format, picture.grey));
         if (format == kzhost::OutputFormat::Png) REQUIRE(back.grey == picture.grey);
     }
+    // Lossy: its pixels are near the picture's, which the unit tests hold.
+    const std::vector<std::uint8_t> jpeg = kzhost::EncodePictureFile(picture, kzhost::OutputFormat::Jpeg);
+    const kzhost::PictureFile back =
+        kzhost::OpenPicture(kzhost::MemorySource(jpeg.data(), jpeg.size()), jpeg.size(), limits)->Decode({});
+    REQUIRE(back.colour.width == picture.colour.width && back.colour.height == picture.colour.height);
+    REQUIRE(back.grey == picture.grey && back.alpha.empty());
     return 0;
 }

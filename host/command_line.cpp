@@ -23,6 +23,7 @@ enum Option : unsigned {
     kGrey = 1u << 6,
     kTimings = 1u << 7,
     kThreads = 1u << 8,
+    kQuality = 1u << 9,
 };
 
 struct OptionName {
@@ -35,6 +36,7 @@ constexpr OptionName kOptionNames[] = {
     {L"--settings-dir", kSettingsDir, true}, {L"--in-place", kInPlace, false}, {L"--max-pixels", kMaxPixels, true},
     {L"--out-dir", kOutDir, true},           {L"--format", kFormat, true},      {L"--direction", kDirection, true},
     {L"--grey", kGrey, true},                {L"--timings", kTimings, false},   {L"--threads", kThreads, true},
+    {L"--quality", kQuality, true},
 };
 
 struct CommandShape {
@@ -45,7 +47,7 @@ struct CommandShape {
 
 constexpr CommandShape kShapes[] = {
     {L"title", Command::Title, 0},
-    {L"run", Command::Run, kSettingsDir | kInPlace | kMaxPixels | kOutDir | kFormat | kTimings | kThreads},
+    {L"run", Command::Run, kSettingsDir | kInPlace | kMaxPixels | kOutDir | kFormat | kTimings | kThreads | kQuality},
     {L"options", Command::Options, kSettingsDir},
     {L"settings", Command::Settings, kSettingsDir | kDirection | kGrey},
 };
@@ -136,6 +138,19 @@ int ThreadCount(const std::wstring& value) {
     return count;
 }
 
+int JpegQuality(const std::wstring& value) {
+    int quality = 0;
+    const bool digits = !value.empty() && value.size() <= 3 && std::all_of(value.begin(), value.end(), [](wchar_t c) {
+        return c >= L'0' && c <= L'9';
+    });
+    if (digits) quality = std::stoi(value);
+    if (quality < kMinJpegQuality || quality > kMaxJpegQuality) {
+        throw UsageError(Hint("--quality takes a whole number from " + std::to_string(kMinJpegQuality) + " to " +
+                                 std::to_string(kMaxJpegQuality) + ", not '" + Text(value) + "'"));
+    }
+    return quality;
+}
+
 void SetOption(CommandLine& line, Option option, const std::wstring& value) {
     switch (option) {
     case kSettingsDir: line.settingsDir = value; break;
@@ -143,6 +158,7 @@ void SetOption(CommandLine& line, Option option, const std::wstring& value) {
     case kTimings: line.timings = true; break;
     case kMaxPixels: line.maxPixels = PixelCount(value); break;
     case kThreads: line.threads = ThreadCount(value); break;
+    case kQuality: line.jpegQuality = JpegQuality(value); break;
     case kOutDir:
         if (value.empty()) throw UsageError(Hint("--out-dir needs a directory, not \"\" (. is the current one)"));
         line.outDir = value;
@@ -152,8 +168,10 @@ void SetOption(CommandLine& line, Option option, const std::wstring& value) {
             line.outDirFormat = OutputFormat::Png;
         } else if (Lower(value) == L"bmp") {
             line.outDirFormat = OutputFormat::Bmp;
+        } else if (Lower(value) == L"jpg" || Lower(value) == L"jpeg") {
+            line.outDirFormat = OutputFormat::Jpeg;
         } else {
-            throw UsageError(Hint("--format takes png or bmp, not '" + Text(value) + "'"));
+            throw UsageError(Hint("--format takes png, bmp or jpg, not '" + Text(value) + "'"));
         }
         break;
     case kDirection:
@@ -207,6 +225,7 @@ bool IsCommandName(const std::wstring& word) {
 std::optional<OutputFormat> OutputFormatForPath(const std::wstring& path) {
     if (EndsWith(path, L".png")) return OutputFormat::Png;
     if (EndsWith(path, L".bmp")) return OutputFormat::Bmp;
+    if (EndsWith(path, L".jpg") || EndsWith(path, L".jpeg")) return OutputFormat::Jpeg;
     return std::nullopt;
 }
 
@@ -233,6 +252,7 @@ CommandLine ParseCommandLine(const std::vector<std::wstring>& arguments) {
 
     std::vector<std::wstring> positionals;
     bool formatGiven = false;
+    bool qualityGiven = false;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::wstring& argument = arguments[i];
         if (argument.size() < 2 || argument[0] != L'-') {
@@ -261,6 +281,7 @@ CommandLine ParseCommandLine(const std::vector<std::wstring>& arguments) {
         }
         SetOption(line, option->option, value);
         formatGiven = formatGiven || option->option == kFormat;
+        qualityGiven = qualityGiven || option->option == kQuality;
     }
     if (formatGiven && !line.outDir) {
         throw UsageError(Hint("--format goes with --out-dir; without it OUT's extension names the format"));
@@ -274,8 +295,13 @@ CommandLine ParseCommandLine(const std::vector<std::wstring>& arguments) {
             line.inputs = {positionals[1]};
             line.outputPath = positionals[2];
             if (!OutputFormatForPath(line.outputPath)) {
-                throw UsageError(Hint("OUT must end in .png or .bmp: '" + Text(line.outputPath) + "'"));
+                throw UsageError(Hint("OUT must end in .png, .bmp, .jpg or .jpeg: '" + Text(line.outputPath) + "'"));
             }
+        }
+        // A quality for a file that has none is a mistake, not a setting.
+        const OutputFormat format = line.outDir ? line.outDirFormat : *OutputFormatForPath(line.outputPath);
+        if (qualityGiven && format != OutputFormat::Jpeg) {
+            throw UsageError(Hint("--quality goes with JPEG results (OUT.jpg, or --format jpg with --out-dir)"));
         }
     }
     return line;
@@ -284,10 +310,10 @@ CommandLine ParseCommandLine(const std::vector<std::wstring>& arguments) {
 std::string UsageText() {
     return "usage: kzhost title PLUGIN.dll\n"
            "       kzhost run PLUGIN.dll IN OUT [--settings-dir DIR] [--in-place]\n"
-           "                  [--max-pixels N] [--threads N] [--timings]\n"
-           "       kzhost run PLUGIN.dll IN... --out-dir DIR [--format png|bmp]\n"
+           "                  [--max-pixels N] [--threads N] [--timings] [--quality N]\n"
+           "       kzhost run PLUGIN.dll IN... --out-dir DIR [--format png|bmp|jpg]\n"
            "                  [--settings-dir DIR] [--in-place] [--max-pixels N]\n"
-           "                  [--threads N] [--timings]\n"
+           "                  [--threads N] [--timings] [--quality N]\n"
            "       kzhost options PLUGIN.dll [--settings-dir DIR]\n"
            "       kzhost settings [PLUGIN.dll] [--settings-dir DIR]\n"
            "                  [--direction 0|1] [--grey on|off]\n"
@@ -297,14 +323,14 @@ std::string UsageText() {
            "A small host of the filter plug-in interface, to try a plug-in on pictures.\n"
            "\n"
            "  title     prints the plug-in's title, then the two integers it reports.\n"
-           "  run       filters the picture IN through the plug-in and writes OUT, a PNG or\n"
-           "            BMP by its extension. OUT appears only when the run succeeded, and\n"
-           "            replaces an existing OUT only then; IN is never changed, and a\n"
-           "            read-only OUT is refused. With --out-dir every argument after the\n"
-           "            plug-in is a picture, each result goes to DIR\\<its name without\n"
-           "            extension>.<format> (PNG by default), the plug-in is loaded once,\n"
-           "            and a picture that fails is reported and skipped; the last line\n"
-           "            counts what succeeded and failed.\n"
+           "  run       filters the picture IN through the plug-in and writes OUT, a PNG,\n"
+           "            BMP or JPEG (.jpg, .jpeg) by its extension. OUT appears only when\n"
+           "            the run succeeded, and replaces an existing OUT only then; IN is\n"
+           "            never changed, and a read-only OUT is refused. With --out-dir\n"
+           "            every argument after the plug-in is a picture, each result goes\n"
+           "            to DIR\\<its name without extension>.<format> (PNG by default),\n"
+           "            the plug-in is loaded once, and a picture that fails is reported\n"
+           "            and skipped; the last line counts what succeeded and failed.\n"
            "  options   opens the plug-in's settings dialog (needs a display).\n"
            "  settings  prints the two settings of the KZ_EDGE plug-in that a run would use\n"
            "            and, with --direction or --grey, stores them in its settings file\n"
@@ -318,11 +344,12 @@ std::string UsageText() {
            "\n"
            "Pictures read: PNG (every kind; chunk checksums and the compressed data are\n"
            "checked), BMP (uncompressed, RLE8 and RLE4) and JPEG (baseline and\n"
-           "progressive, decoded by libjpeg-turbo; at most 500 scans), told by their\n"
-           "content. A damaged, cut-off or inconsistent file is an error, never a result.\n"
-           "The plug-in filters the three colour bytes of each pixel; alpha passes through\n"
-           "unchanged, a greyscale picture is written greyscale while the result is grey,\n"
-           "16-bit samples are rounded to 8 bits, and a JPEG's orientation is applied.\n"
+           "progressive, Huffman- or arithmetic-coded, decoded by libjpeg-turbo; at most\n"
+           "500 scans), told by their content. A damaged, cut-off or inconsistent file is\n"
+           "an error, never a result. The plug-in filters the three colour bytes of each\n"
+           "pixel; alpha passes through unchanged (a JPEG result has none), a greyscale\n"
+           "picture is written greyscale while the result is grey, 16-bit samples are\n"
+           "rounded to 8 bits, and a JPEG's orientation is applied.\n"
            "\n"
            "IN may hold the wildcards * and ? in its last part: the matching files, sorted\n"
            "by name. With --out-dir, a folder as IN stands for the .png, .bmp, .jpg and\n"
@@ -352,7 +379,11 @@ std::string UsageText() {
            "  --timings           after each picture, the time taken to read, decode,\n"
            "                      filter, encode and write it.\n"
            "  --out-dir DIR       the batch form of run; DIR is created if missing.\n"
-           "  --format png|bmp    the batch's output format.\n"
+           "  --format F          the batch's output format: png, bmp or jpg (or jpeg).\n"
+           "  --quality N         JPEG results: libjpeg's quality, 1 to 100 (default 92).\n"
+           "                      Colour is kept at full resolution (4:4:4), a grey\n"
+           "                      result is written greyscale, and JPEG has no alpha:\n"
+           "                      a picture's alpha is dropped, with a warning.\n"
            "  --direction 0|1     settings: 0 upper left to lower right, 1 the reverse.\n"
            "  --grey on|off       settings: grey (achromatic) output.\n"
            "\n"

@@ -19,7 +19,7 @@ struct CommandLine {
     Command command = Command::Help;
     std::wstring pluginPath;               // "" for settings without one
     std::vector<std::wstring> inputs;      // run: one, or any number with --out-dir
-    std::wstring outputPath;               // run without --out-dir; ends in .png or .bmp
+    std::wstring outputPath;               // run without --out-dir; ends in .png, .bmp, .jpg or .jpeg
     std::optional<std::wstring> outDir;    // run: the batch form
     bool dropped = false;                   // run: pictures dropped on kzhost, each result beside its picture
     OutputFormat outDirFormat = OutputFormat::Png;
@@ -28,6 +28,7 @@ struct CommandLine {
     bool timings = false;                   // run: the time of each stage too
     std::int64_t maxPixels = kDefaultMaxPixels;
     std::optional<int> threads;             // run: unset means one per usable processor
+    int jpegQuality = kDefaultJpegQuality;  // run: --quality, for JPEG results
     std::optional<std::int32_t> direction;  // settings: 0 or 1
     std::optional<bool> achromatic;         // settings: --grey
 };

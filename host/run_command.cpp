@@ -15,6 +15,7 @@
 #include "host/system/pending_output.h"
 #include "host/system/processors.h"
 #include "host/pictures/bmp/bmp_writer.h"
+#include "host/pictures/jpeg/jpeg_writer.h"
 #include "host/system/written_files.h"
 #include "host/pictures/picture_codec.h"
 #include "host/pictures/result_stream.h"
@@ -113,10 +114,11 @@ PictureFile ReadInput(const Context& context, const Job& job, const Lap& lap) {
     };
     try {
         const PictureReaderPtr reader = OpenPicture(source, file.size(), limits);
-        if (job.format == OutputFormat::Bmp) {
+        if (job.format != OutputFormat::Png) {
             const PictureInfo info = reader->Info();
             try {
-                BmpLayoutFor(info.width, info.height, info.alpha);
+                if (job.format == OutputFormat::Bmp) BmpLayoutFor(info.width, info.height, info.alpha);
+                if (job.format == OutputFormat::Jpeg) CheckJpegSize(info.width, info.height);
             } catch (const PictureError& error) {
                 throw HostError("cannot write " + Utf8(job.output) + ": " + error.what());
             }
@@ -160,6 +162,12 @@ void FilterOne(const Context& context, const Job& job) {
     context.bar.StartStage(Stage::Reading);
     PictureFile picture = ReadInput(context, job, lap);
     lap("decode");
+    // JPEG has no alpha: the result goes without it, said as the input's
+    // own warnings are.
+    if (job.format == OutputFormat::Jpeg && !picture.alpha.empty()) {
+        picture.warnings.push_back("its alpha (transparency) is dropped: JPEG has none");
+        std::vector<std::uint8_t>().swap(picture.alpha);
+    }
     for (const std::string& warning : picture.warnings) {
         context.bar.Clear();
         WriteText(Stream::Err, "kzhost: " + inName + ": warning: " + warning + "\n");
@@ -182,7 +190,10 @@ void FilterOne(const Context& context, const Job& job) {
         shape.width = source.width;
         shape.height = source.height;
         shape.alpha = picture.alpha.empty() ? nullptr : picture.alpha.data();
-        shape.greyIfAllGrey = picture.grey;
+        // A JPEG result that is grey is written greyscale whatever the input:
+        // one component instead of three that say the same.
+        shape.greyIfAllGrey = picture.grey || job.format == OutputFormat::Jpeg;
+        shape.jpegQuality = context.line.jpegQuality;
         shape.metadata = &picture.metadata;
         ResultSink sink;
         sink.write = [&](const std::uint8_t* data, std::size_t size) { pending.Write(data, size); };
@@ -249,7 +260,9 @@ std::vector<Job> BatchJobs(const ExpandedInputs& expanded) {
     } else {
         std::wstring folder = *line.outDir;
         if (folder.back() != L'\\' && folder.back() != L'/') folder += L'\\';
-        const wchar_t* extension = line.outDirFormat == OutputFormat::Png ? L".png" : L".bmp";
+        const wchar_t* extension = line.outDirFormat == OutputFormat::Png   ? L".png"
+                                   : line.outDirFormat == OutputFormat::Bmp ? L".bmp"
+                                                                            : L".jpg";
         for (std::size_t i = 0; i < line.inputs.size(); ++i) {
             const std::wstring& input = line.inputs[i];
             jobs.push_back({input, folder + StemOf(input) + extension, line.outDirFormat, expanded.faults[i]});

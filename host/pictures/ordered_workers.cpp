@@ -37,10 +37,28 @@ OrderedWorkers::~OrderedWorkers() {
     for (std::thread& t : threads_) t.join();
 }
 
+// The jobs submitted and not yet delivered that the deliveries will clear
+// with no job still to come: in flight, being delivered, or done and
+// waiting for jobs before them that are all submitted. (The lock held.)
+std::size_t OrderedWorkers::Held() const {
+    std::size_t held = inFlight_ + (delivering_ ? 1 : 0);
+    for (auto done = done_.begin(); done != done_.end() && done->first < firstUnsubmitted_; ++done) ++held;
+    return held;
+}
+
 void OrderedWorkers::Submit(std::size_t index, Job job) noexcept {
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [&] { return failure_ || inFlight_ < mostInFlight_; });
+    changed_.wait(lock, [&] { return failure_ || Held() < mostInFlight_; });
     if (failure_) return;
+    try {
+        if (submitted_.size() <= index) submitted_.resize(index + 1);
+    } catch (...) {
+        failure_ = std::current_exception();
+        changed_.notify_all();
+        return;
+    }
+    submitted_[index] = true;
+    while (firstUnsubmitted_ < submitted_.size() && submitted_[firstUnsubmitted_]) ++firstUnsubmitted_;
     ++inFlight_;
     if (threads_.empty()) {
         lock.unlock();

@@ -3,8 +3,11 @@
 // runs on one of the pool's threads (or at once on the caller's, with one
 // thread) and gives back its delivery, which runs once every job before it
 // is delivered, one delivery at a time. A caller submitting a job waits
-// while too many are submitted and not yet done: the jobs in flight, and
-// what they hold, stay bounded. The first failure of any job or delivery
+// while too many are submitted and not yet delivered (of those that need no
+// job still to be submitted: a job waiting for one the caller has yet to
+// submit does not hold the caller back, or it could wait for itself): the
+// jobs in flight, and what they hold, stay bounded, also when the
+// deliveries are slower than the jobs (JPEG compresses in its deliveries). The first failure of any job or delivery
 // is kept, later jobs are dropped, and Wait throws it. Plain C++ threads.
 #include <condition_variable>
 #include <cstddef>
@@ -33,8 +36,8 @@ public:
     OrderedWorkers& operator=(const OrderedWorkers&) = delete;
 
     // Job `index` (every index from 0 up once, in any order). Waits while
-    // `mostInFlight` jobs are submitted and not yet done; a job that
-    // throws is the failure. Never throws itself.
+    // `mostInFlight` jobs are submitted and not yet delivered (as said
+    // above); a job that throws is the failure. Never throws itself.
     void Submit(std::size_t index, Job job) noexcept;
     // Until the deliveries of jobs 0 to count - 1 are done; throws the
     // first failure. `progress` (the share delivered) runs on this thread.
@@ -46,12 +49,15 @@ private:
     void Run(std::size_t index, Job& job) noexcept;
     void Deliver(std::unique_lock<std::mutex>& lock);
     void Worker();
+    std::size_t Held() const;
 
     std::mutex mutex_;
     std::condition_variable changed_;
     std::map<std::size_t, Job> queue_;           // submitted, not started: lowest index first
     std::map<std::size_t, Delivery> done_;       // done, waiting for the jobs before them
     std::size_t inFlight_ = 0;                   // submitted, not yet done
+    std::vector<bool> submitted_;                // by index
+    std::size_t firstUnsubmitted_ = 0;           // every job below it submitted
     std::size_t mostInFlight_;
     std::size_t delivered_ = 0;                  // jobs 0 to delivered_ - 1 delivered
     bool delivering_ = false;

@@ -24,7 +24,14 @@ public:
 };
 
 enum class InputFormat { Png, Bmp, Jpeg };
-enum class OutputFormat { Png, Bmp };
+enum class OutputFormat { Png, Bmp, Jpeg };
+
+// The JPEG quality (libjpeg's scale) that --quality takes, and the one
+// written without it: high enough that an edge picture's thin lines keep
+// their brightness and colour.
+constexpr int kMinJpegQuality = 1;
+constexpr int kMaxJpegQuality = 100;
+constexpr int kDefaultJpegQuality = 92;
 
 const char* FormatName(InputFormat format);  // "PNG", "BMP", "JPEG"
 

@@ -4,8 +4,9 @@
 // PNG filters and compresses each strip against the row above it
 // (png/png_strip_coder.h) into one zlib stream (png/png_file_writer.h);
 // BMP lays each strip's rows out bottom-up (bmp/bmp_writer.h) at their
-// place in the file. The stream chooses one when it knows the file's
-// layout. Plain C++.
+// place in the file; JPEG compresses the strips in order as they are
+// delivered (jpeg/jpeg_writer.h). The stream chooses one when it knows the
+// file's layout. Plain C++.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -38,9 +39,11 @@ public:
 };
 
 // Each writes the file's start when made. PNG: greyscale or colour, with
-// alpha when the shape has it. BMP: throws a PictureError, before anything
-// is written, when a BMP file cannot hold the result.
+// alpha when the shape has it. BMP and JPEG: throw a PictureError, before
+// anything is written, when the file cannot hold the result. JPEG:
+// greyscale (one component) or colour, never alpha, at the shape's quality.
 std::unique_ptr<ResultCoder> MakePngCoder(const ResultShape& shape, bool grey, const ResultSink& sink);
 std::unique_ptr<ResultCoder> MakeBmpCoder(const ResultShape& shape, const ResultSink& sink);
+std::unique_ptr<ResultCoder> MakeJpegCoder(const ResultShape& shape, bool grey, const ResultSink& sink);
 
 }  // namespace kzhost

@@ -20,7 +20,7 @@ struct ResultShape {
     // One byte per pixel for the whole picture, kept by the caller until
     // Finish returns; nullptr when the result has no alpha.
     const std::uint8_t* alpha = nullptr;
-    // PNG only: written as greyscale (the R of every pixel) when every
+    // PNG and JPEG: written as greyscale (the R of every pixel) when every
     // pixel of the result turns out grey (R = G = B), else as colour. Which
     // one only the whole result tells: until a pixel that is not grey comes,
     // the strips are held (their R alone) and nothing is written.
@@ -28,9 +28,11 @@ struct ResultShape {
     // What the result carries beside its pixels (the input's), kept by the
     // caller until Finish returns; nullptr: nothing.
     const PictureMetadata* metadata = nullptr;
+    // JPEG only: libjpeg's quality, kMinJpegQuality to kMaxJpegQuality.
+    int jpegQuality = kDefaultJpegQuality;
 };
 
-// Where the encoded bytes go: PNG in order through `write`, BMP (whose rows
+// Where the encoded bytes go: PNG and JPEG in order through `write`, BMP (whose rows
 // are stored bottom-up) through `writeAt`, at offsets from the file's start.
 struct ResultSink {
     std::function<void(const std::uint8_t* data, std::size_t size)> write;

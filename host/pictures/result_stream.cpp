@@ -9,6 +9,7 @@
 #include <exception>
 #include <vector>
 
+#include "host/pictures/jpeg/jpeg_writer.h"
 #include "host/pictures/ordered_workers.h"
 #include "host/pictures/result_coder.h"
 #include "host/pictures/strip_schedule.h"
@@ -22,6 +23,11 @@ constexpr std::size_t kStripsPerThread = 2;
 // Besides them, a thread holds the strip it filters, the coded bytes it
 // makes (room up to the deflate bound) and a coded strip waiting.
 static_assert(kStripsHeldPerEncoderThread == kStripsPerThread + 3, "the strips a thread holds");
+
+// The coder of a format that may be written greyscale.
+std::unique_ptr<ResultCoder> GreyOrColourCoder(const ResultShape& shape, bool grey, const ResultSink& sink) {
+    return shape.format == OutputFormat::Jpeg ? MakeJpegCoder(shape, grey, sink) : MakePngCoder(shape, grey, sink);
+}
 
 bool AllGrey(const std::uint8_t* rgb, std::size_t pixels) {
     for (std::size_t i = 0; i < pixels; ++i, rgb += 3) {
@@ -160,7 +166,7 @@ struct ResultStream::State {
     // The file's layout is known: its start is written, and the strips held
     // go to the workers.
     void Decide(bool grey) {
-        coder = MakePngCoder(shape, grey, sink);
+        coder = GreyOrColourCoder(shape, grey, sink);
         for (std::size_t i = 0; i < strips.size(); ++i) {
             Strip& strip = strips[i];
             if (!strip.isHeld) continue;
@@ -223,10 +229,13 @@ ResultStream::ResultStream(const ResultShape& shape, const ResultSink& sink, std
     const int threads = static_cast<int>(std::min<std::size_t>(std::max<std::size_t>(1, strips),
                                                                static_cast<std::size_t>(std::max(1, options.threads))));
     std::unique_ptr<ResultCoder> coder;
+    // A JPEG coder may be made only once the result is known: its size is
+    // refused now.
+    if (shape.format == OutputFormat::Jpeg) CheckJpegSize(shape.width, shape.height);
     if (shape.format == OutputFormat::Bmp) {
         coder = MakeBmpCoder(shape, sink);
     } else if (!shape.greyIfAllGrey) {
-        coder = MakePngCoder(shape, false, sink);
+        coder = GreyOrColourCoder(shape, false, sink);
     }
     state_.reset(new State(shape, sink, rows, stripRows, threads));
     state_->coder = std::move(coder);

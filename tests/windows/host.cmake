@@ -37,7 +37,7 @@ add_executable(kzhost_tests
   ${CMAKE_CURRENT_LIST_DIR}/host/test_files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/test_pictures.cpp)
 target_include_directories(kzhost_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR})
-target_link_libraries(kzhost_tests PRIVATE kz_stb GTest::gtest_main user32)
+target_link_libraries(kzhost_tests PRIVATE kz_stb KZ::jpeg GTest::gtest_main user32)
 add_dependencies(kzhost_tests kzhost KZ_EDGE kz_make_sample ${KZ_MISBEHAVING_PLUGINS})
 
 # The Win32 file layer that kzhost reads its input through, on its own.

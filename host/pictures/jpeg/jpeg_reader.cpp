@@ -47,8 +47,12 @@ PictureFile Reader::Decode(const ProgressFn& progress) {
     const std::uint64_t size = bytes_.size();
     // Each 8 x 8 block of each component takes at least one bit of Huffman
     // code in some scan: a frame that claims more blocks than the file has
-    // bits is a header that lies, refused before its memory is taken.
-    if (header.blocks / 8 > size) {
+    // bits is a header that lies, refused before its memory is taken. An
+    // arithmetic coder codes a block of likely values in a small fraction
+    // of a bit and may leave the zero bytes at a scan's end out: a few
+    // bytes can hold a large blank picture, so its size tells nothing and
+    // only the pixel limits hold it.
+    if (!header.arithmetic && header.blocks / 8 > size) {
         throw PictureError("the JPEG picture data is far too short for its size (" +
                            DescribePictureSize(header.width, header.height) + ")");
     }

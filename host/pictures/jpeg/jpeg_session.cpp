@@ -26,6 +26,12 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
+// Arithmetic-coded files are read: a libjpeg built without their decoder
+// (WITH_ARITH_DEC off; on by default) would refuse them at run time.
+#if !defined(D_ARITH_CODING_SUPPORTED)
+#error "kzhost needs a libjpeg-turbo built with arithmetic decoding (WITH_ARITH_DEC)"
+#endif
+
 #include "host/pictures/jpeg/exif_orientation.h"
 #include "host/pictures/jpeg/jpeg_scan_walk.h"
 #include "host/pictures/picture_metadata.h"
@@ -387,11 +393,12 @@ std::string Message(const JpegSessionState& s) {
         case JWRN_NOT_SEQUENTIAL: case JERR_BAD_PROGRESSION: case JERR_BAD_COMPONENT_ID:
             return "the JPEG scan header (FFDA) is damaged";
         case JERR_SOF_UNSUPPORTED:
-            if (p[0] == 0xC3) return "the JPEG file is lossless-coded, which kzhost does not read";
-            if (p[0] >= 0xC5 && p[0] <= 0xC7) {
-                return "the JPEG file is hierarchical (differential), which kzhost does not read";
-            }
-            return "the JPEG file is arithmetic-coded, which kzhost does not read";
+            // Huffman (C0 to C2) and arithmetic (C9, CA) frames are read;
+            // the others are lossless (C3, CB), hierarchical, or C8, kept
+            // for extensions.
+            if (p[0] == 0xC3 || p[0] == 0xCB) return "the JPEG file is lossless-coded, which kzhost does not read";
+            if (p[0] == 0xC8) return "the JPEG file has a frame of the reserved kind FFC8, which kzhost does not read";
+            return "the JPEG file is hierarchical (differential), which kzhost does not read";
         case JERR_BAD_PRECISION:
             return "the JPEG file has " + std::to_string(p[0]) + "-bit samples; kzhost reads 8-bit JPEG only";
         case JERR_EMPTY_IMAGE:
@@ -408,6 +415,9 @@ std::string Message(const JpegSessionState& s) {
             if (c.image_width == 0) return "the JPEG file has no frame header";
             return "the JPEG file holds no picture data (no scan)";
         case JERR_NO_HUFF_TABLE: return "the JPEG scan uses a Huffman table that the file does not define";
+        case JERR_NO_ARITH_TABLE: return "the JPEG scan header (FFDA) is damaged";
+        case JERR_DAC_INDEX: case JERR_DAC_VALUE:
+            return "the JPEG arithmetic-coding conditioning table (FFCC) is damaged";
         case JERR_BAD_HUFF_TABLE: case JERR_DHT_INDEX: return "the JPEG Huffman table (FFC4) is damaged";
         case JERR_NO_QUANT_TABLE: return "the JPEG frame uses a quantization table that the file does not define";
         case JERR_DQT_INDEX: return "the JPEG quantization table (FFDB) is damaged";
@@ -495,7 +505,6 @@ JpegHeader JpegSession::ReadHeader() {
     s->headerRead = true;
     NoteScan(s);  // the first scan, which the header read has reached
     const jpeg_decompress_struct& c = s->cinfo;
-    if (c.arith_code) throw PictureError("the JPEG file is arithmetic-coded, which kzhost does not read");
     if (c.num_components != 1 && c.num_components != 3 && c.num_components != 4) {
         throw PictureError("the JPEG file has " + std::to_string(c.num_components) +
                            " colour components, which kzhost does not read");
@@ -505,6 +514,7 @@ JpegHeader JpegSession::ReadHeader() {
     header.height = c.image_height;
     header.components = c.num_components;
     header.orientation = s->orientation;
+    header.arithmetic = c.arith_code != 0;
     for (int i = 0; i < c.num_components; ++i) {
         header.blocks += static_cast<std::uint64_t>(c.comp_info[i].width_in_blocks) * c.comp_info[i].height_in_blocks;
     }

@@ -33,6 +33,7 @@ struct JpegHeader {
     int components = 0;                  // 1 (grey), 3 (colour) or 4 (CMYK)
     int orientation = 1;                 // EXIF, from an APP1 before the first scan
     std::uint64_t blocks = 0;            // 8 x 8 blocks of every component together
+    bool arithmetic = false;             // arithmetic-coded (SOF9, SOF10), else Huffman
     // The colour profile (APP2), the first EXIF block (APP1) and the JFIF
     // density, as stored (the EXIF orientation as the file gives it); what
     // was left out of them, one line each.

@@ -1,7 +1,9 @@
-# JPEG: read through libjpeg-turbo, turned as its EXIF orientation says.
+# JPEG: read through libjpeg-turbo, turned as its EXIF orientation says,
+# and written through its encoder.
 # Included by kz_add_pictures, whose library `name` this adds to.
 target_sources(${name} PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/jpeg_reader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/jpeg_session.cpp
   ${CMAKE_CURRENT_LIST_DIR}/jpeg_scan_walk.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/exif_orientation.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/exif_orientation.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/jpeg_writer.cpp)

@@ -37,6 +37,35 @@ TEST(KzhostCommandLine, RunFormsAndOptions) {
     EXPECT_FALSE(batch.settingsDir);
 }
 
+// --quality: libjpeg's scale, whole numbers from 1 to 100 and nothing
+// else; without it the default.
+TEST(KzhostCommandLine, QualityTakesOneToOneHundred) {
+    EXPECT_EQ(ParseCommandLine({L"run", L"p.dll", L"i", L"o.jpg"}).jpegQuality, kDefaultJpegQuality);
+    const struct {
+        const wchar_t* value;
+        int quality;  // 0: refused
+    } cases[] = {{L"1", 1},  {L"100", 100}, {L"75", 75}, {L"007", 7}, {L"0", 0},   {L"101", 0}, {L"-5", 0},
+                 {L"", 0},   {L"9.5", 0},   {L"1e2", 0}, {L"+50", 0}, {L"0100", 0}, {L"high", 0}, {L"99999999999", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::wstring(L"--quality ") + c.value);
+        for (const std::vector<std::wstring>& arguments :
+             {std::vector<std::wstring>{L"run", L"p.dll", L"i", L"o.JPEG", L"--quality", c.value},
+              std::vector<std::wstring>{L"run", L"p.dll", L"i", L"--out-dir", L"o", L"--format", L"jpg",
+                                        std::wstring(L"--quality=") + c.value}}) {
+            try {
+                const CommandLine line = ParseCommandLine(arguments);
+                EXPECT_EQ(line.jpegQuality, c.quality);
+            } catch (const HostError& error) {
+                EXPECT_EQ(c.quality, 0) << error.what();
+                EXPECT_EQ(error.exitCode(), kExitUsage);
+                EXPECT_NE(std::string(error.what()).find("--quality takes a whole number from 1 to 100, not '"),
+                          std::string::npos)
+                    << error.what();
+            }
+        }
+    }
+}
+
 TEST(KzhostCommandLine, SettingsAndVersion) {
     const CommandLine bare = ParseCommandLine({L"settings"});
     EXPECT_EQ(bare.command, Command::Settings);
@@ -63,7 +92,14 @@ TEST(KzhostCommandLine, MistakesAreUsageErrorsInPlainWords) {
         {{L"run", L"p.dll", L"i", L"o.png", L"--quiet=1"}, "unknown option '--quiet'"},
         {{L"title", L"p.dll", L"--grey", L"on"}, "'title' has no option '--grey'"},
         {{L"run", L"p.dll", L"i"}, "'run' takes 3 arguments, not 2"},
-        {{L"run", L"p.dll", L"i", L"o.jpg"}, "OUT must end in .png or .bmp: 'o.jpg'"},
+        {{L"run", L"p.dll", L"i", L"o.gif"}, "OUT must end in .png, .bmp, .jpg or .jpeg: 'o.gif'"},
+        {{L"run", L"p.dll", L"i", L"--out-dir", L"o", L"--format", L"gif"}, "--format takes png, bmp or jpg, not 'gif'"},
+        {{L"run", L"p.dll", L"i", L"o.png", L"--quality", L"90"},
+         "--quality goes with JPEG results (OUT.jpg, or --format jpg with --out-dir)"},
+        {{L"run", L"p.dll", L"i", L"--out-dir", L"o", L"--quality=90"}, "--quality goes with JPEG results"},
+        {{L"run", L"p.dll", L"i", L"--out-dir", L"o", L"--format", L"bmp", L"--quality=90"},
+         "--quality goes with JPEG results"},
+        {{L"settings", L"--quality", L"90"}, "'settings' has no option '--quality'"},
         {{L"run", L"p.dll", L"--out-dir", L"o"}, "at least one picture"},
         {{L"run", L"p.dll", L"i", L"o.png", L"--format", L"png"}, "--format goes with --out-dir"},
         {{L"run", L"p.dll", L"i", L"o.png", L"--max-pixels", L"0"}, "--max-pixels takes a whole number of pixels above 0, not '0'"},
@@ -109,6 +145,10 @@ TEST(KzhostCommandLine, CommandsOptionsAndTheirWordsInAnyCase) {
     ASSERT_TRUE(batch.outDir);
     EXPECT_EQ(*batch.outDir, L"O");
     EXPECT_EQ(batch.outDirFormat, OutputFormat::Bmp);
+    for (const wchar_t* jpeg : {L"jpg", L"JPEG", L"Jpg"}) {
+        EXPECT_EQ(ParseCommandLine({L"run", L"p.dll", L"a", L"--out-dir", L"o", L"--format", jpeg}).outDirFormat,
+                  OutputFormat::Jpeg);
+    }
     const CommandLine settings = ParseCommandLine({L"Settings", L"--GREY", L"On", L"--Direction", L"0"});
     EXPECT_EQ(settings.command, Command::Settings);
     EXPECT_EQ(settings.achromatic, true);
@@ -147,7 +187,11 @@ TEST(KzhostCommandLine, CommandNamesInAnyCase) {
 TEST(KzhostCommandLine, OutputFormatByExtensionWhateverItsCase) {
     EXPECT_EQ(OutputFormatForPath(L"a.PnG"), OutputFormat::Png);
     EXPECT_EQ(OutputFormatForPath(L"dir.png\\a.bmp"), OutputFormat::Bmp);
-    EXPECT_FALSE(OutputFormatForPath(L"a.png.jpg"));
+    EXPECT_EQ(OutputFormatForPath(L"a.png.jpg"), OutputFormat::Jpeg);
+    EXPECT_EQ(OutputFormatForPath(L"a.JPEG"), OutputFormat::Jpeg);
+    EXPECT_EQ(OutputFormatForPath(L"a.Jpg"), OutputFormat::Jpeg);
+    EXPECT_FALSE(OutputFormatForPath(L"a.jpe"));
+    EXPECT_FALSE(OutputFormatForPath(L"a.png.gif"));
     EXPECT_FALSE(OutputFormatForPath(L"png"));
 }
 

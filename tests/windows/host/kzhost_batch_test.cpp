@@ -138,7 +138,7 @@ TEST(KzhostBatch, UsageMistakes) {
     } cases[] = {
         {{"run", kPlugin, "a.png", "b.png", "c.png", "d.png"}, "'run' takes 3 arguments, not 5"},
         {{"run", kPlugin, "--out-dir", "x"}, "at least one picture"},
-        {{"run", kPlugin, "a.png", "--out-dir", "x", "--format", "jpg"}, "--format takes png or bmp, not 'jpg'"},
+        {{"run", kPlugin, "a.png", "--out-dir", "x", "--format", "gif"}, "--format takes png, bmp or jpg, not 'gif'"},
         {{"run", kPlugin, "a.png", "b.png", "--format", "bmp"}, "--format goes with --out-dir"},
         {{"run", kPlugin, "a.png", "b.png", "--max-pixels", "-3"}, "--max-pixels takes a whole number"},
     };

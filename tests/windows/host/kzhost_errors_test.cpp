@@ -46,7 +46,7 @@ const ErrorCase kCases[] = {
     {"unknown option for a command", {"-q"}, 2, "unknown option '-q'"},
     {"option of another command", {"title", kPlugin, "--in-place"}, 2, "no option '--in-place'"},
     {"settings dir without value", {"run", kPlugin, "@in.png", "@out.png", "--settings-dir"}, 2, "needs a directory"},
-    {"OUT of an unknown format", {"run", kPlugin, "@in.png", "@out.jpg"}, 2, "must end in .png or .bmp"},
+    {"OUT of an unknown format", {"run", kPlugin, "@in.png", "@out.gif"}, 2, "must end in .png, .bmp, .jpg or .jpeg"},
     {"missing plug-in", {"run", "@nothing.dll", "@in.png", "@out.png"}, 1, "does not exist"},
     {"plug-in that is a folder", {"run", "@sub", "@in.png", "@out.png"}, 1, "is a folder, not a DLL"},
     {"plug-in that is no DLL", {"run", "@text.dll", "@in.png", "@out.png"}, 1, "is not a 64-bit Windows DLL"},

@@ -1,6 +1,7 @@
 // The ordered workers: deliveries in the jobs' order whatever order the jobs
-// come and finish in, never more jobs in flight than the bound, and the
-// first failure the one that Wait throws, nothing delivered after it.
+// come and finish in, never more jobs in flight than the bound (nor, when
+// the deliveries are slow, waiting for them), and the first failure the
+// one that Wait throws, nothing delivered after it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -63,6 +64,37 @@ TEST(OrderedWorkers, NeverHoldsMoreJobsInFlightThanTheBound) {
         workers.Wait(24);
         EXPECT_LE(mostInFlight, bound) << threads << " threads";
         EXPECT_EQ(done.load(), 24u);
+    }
+}
+
+// Deliveries far slower than their jobs (as JPEG's, which compress): the
+// jobs done and waiting to be delivered count too, so the caller is held
+// back and nothing piles up behind the deliveries. Job `index` runs only
+// once its Submit has returned, when fewer than the bound were submitted and
+// not delivered: all but `bound` - 1 of the jobs before it are delivered.
+TEST(OrderedWorkers, SlowDeliveriesHoldTheCallerBack) {
+    for (int threads : {2, 4}) {
+        const std::size_t bound = 3, count = 200;
+        std::atomic<std::size_t> delivered{0};
+        std::atomic<std::size_t> mostAhead{0};
+        std::atomic<unsigned> sink{0};
+        OrderedWorkers workers(threads, bound);
+        for (std::size_t index = 0; index < count; ++index) {
+            workers.Submit(index, [&, index]() -> OrderedWorkers::Delivery {
+                const std::size_t ahead = index + 1 - delivered.load();
+                for (std::size_t most = mostAhead.load(); ahead > most && !mostAhead.compare_exchange_weak(most, ahead);) {
+                }
+                return [&] {
+                    unsigned work = 0;
+                    for (unsigned i = 0; i < 20000; ++i) work = work * 31 + i;  // slow, not timed
+                    sink += work;
+                    ++delivered;
+                };
+            });
+        }
+        workers.Wait(count);
+        EXPECT_LE(mostAhead.load(), bound) << threads << " threads";
+        EXPECT_EQ(delivered.load(), count);
     }
 }
 

@@ -52,13 +52,13 @@ Bytes StbRgba(const Bytes& file, int& width, int& height);
 
 // A JPEG by libjpeg's encoder: grey when `picture.grey`, else the first
 // component sampled hSampling x vSampling times as often as the other two;
-// baseline, or the scans of `script`.
+// baseline, or the scans of `script`; Huffman-coded, or arithmetic-coded.
 struct JpegScan {
     std::vector<int> components;
     int ss, se, ah, al;
 };
 Bytes LibjpegJpeg(const kzhost::PictureFile& picture, int quality, int hSampling = 1, int vSampling = 1,
-                  const std::vector<JpegScan>& script = {});
+                  const std::vector<JpegScan>& script = {}, bool arithmetic = false);
 // The first `count` scans of a progressive script in which every scan codes
 // one coefficient band or one bit of it (count up to 2090).
 std::vector<JpegScan> OneBandScans(int count);

@@ -1,6 +1,6 @@
 // JPEG files for the picture tests, written by libjpeg's own encoder (the
-// system's): any chroma sampling and any scan script, and the cuts that
-// make them damaged.
+// system's): any chroma sampling and any scan script, Huffman- or
+// arithmetic-coded, and the cuts that make them damaged.
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -12,7 +12,7 @@
 namespace fixtures {
 
 Bytes LibjpegJpeg(const kzhost::PictureFile& picture, int quality, int hSampling, int vSampling,
-                  const std::vector<JpegScan>& script) {
+                  const std::vector<JpegScan>& script, bool arithmetic) {
     jpeg_compress_struct c;
     jpeg_error_mgr errors;
     c.err = jpeg_std_error(&errors);  // a fixture libjpeg refuses is a broken test: it exits
@@ -45,6 +45,7 @@ Bytes LibjpegJpeg(const kzhost::PictureFile& picture, int quality, int hSampling
         c.scan_info = scans.data();
         c.num_scans = static_cast<int>(scans.size());
     }
+    c.arith_code = arithmetic ? TRUE : FALSE;
     jpeg_start_compress(&c, TRUE);
     std::vector<std::uint8_t> row(static_cast<std::size_t>(picture.colour.width) * 3);
     while (c.next_scanline < c.image_height) {

@@ -1,0 +1,218 @@
+// libjpeg-turbo's encoder driven as the decoder is (jpeg_session.cpp): its
+// error_exit and the destination manager record what happened in plain
+// data and longjmp to a setjmp in one of the Guarded* functions below, each
+// wrapping a single libjpeg call and holding no object with a destructor;
+// the exception is thrown by ordinary C++ once the guard has returned
+// false. What the sink throws (a full disk, an interrupted run) is caught
+// in the callback, kept, and thrown again the same way.
+#include "host/pictures/jpeg/jpeg_writer.h"
+
+#include <csetjmp>
+#include <cstdio>  // jpeglib.h needs FILE and size_t first
+#include <exception>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+#if defined(_MSC_VER)
+// "interaction between setjmp and C++ object destruction": none here, as
+// said above.
+#pragma warning(disable : 4611)
+#endif
+
+namespace kzhost {
+
+// The bytes libjpeg gathers before they go to the sink.
+constexpr std::size_t kJpegOutputBuffer = 64 * 1024;
+
+struct JpegWriterState {
+    enum class Failure { None, Libjpeg, Write };
+
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr errors;
+    jpeg_destination_mgr destination;
+    std::jmp_buf jump;
+    bool created = false;
+    Failure failure = Failure::None;
+    std::exception_ptr writeFault;  // what the sink threw
+    int code = 0;
+    char text[JMSG_LENGTH_MAX] = {};
+    ByteSink write;
+    std::vector<JOCTET> buffer;
+    std::vector<JSAMPROW> rows;  // the row pointers of one Rows call
+    std::size_t rowBytes = 0;
+};
+
+namespace {
+
+JpegWriterState* State(j_common_ptr cinfo) { return static_cast<JpegWriterState*>(cinfo->client_data); }
+
+// C linkage, whose names are one for the whole program: the decoder's are
+// others.
+extern "C" {
+
+void EncoderErrorExit(j_common_ptr cinfo) {
+    JpegWriterState* s = State(cinfo);
+    s->failure = JpegWriterState::Failure::Libjpeg;
+    s->code = s->errors.msg_code;
+    (*s->errors.format_message)(cinfo, s->text);
+    std::longjmp(s->jump, 1);
+}
+
+// The encoder's traces and warnings say nothing about the file; libjpeg's
+// own would print them.
+void EncoderMessage(j_common_ptr, int) {}
+
+void InitDestination(j_compress_ptr cinfo) {
+    JpegWriterState* s = State(reinterpret_cast<j_common_ptr>(cinfo));
+    s->destination.next_output_byte = s->buffer.data();
+    s->destination.free_in_buffer = s->buffer.size();
+}
+
+// `size` bytes of the buffer to the sink; what it throws is kept and
+// libjpeg left through the guard.
+void Flush(JpegWriterState* s, std::size_t size) {
+    bool failed = false;
+    try {
+        if (size > 0) s->write(s->buffer.data(), size);
+    } catch (...) {
+        s->writeFault = std::current_exception();
+        failed = true;
+    }
+    if (failed) {  // out of the handler first: the jump must leave no frame with work to undo
+        s->failure = JpegWriterState::Failure::Write;
+        std::longjmp(s->jump, 1);
+    }
+}
+
+boolean EmptyOutput(j_compress_ptr cinfo) {
+    JpegWriterState* s = State(reinterpret_cast<j_common_ptr>(cinfo));
+    Flush(s, s->buffer.size());  // libjpeg's rule: the whole buffer, whatever free_in_buffer says
+    InitDestination(cinfo);
+    return TRUE;
+}
+
+void TermDestination(j_compress_ptr cinfo) {
+    JpegWriterState* s = State(reinterpret_cast<j_common_ptr>(cinfo));
+    Flush(s, s->buffer.size() - s->destination.free_in_buffer);
+}
+
+}  // extern "C"
+
+bool GuardedCreate(JpegWriterState* s) {
+    if (setjmp(s->jump)) return false;
+    jpeg_create_compress(&s->cinfo);
+    s->created = true;
+    return true;
+}
+
+bool GuardedStart(JpegWriterState* s, int quality, bool grey) {
+    if (setjmp(s->jump)) return false;
+    jpeg_compress_struct& c = s->cinfo;
+    c.input_components = grey ? 1 : 3;
+    c.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, quality, TRUE);
+    // Chroma at full resolution (4:4:4): an edge picture's thin coloured
+    // lines on black lose their colour at half resolution (docs/kzhost.md
+    // has the figures).
+    c.comp_info[0].h_samp_factor = 1;
+    c.comp_info[0].v_samp_factor = 1;
+    // The integer DCT, exact on every build: the same bytes natively and
+    // on Windows, with or without SIMD.
+    c.dct_method = JDCT_ISLOW;
+    c.optimize_coding = FALSE;
+    jpeg_start_compress(&c, TRUE);
+    return true;
+}
+
+bool GuardedMarker(JpegWriterState* s, int code, const std::uint8_t* data, unsigned size) {
+    if (setjmp(s->jump)) return false;
+    jpeg_write_marker(&s->cinfo, code, data, size);
+    return true;
+}
+
+bool GuardedRows(JpegWriterState* s, JDIMENSION count) {
+    if (setjmp(s->jump)) return false;
+    for (JDIMENSION done = 0; done < count;) {
+        const JDIMENSION got = jpeg_write_scanlines(&s->cinfo, s->rows.data() + done, count - done);
+        if (got == 0) break;  // rows past the picture's last, which libjpeg drops
+        done += got;
+    }
+    return true;
+}
+
+bool GuardedFinish(JpegWriterState* s) {
+    if (setjmp(s->jump)) return false;
+    jpeg_finish_compress(&s->cinfo);
+    return true;
+}
+
+// What a guard that returned false found, thrown: the sink's own
+// exception, or a PictureError.
+[[noreturn]] void Throw(const JpegWriterState& s) {
+    if (s.failure == JpegWriterState::Failure::Write) std::rethrow_exception(s.writeFault);
+    if (s.code == JERR_OUT_OF_MEMORY) throw PictureError("there is not enough memory to encode the JPEG picture");
+    throw PictureError(std::string("the JPEG encoder failed (libjpeg: ") + s.text + ")");
+}
+
+}  // namespace
+
+void CheckJpegSize(std::int64_t width, std::int64_t height) {
+    if (width > kMaxJpegSide || height > kMaxJpegSide) {
+        throw PictureError("a JPEG file holds at most " + std::to_string(kMaxJpegSide) + " pixels a side; the result is " +
+                           DescribePictureSize(width, height));
+    }
+}
+
+JpegWriter::JpegWriter(std::int32_t width, std::int32_t height, const JpegWriterOptions& options, const ByteSink& write)
+    : state_(new JpegWriterState()) {
+    CheckJpegSize(width, height);
+    if (options.quality < kMinJpegQuality || options.quality > kMaxJpegQuality) {
+        throw PictureError("the JPEG quality must be from " + std::to_string(kMinJpegQuality) + " to " +
+                           std::to_string(kMaxJpegQuality) + ", not " + std::to_string(options.quality));
+    }
+    JpegWriterState* s = state_.get();
+    s->write = write;
+    s->buffer.resize(kJpegOutputBuffer);
+    s->rowBytes = static_cast<std::size_t>(width) * (options.grey ? 1 : 3);
+    s->cinfo.err = jpeg_std_error(&s->errors);
+    s->errors.error_exit = EncoderErrorExit;
+    s->errors.emit_message = EncoderMessage;
+    s->cinfo.client_data = s;
+    if (!GuardedCreate(s)) Throw(*s);
+    s->destination.init_destination = InitDestination;
+    s->destination.empty_output_buffer = EmptyOutput;
+    s->destination.term_destination = TermDestination;
+    s->cinfo.dest = &s->destination;
+    s->cinfo.image_width = static_cast<JDIMENSION>(width);
+    s->cinfo.image_height = static_cast<JDIMENSION>(height);
+    if (!GuardedStart(s, options.quality, options.grey)) Throw(*s);
+}
+
+JpegWriter::~JpegWriter() {
+    if (state_->created) jpeg_destroy_compress(&state_->cinfo);
+}
+
+void JpegWriter::Marker(int code, const std::uint8_t* data, std::size_t size) {
+    JpegWriterState* s = state_.get();
+    if (size > 65533) throw PictureError("a JPEG marker segment holds at most 65533 bytes, not " + std::to_string(size));
+    if (!GuardedMarker(s, code, data, static_cast<unsigned>(size))) Throw(*s);
+}
+
+void JpegWriter::Rows(const std::uint8_t* rows, std::size_t count) {
+    JpegWriterState* s = state_.get();
+    s->rows.resize(count);
+    // libjpeg reads the rows, never writes them: its row type is not const.
+    for (std::size_t i = 0; i < count; ++i) s->rows[i] = const_cast<JSAMPROW>(rows + i * s->rowBytes);
+    if (!GuardedRows(s, static_cast<JDIMENSION>(count))) Throw(*s);
+}
+
+void JpegWriter::End() {
+    JpegWriterState* s = state_.get();
+    if (!GuardedFinish(s)) Throw(*s);
+}
+
+}  // namespace kzhost

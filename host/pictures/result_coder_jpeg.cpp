@@ -1,0 +1,59 @@
+// The result stream's JPEG coder: each strip's rows in the file's layout
+// (R alone for grey) on any thread, compressed in order as they are
+// delivered, since a JPEG file is coded top to bottom in one pass. JPEG has
+// no alpha: the shape's alpha is not written.
+#include <vector>
+
+#include "host/pictures/jpeg/jpeg_writer.h"
+#include "host/pictures/result_coder.h"
+
+namespace kzhost {
+namespace {
+
+JpegWriterOptions OptionsOf(const ResultShape& shape, bool grey) {
+    JpegWriterOptions options;
+    options.quality = shape.jpegQuality;
+    options.grey = grey;
+    return options;
+}
+
+class JpegCoder : public ResultCoder {
+public:
+    JpegCoder(const ResultShape& shape, bool grey, const ResultSink& sink)
+        : width_(static_cast<std::size_t>(shape.width)), grey_(grey),
+          file_(shape.width, shape.height, OptionsOf(shape, grey), sink.write) {
+        // The input's metadata goes here, after the file's start and
+        // before the first row: EXIF as APP1 (file_.Marker(JPEG_APP0 + 1,
+        // ...)), an ICC profile as APP2 ICC_PROFILE chunks; the density in
+        // JpegWriterOptions, which the JFIF segment carries.
+    }
+
+    // The strip's rows copied out, to outlive the strip until delivered.
+    OrderedWorkers::Delivery Code(const ResultStrip& strip) const override {
+        const std::size_t pixels = strip.rows * width_;
+        std::vector<std::uint8_t> rows;
+        if (grey_) {
+            rows.resize(pixels);
+            for (std::size_t i = 0; i < pixels; ++i) rows[i] = strip.rgb[i * 3];
+        } else {
+            rows.assign(strip.rgb, strip.rgb + pixels * 3);
+        }
+        return [this, count = strip.rows, rows = std::move(rows)] { file_.Rows(rows.data(), count); };
+    }
+
+    void End() override { file_.End(); }
+
+private:
+    std::size_t width_;
+    bool grey_;
+    // Written by the deliveries alone, one at a time.
+    mutable JpegWriter file_;
+};
+
+}  // namespace
+
+std::unique_ptr<ResultCoder> MakeJpegCoder(const ResultShape& shape, bool grey, const ResultSink& sink) {
+    return std::make_unique<JpegCoder>(shape, grey, sink);
+}
+
+}  // namespace kzhost
