@@ -169,20 +169,19 @@ void FilterOne(const Context& context, const Job& job) {
     auto progress = [&](double fraction) { context.bar.StageProgress(fraction); };
     try {
         // Encoded and written strip by strip while the plug-in makes the
-        // rows. A grey input's result is written greyscale only when every
-        // pixel of it is grey, which only the whole result tells: the stream
-        // holds it (one byte a pixel) until a pixel that is not grey comes.
+        // rows: greyscale while every row is grey, the file started again in
+        // colour at the first pixel that is not (result_stream.h).
         ResultShape shape;
         shape.format = job.format;
         shape.width = source.width;
         shape.height = source.height;
         shape.alpha = picture.alpha.empty() ? nullptr : picture.alpha.data();
-        shape.greyIfAllGrey = picture.grey;
         ResultSink sink;
         sink.write = [&](const std::uint8_t* data, std::size_t size) { pending.Write(data, size); };
         sink.writeAt = [&](std::uint64_t offset, const std::uint8_t* data, std::size_t size) {
             pending.WriteAt(offset, data, size);
         };
+        sink.restart = [&] { pending.Restart(); };
         ResultStreamOptions options;
         options.threads = threads;
         ResultStream stream(shape, sink, context.line.inPlace ? source.pixels.data() : nullptr, options);

@@ -1,5 +1,6 @@
 #pragma once
-// BMP files written: 24-bit, or 32-bit with alpha, rows bottom-up. The
+// BMP files written: 24-bit, 32-bit with alpha, or 8-bit with a grey
+// palette for a grey result without alpha; rows bottom-up. The
 // layout is known from the size alone, so that a result too large for BMP
 // is refused before any work, and rows can be placed as they are made (the
 // result stream's BMP coder, result_coder_bmp.cpp, places them).
@@ -14,7 +15,8 @@ namespace kzhost {
 struct BmpFileLayout {
     std::int64_t width = 0, height = 0;
     bool alpha = false;
-    std::uint64_t headerBytes = 0;  // file and info headers: where row data starts
+    bool grey = false;              // 8 bits a pixel, the palette 256 greys
+    std::uint64_t headerBytes = 0;  // file and info headers (and palette): where row data starts
     std::uint64_t stride = 0;       // bytes per row, padded to 4
     std::uint64_t fileBytes = 0;
     // Where the picture's row y (0 the top row) lies in the file.
@@ -24,13 +26,17 @@ struct BmpFileLayout {
 };
 
 // Throws a PictureError when a BMP file cannot hold the picture (4 GB).
-BmpFileLayout BmpLayoutFor(std::int64_t width, std::int64_t height, bool alpha);
+// `grey` is taken without alpha alone (8 bits hold no alpha).
+BmpFileLayout BmpLayoutFor(std::int64_t width, std::int64_t height, bool alpha, bool grey = false);
+// The headers, and for a grey layout its palette.
 std::vector<std::uint8_t> BmpHeader(const BmpFileLayout& layout);
-// One row of R, G, B (and alpha) as the file stores it, padding included.
-void BmpRow(const BmpFileLayout& layout, const std::uint8_t* rgb, const std::uint8_t* alpha, std::uint8_t* out);
-// `count` rows from the top down (`rgb` and `alpha` one row after another)
-// as the file stores them: bottom-up, `count` strides into `out`.
-void BmpRows(const BmpFileLayout& layout, const std::uint8_t* rgb, const std::uint8_t* alpha, std::size_t count,
-             std::uint8_t* out);
+// One row as the file stores it, padding included: `pixels` R, G, B, or
+// one byte a pixel where `greyPixels` (R = G = B), and alpha.
+void BmpRow(const BmpFileLayout& layout, const std::uint8_t* pixels, bool greyPixels, const std::uint8_t* alpha,
+            std::uint8_t* out);
+// `count` rows from the top down (`pixels` and `alpha` one row after
+// another) as the file stores them: bottom-up, `count` strides into `out`.
+void BmpRows(const BmpFileLayout& layout, const std::uint8_t* pixels, bool greyPixels, const std::uint8_t* alpha,
+             std::size_t count, std::uint8_t* out);
 
 }  // namespace kzhost

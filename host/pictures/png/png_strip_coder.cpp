@@ -17,12 +17,19 @@ namespace {
 
 // The rows measured for the choice: about this many filtered bytes.
 constexpr std::size_t kSampleBytes = 64 << 10;
-// The level for the LZ77 coding (zlib's default; libdeflate's level 6 is
-// near it in size) and zlib's largest memory level.
-constexpr int kLzLevel = 6;
+// The levels for LZ77 coding: zlib's fastest kind of search (levels 1-3,
+// no lazy matching), whose time per byte is bounded, for the strips that
+// zlib codes; zlib's level 6 took twice the time for a fifth less
+// (performance.md). The last strip is libdeflate's, at its level 6, near
+// zlib's level 3 in time. zlib's largest memory level.
+constexpr int kZlibLzLevel = 3;
+constexpr int kLastLzLevel = 6;
 constexpr int kMemoryLevel = 9;
+// The run-length coding (LZ77 with matches at distance 1 alone) is zlib's
+// at this level (any level gives the same).
+constexpr int kRunLevel = 1;
 
-enum class Coding { Huffman, Lz77 };
+enum class Coding { Huffman, Runs, Lz77 };
 
 struct Choice {
     PngRowFilter filter;
@@ -51,13 +58,25 @@ double Lz77Bytes(const std::uint8_t* data, std::size_t size) {
     return made == 0 ? static_cast<double>(size) : static_cast<double>(made);
 }
 
+// zlib's coding of `filtered` into `out`, ending with a sync flush or, for
+// the last strip, the stream's final block.
+void Zlib(const std::vector<std::uint8_t>& filtered, bool last, int level, int strategy, std::vector<std::uint8_t>& out);
+
+// The bytes that run-length coding makes of `data`, as the strip's coding
+// would make them.
+double RunsBytes(const std::vector<std::uint8_t>& data) {
+    std::vector<std::uint8_t> out;
+    Zlib(data, true, kRunLevel, Z_RLE, out);
+    return static_cast<double>(out.size());
+}
+
 // LZ77 and Huffman coding. The last strip, which ends the stream, is
 // libdeflate's (faster and smaller); the others are zlib's, as libdeflate's
 // one call cannot end a piece anywhere but on a final block, and a sync
 // flush ends each.
 void Lz77(const std::vector<std::uint8_t>& filtered, bool last, std::vector<std::uint8_t>& out) {
     if (last) {
-        const UniqueCompressor compressor(libdeflate_alloc_compressor(kLzLevel));
+        const UniqueCompressor compressor(libdeflate_alloc_compressor(kLastLzLevel));
         if (!compressor) throw std::bad_alloc();
         out.resize(libdeflate_deflate_compress_bound(compressor.get(), filtered.size()));
         const std::size_t made =
@@ -66,7 +85,11 @@ void Lz77(const std::vector<std::uint8_t>& filtered, bool last, std::vector<std:
         out.resize(made);
         return;
     }
-    DeflateStream stream(kLzLevel, -deflate::kWindowBits, kMemoryLevel, Z_DEFAULT_STRATEGY);
+    Zlib(filtered, false, kZlibLzLevel, Z_DEFAULT_STRATEGY, out);
+}
+
+void Zlib(const std::vector<std::uint8_t>& filtered, bool last, int level, int strategy, std::vector<std::uint8_t>& out) {
+    DeflateStream stream(level, -deflate::kWindowBits, kMemoryLevel, strategy);
     if (!stream.ready()) throw std::bad_alloc();
     // Room for the whole strip at once, the flush's stored block included
     // (zlib's bound of each step, as zlib counts in 32 bits on Windows).
@@ -134,12 +157,15 @@ Choice Choose(const PngStripRows& strip, const std::uint8_t* zeros, std::vector<
     adaptive.resize(rows * (strip.length + 1));
     Filter(strip, 0, rows, PngRowFilter::Adaptive, zeros, adaptive.data());
     const double huffman = DeflateLiteralsSize(adaptive.data(), adaptive.size());
-    const double candidates[3] = {plain, huffman, Lz77Bytes(adaptive.data(), adaptive.size())};
-    const Choice choices[3] = {{PngRowFilter::None, Coding::Huffman},
-                                  {PngRowFilter::Adaptive, Coding::Huffman},
-                                  {PngRowFilter::Adaptive, Coding::Lz77}};
+    // From the cheapest to the dearest: a dearer coding is taken only when
+    // it is smaller.
+    const double candidates[4] = {plain, huffman, RunsBytes(adaptive), Lz77Bytes(adaptive.data(), adaptive.size())};
+    const Choice choices[4] = {{PngRowFilter::None, Coding::Huffman},
+                               {PngRowFilter::Adaptive, Coding::Huffman},
+                               {PngRowFilter::Adaptive, Coding::Runs},
+                               {PngRowFilter::Adaptive, Coding::Lz77}};
     int best = 0;
-    for (int i = 1; i < 3; ++i) {
+    for (int i = 1; i < 4; ++i) {
         if (candidates[i] < candidates[best]) best = i;
     }
     return choices[best];
@@ -164,6 +190,8 @@ PngStripCode CodePngStrip(const PngStripRows& strip, bool last) {
     if (choice.coding == Coding::Huffman) {
         code.deflate.reserve(filtered.size() / 2);
         DeflateLiterals(filtered.data(), filtered.size(), last, code.deflate);
+    } else if (choice.coding == Coding::Runs) {
+        Zlib(filtered, last, kRunLevel, Z_RLE, code.deflate);
     } else {
         Lz77(filtered, last, code.deflate);
     }
