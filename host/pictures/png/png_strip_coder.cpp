@@ -15,7 +15,8 @@
 namespace kzhost {
 namespace {
 
-// The rows measured for the choice: about this many filtered bytes.
+// The rows measured for the choice: about this many filtered bytes, around
+// the strip's centre (its first rows are the edge of what it shows).
 constexpr std::size_t kSampleBytes = 64 << 10;
 // The levels for LZ77 coding: zlib's fastest kind of search (levels 1-3,
 // no lazy matching), whose time per byte is bounded, for the strips that
@@ -58,15 +59,15 @@ double Lz77Bytes(const std::uint8_t* data, std::size_t size) {
     return made == 0 ? static_cast<double>(size) : static_cast<double>(made);
 }
 
-// zlib's coding of `filtered` into `out`, ending with a sync flush or, for
-// the last strip, the stream's final block.
-void Zlib(const std::vector<std::uint8_t>& filtered, bool last, int level, int strategy, std::vector<std::uint8_t>& out);
+// zlib's coding of `size` bytes into `out`, ending with a sync flush or,
+// for the last strip, the stream's final block.
+void Zlib(const std::uint8_t* data, std::size_t size, bool last, int level, int strategy, std::vector<std::uint8_t>& out);
 
 // The bytes that run-length coding makes of `data`, as the strip's coding
 // would make them.
-double RunsBytes(const std::vector<std::uint8_t>& data) {
+double RunsBytes(const std::uint8_t* data, std::size_t size) {
     std::vector<std::uint8_t> out;
-    Zlib(data, true, kRunLevel, Z_RLE, out);
+    Zlib(data, size, true, kRunLevel, Z_RLE, out);
     return static_cast<double>(out.size());
 }
 
@@ -85,23 +86,23 @@ void Lz77(const std::vector<std::uint8_t>& filtered, bool last, std::vector<std:
         out.resize(made);
         return;
     }
-    Zlib(filtered, false, kZlibLzLevel, Z_DEFAULT_STRATEGY, out);
+    Zlib(filtered.data(), filtered.size(), false, kZlibLzLevel, Z_DEFAULT_STRATEGY, out);
 }
 
-void Zlib(const std::vector<std::uint8_t>& filtered, bool last, int level, int strategy, std::vector<std::uint8_t>& out) {
+void Zlib(const std::uint8_t* data, std::size_t size, bool last, int level, int strategy, std::vector<std::uint8_t>& out) {
     DeflateStream stream(level, -deflate::kWindowBits, kMemoryLevel, strategy);
     if (!stream.ready()) throw std::bad_alloc();
     // Room for the whole strip at once, the flush's stored block included
     // (zlib's bound of each step, as zlib counts in 32 bits on Windows).
-    const std::size_t steps = filtered.size() / kZlibStepBytes + 1;
-    out.resize(steps * (deflateBound(stream.get(), static_cast<uLong>(std::min(filtered.size(), kZlibStepBytes))) + 16));
+    const std::size_t steps = size / kZlibStepBytes + 1;
+    out.resize(steps * (deflateBound(stream.get(), static_cast<uLong>(std::min(size, kZlibStepBytes))) + 16));
     std::size_t in = 0, made = 0;
     int result = Z_OK;
     for (bool final = false; !final;) {
-        const std::size_t take = std::min(filtered.size() - in, kZlibStepBytes);
+        const std::size_t take = std::min(size - in, kZlibStepBytes);
         const std::size_t room = std::min(out.size() - made, kZlibStepBytes);
-        final = in + take == filtered.size();
-        stream->next_in = const_cast<Bytef*>(filtered.data() + in);
+        final = in + take == size;
+        stream->next_in = const_cast<Bytef*>(data + in);
         stream->avail_in = static_cast<uInt>(take);
         stream->next_out = out.data() + made;
         stream->avail_out = static_cast<uInt>(room);
@@ -111,7 +112,7 @@ void Zlib(const std::vector<std::uint8_t>& filtered, bool last, int level, int s
         // A step that filled its room may have more to give: never cut it.
         if (result == Z_STREAM_ERROR || stream->avail_in != 0 || stream->avail_out == 0) break;
     }
-    if (result != (last ? Z_STREAM_END : Z_OK) || in != filtered.size() || stream->avail_out == 0) {
+    if (result != (last ? Z_STREAM_END : Z_OK) || in != size || stream->avail_out == 0) {
         throw PictureError("zlib failed to compress the PNG data");
     }
     out.resize(made);
@@ -120,11 +121,11 @@ void Zlib(const std::vector<std::uint8_t>& filtered, bool last, int level, int s
 // The estimate of the rows with no filter, a block of them at a time, as
 // DeflateLiteralsSize counts blocks (each estimate is a whole number of
 // eighths: their sum is exact).
-double PlainLiteralsSize(const PngStripRows& strip, std::size_t rows) {
+double PlainLiteralsSize(const PngStripRows& strip, std::size_t first, std::size_t rows) {
     std::vector<std::uint8_t> block(std::min(kLiteralsBlockBytes, rows * (strip.length + 1)));
     double total = 0;
     std::size_t filled = 0;
-    for (std::size_t i = 0; i < rows; ++i) {
+    for (std::size_t i = first; i < first + rows; ++i) {
         // Row i as the None filter gives it: its filter byte, then the row.
         for (std::size_t at = 0; at < strip.length + 1;) {
             const std::size_t take = std::min(block.size() - filled, strip.length + 1 - at);
@@ -146,20 +147,29 @@ double PlainLiteralsSize(const PngStripRows& strip, std::size_t rows) {
     return total;
 }
 
-// The choice, measured on the strip's first rows. `adaptive` is left
-// holding those rows with the adaptive filter: the start of the strip's
-// filtered bytes when that filter is chosen.
-Choice Choose(const PngStripRows& strip, const std::uint8_t* zeros, std::vector<std::uint8_t>& adaptive) {
+// The rows measured: about kSampleBytes of them, around the strip's centre.
+struct Sample {
+    std::size_t first, rows;
+};
+Sample SampleOf(const PngStripRows& strip) {
     const std::size_t rows = std::max<std::size_t>(1, std::min(strip.count, kSampleBytes / (strip.length + 1)));
+    return {(strip.count - rows) / 2, rows};
+}
+
+// The choice, measured on the sample's rows. `filtered` (the strip's
+// filtered bytes) is left holding them with the adaptive filter, in their
+// place, for when that filter is chosen.
+Choice Choose(const PngStripRows& strip, const Sample& sample, const std::uint8_t* zeros, std::uint8_t* filtered) {
     // A row of a wide picture is many megabytes: the rows with no filter are
     // only counted, never held.
-    const double plain = PlainLiteralsSize(strip, rows);
-    adaptive.resize(rows * (strip.length + 1));
-    Filter(strip, 0, rows, PngRowFilter::Adaptive, zeros, adaptive.data());
-    const double huffman = DeflateLiteralsSize(adaptive.data(), adaptive.size());
+    const double plain = PlainLiteralsSize(strip, sample.first, sample.rows);
+    std::uint8_t* const adaptive = filtered + sample.first * (strip.length + 1);
+    const std::size_t size = sample.rows * (strip.length + 1);
+    Filter(strip, sample.first, sample.rows, PngRowFilter::Adaptive, zeros, adaptive);
+    const double huffman = DeflateLiteralsSize(adaptive, size);
     // From the cheapest to the dearest: a dearer coding is taken only when
     // it is smaller.
-    const double candidates[4] = {plain, huffman, RunsBytes(adaptive), Lz77Bytes(adaptive.data(), adaptive.size())};
+    const double candidates[4] = {plain, huffman, RunsBytes(adaptive, size), Lz77Bytes(adaptive, size)};
     const Choice choices[4] = {{PngRowFilter::None, Coding::Huffman},
                                {PngRowFilter::Adaptive, Coding::Huffman},
                                {PngRowFilter::Adaptive, Coding::Runs},
@@ -176,14 +186,20 @@ Choice Choose(const PngStripRows& strip, const std::uint8_t* zeros, std::vector<
 PngStripCode CodePngStrip(const PngStripRows& strip, bool last) {
     // The prior of the picture's first row alone.
     const std::vector<std::uint8_t> zeros(strip.above == nullptr ? strip.length : 0, 0);
-    std::vector<std::uint8_t> filtered;
-    const Choice choice = Choose(strip, zeros.data(), filtered);
+    std::vector<std::uint8_t> filtered(strip.count * (strip.length + 1));
+    const Sample sample = SampleOf(strip);
+    const Choice choice = Choose(strip, sample, zeros.data(), filtered.data());
 
     PngStripCode code;
     // The rows measured are filtered already when the adaptive filter won.
-    const std::size_t done = choice.filter == PngRowFilter::Adaptive ? filtered.size() / (strip.length + 1) : 0;
-    filtered.resize(strip.count * (strip.length + 1));
-    Filter(strip, done, strip.count - done, choice.filter, zeros.data(), filtered.data() + done * (strip.length + 1));
+    const std::size_t stride = strip.length + 1;
+    if (choice.filter == PngRowFilter::Adaptive) {
+        const std::size_t after = sample.first + sample.rows;
+        Filter(strip, 0, sample.first, choice.filter, zeros.data(), filtered.data());
+        Filter(strip, after, strip.count - after, choice.filter, zeros.data(), filtered.data() + after * stride);
+    } else {
+        Filter(strip, 0, strip.count, choice.filter, zeros.data(), filtered.data());
+    }
     code.length = filtered.size();
     code.adler = libdeflate_adler32(1, filtered.data(), filtered.size());
 
@@ -191,7 +207,7 @@ PngStripCode CodePngStrip(const PngStripRows& strip, bool last) {
         code.deflate.reserve(filtered.size() / 2);
         DeflateLiterals(filtered.data(), filtered.size(), last, code.deflate);
     } else if (choice.coding == Coding::Runs) {
-        Zlib(filtered, last, kRunLevel, Z_RLE, code.deflate);
+        Zlib(filtered.data(), filtered.size(), last, kRunLevel, Z_RLE, code.deflate);
     } else {
         Lz77(filtered, last, code.deflate);
     }

@@ -3,7 +3,7 @@
 // one zlib stream that the strips before and after it continue, so that
 // strips can be coded on any thread and joined in order. Plain C++.
 //
-// The coding is chosen per strip, by measurement on the strip's first rows:
+// The coding is chosen per strip, by measurement on rows at its centre:
 // no row filter or the adaptive filter, then Huffman coding alone,
 // run-length coding or LZ77 with Huffman coding, whichever comes out
 // smallest, each at a bounded time per byte (LZ77 by a fast search alone).
