@@ -89,8 +89,26 @@ void Lz77(const std::vector<std::uint8_t>& filtered, bool last, std::vector<std:
     Zlib(filtered.data(), filtered.size(), false, kZlibLzLevel, Z_DEFAULT_STRATEGY, out);
 }
 
+// zlib's smallest window and memory level that leave run-length coding's
+// bytes for `size` bytes as the largest make them: its matches are one
+// byte back, and a block ends when its symbols fill the buffer of 2^(level
+// + 6) (less one), which all of a small strip fits. A small strip's stream
+// (every trial's, of 64 KiB at most) is then made in a fraction of the time.
+int RunsMemoryLevel(std::size_t size) {
+    int level = 1;
+    while (level < kMemoryLevel && (std::size_t{1} << (level + 6)) < size + 2) ++level;
+    return level;
+}
+int RunsWindowBits(std::size_t size) {
+    int bits = 9;  // zlib's least for raw deflate
+    while (bits < deflate::kWindowBits && (std::size_t{1} << bits) < size) ++bits;
+    return bits;
+}
+
 void Zlib(const std::uint8_t* data, std::size_t size, bool last, int level, int strategy, std::vector<std::uint8_t>& out) {
-    DeflateStream stream(level, -deflate::kWindowBits, kMemoryLevel, strategy);
+    const bool runs = strategy == Z_RLE;
+    DeflateStream stream(level, -(runs ? RunsWindowBits(size) : deflate::kWindowBits),
+                         runs ? RunsMemoryLevel(size) : kMemoryLevel, strategy);
     if (!stream.ready()) throw std::bad_alloc();
     // Room for the whole strip at once, the flush's stored block included
     // (zlib's bound of each step, as zlib counts in 32 bits on Windows).
