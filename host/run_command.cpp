@@ -182,17 +182,13 @@ void FilterOne(const Context& context, const Job& job) {
     auto progress = [&](double fraction) { context.bar.StageProgress(fraction); };
     try {
         // Encoded and written strip by strip while the plug-in makes the
-        // rows. A grey input's result is written greyscale only when every
-        // pixel of it is grey, which only the whole result tells: the stream
-        // holds it (one byte a pixel) until a pixel that is not grey comes.
+        // rows: greyscale while every row is grey, the file started again in
+        // colour at the first pixel that is not (result_stream.h).
         ResultShape shape;
         shape.format = job.format;
         shape.width = source.width;
         shape.height = source.height;
         shape.alpha = picture.alpha.empty() ? nullptr : picture.alpha.data();
-        // A JPEG result that is grey is written greyscale whatever the input:
-        // one component instead of three that say the same.
-        shape.greyIfAllGrey = picture.grey || job.format == OutputFormat::Jpeg;
         shape.jpegQuality = context.line.jpegQuality;
         shape.metadata = &picture.metadata;
         ResultSink sink;
@@ -200,6 +196,7 @@ void FilterOne(const Context& context, const Job& job) {
         sink.writeAt = [&](std::uint64_t offset, const std::uint8_t* data, std::size_t size) {
             pending.WriteAt(offset, data, size);
         };
+        sink.restart = [&] { pending.Restart(); };
         ResultStreamOptions options;
         options.threads = threads;
         ResultStream stream(shape, sink, context.line.inPlace ? source.pixels.data() : nullptr, options);
