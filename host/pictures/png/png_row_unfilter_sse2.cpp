@@ -113,7 +113,11 @@ template <std::size_t Bpp, typename Step>
 inline void Rows(const std::uint8_t* in, const std::uint8_t* prior, std::uint8_t* out, std::size_t length,
                  Step&& step) {
     std::size_t i = 0;
-    for (; i + Wide<Bpp> <= length; i += Bpp) Store<Bpp>(out + i, step(LoadWide<Bpp>(in + i), LoadWide<Bpp>(prior + i)));
+    if constexpr (Wide<Bpp> != Bpp) {
+        for (; i + Wide<Bpp> <= length; i += Bpp) {
+            Store<Bpp>(out + i, step(LoadWide<Bpp>(in + i), LoadWide<Bpp>(prior + i)));
+        }
+    }
     for (; i < length; i += Bpp) Store<Bpp>(out + i, step(Load<Bpp>(in + i), Load<Bpp>(prior + i)));
 }
 
@@ -121,9 +125,11 @@ template <std::size_t Bpp>
 void Sub(const std::uint8_t* in, std::uint8_t* out, std::size_t length) {
     __m128i a = _mm_setzero_si128();
     std::size_t i = 0;
-    for (; i + Wide<Bpp> <= length; i += Bpp) {
-        a = _mm_add_epi8(a, LoadWide<Bpp>(in + i));
-        Store<Bpp>(out + i, a);
+    if constexpr (Wide<Bpp> != Bpp) {
+        for (; i + Wide<Bpp> <= length; i += Bpp) {
+            a = _mm_add_epi8(a, LoadWide<Bpp>(in + i));
+            Store<Bpp>(out + i, a);
+        }
     }
     for (; i < length; i += Bpp) {
         a = _mm_add_epi8(a, Load<Bpp>(in + i));
