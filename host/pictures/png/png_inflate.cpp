@@ -180,15 +180,6 @@ const std::uint8_t* PngInflater::Take(std::size_t count) {
     return bytes;
 }
 
-void PngInflater::Read(std::uint8_t* out, std::size_t count) {
-    while (count > 0) {
-        const std::size_t step = std::min(count, kInflatePieceBytes);
-        std::memcpy(out, Take(step), step);
-        out += step;
-        count -= step;
-    }
-}
-
 void PngInflater::Finish() {
     State& s = *state_;
     // One byte more, held already or still to come, is data too long.

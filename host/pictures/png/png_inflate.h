@@ -52,7 +52,11 @@ private:
 // stream's end.
 using StreamPieces = std::function<std::size_t(const std::uint8_t*& data)>;
 
-// The stream inflated in turn by Take (or Read), which the caller asks for
+// The inflated bytes the inflater works ahead by: a few rows and more, each
+// call of ISA-L given room enough to decode straight into it.
+constexpr std::size_t kInflatePieceBytes = std::size_t{256} << 10;
+
+// The stream inflated in turn by Take, which the caller asks for
 // exactly the size that the header gives; Finish then checks the stream's
 // end. Each throws an InflateError. The zlib header is checked on
 // construction; ISA-L inflates the deflate data and checks the adler32.
@@ -69,8 +73,6 @@ public:
     // The next `count` inflated bytes in place, valid until the next call:
     // a row unfiltered straight from here costs no copy.
     const std::uint8_t* Take(std::size_t count);
-    // The next `count` inflated bytes, copied to `out`.
-    void Read(std::uint8_t* out, std::size_t count);
     // After the last byte: the stream ends there, with its checksum and
     // nothing after it.
     void Finish();
@@ -87,8 +89,5 @@ private:
     StreamPieces pieces_;
     std::unique_ptr<State> state_;
 };
-
-// The inflated bytes the inflater works ahead by.
-constexpr std::size_t kInflatePieceBytes = std::size_t{256} << 10;
 
 }  // namespace kzhost
