@@ -35,10 +35,13 @@ Bytes PngHolding(const Bytes& stream, std::size_t piece = 0) {
 // `data` as one stored deflate block, the stream's last when `last`.
 Bytes StoredBlock(const Bytes& data, bool last) {
     const auto length = static_cast<std::uint16_t>(data.size());
-    Bytes block = {static_cast<std::uint8_t>(last ? 1 : 0), static_cast<std::uint8_t>(length & 0xFF),
-                   static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(~length & 0xFF),
-                   static_cast<std::uint8_t>(~length >> 8 & 0xFF)};
-    Append(block, data);
+    Bytes block(5 + data.size());
+    block[0] = static_cast<std::uint8_t>(last ? 1 : 0);
+    block[1] = static_cast<std::uint8_t>(length & 0xFF);
+    block[2] = static_cast<std::uint8_t>(length >> 8);
+    block[3] = static_cast<std::uint8_t>(~length & 0xFF);
+    block[4] = static_cast<std::uint8_t>(~length >> 8 & 0xFF);
+    std::copy(data.begin(), data.end(), block.begin() + 5);
     return block;
 }
 
