@@ -217,7 +217,7 @@ void FilterOne(const Context& context, const Job& job) {
             throw HostError(inName + ": " + error.what());
         }
         context.bar.StartStage(Stage::Writing);
-        if (!context.line.inPlace) std::vector<std::uint8_t>().swap(source.pixels);  // only the strips are read now
+        if (!context.line.inPlace) source.pixels.reset();  // only the strips are read now
         stream.Finish(progress);
     } catch (const PictureError& error) {
         throw HostError("cannot write " + outName + ": " + error.what());

@@ -58,7 +58,8 @@ PictureFile Reader::Decode(const ProgressFn& progress) {
     }
     session_.CheckScans();
     PictureFile picture;
-    picture.colour = Picture::Blank(static_cast<std::int32_t>(header.width), static_cast<std::int32_t>(header.height));
+    // libjpeg writes every row, or the decode throws the picture away.
+    picture.colour = Picture::Unwritten(static_cast<std::int32_t>(header.width), static_cast<std::int32_t>(header.height));
     picture.grey = header.components == 1;
     if (progress) progress(0.0);
     session_.Start();
