@@ -20,6 +20,7 @@
 #include "host/session/plugin_loader.h"
 #include "host/session/progress_bar.h"
 #include "host/session/progress_window.h"
+#include "host/session/decoding_picture.h"
 #include "host/session/row_server.h"
 #include "host/settings_location.h"
 #include "host/system/text.h"
@@ -98,40 +99,68 @@ std::string Changed(const std::string& inName) { return inName + " changed while
 // while it was read (its size, last write or identity no longer those it
 // was opened with) is refused after the decode, and the PNG reader checks
 // the CRCs again as it reads the picture data a second time.
-template <typename Lap>
-PictureFile ReadInput(const Context& context, const Job& job, const Lap& lap) {
-    const std::string inName = Utf8(job.input);
-    DecodeLimits limits;
-    limits.maxPixels = context.line.maxPixels;
-    InputFile file(job.input);
-    const ByteSource source = [&](std::uint64_t offset, std::uint8_t* data, std::size_t count) {
-        file.Read(offset, data, count);
-    };
-    try {
-        const PictureReaderPtr reader = OpenPicture(source, file.size(), limits);
-        if (job.format == OutputFormat::Bmp) {
-            const PictureInfo info = reader->Info();
-            try {
-                BmpLayoutFor(info.width, info.height, info.alpha);
-            } catch (const PictureError& error) {
-                throw HostError("cannot write " + Utf8(job.output) + ": " + error.what());
+//
+// The decode goes on on a thread of its own (DecodingPicture) as the
+// plug-in reads the rows; the file and the reader live as long as it.
+class InputPicture {
+public:
+    // Opens IN and reads its header; throws a HostError naming the file.
+    InputPicture(const Context& context, const Job& job) : name_(Utf8(job.input)), file_(job.input) {
+        DecodeLimits limits;
+        limits.maxPixels = context.line.maxPixels;
+        source_ = [this](std::uint64_t offset, std::uint8_t* data, std::size_t count) { file_.Read(offset, data, count); };
+        Told([&] {
+            reader_ = OpenPicture(source_, file_.size(), limits);
+            if (job.format == OutputFormat::Bmp) {
+                const PictureInfo info = reader_->Info();
+                try {
+                    BmpLayoutFor(info.width, info.height, info.alpha);
+                } catch (const PictureError& error) {
+                    throw HostError("cannot write " + Utf8(job.output) + ": " + error.what());
+                }
             }
+        });
+        try {
+            decoding_ = std::make_unique<DecodingPicture>([this](PictureFile& picture, const RowsReadyFn& rowsReady) {
+                Told([&] {
+                    reader_->DecodeInto(picture, {}, rowsReady);
+                    // Written meanwhile by a program that had it open before
+                    // kzhost: the pixels may be of no one state of the file.
+                    if (!file_.Unchanged()) throw HostError(Changed(name_));
+                });
+            });
+        } catch (const std::system_error& error) {
+            throw HostError("cannot read " + name_ + ": the thread to decode it could not be started (" +
+                            error.what() + ")");
         }
-        lap("read");  // the header; the rest of the file is read as it is decoded
-        PictureFile picture = reader->Decode([&](double fraction) { context.bar.StageProgress(fraction); });
-        // Written meanwhile by a program that had it open before kzhost:
-        // the pixels may be of no one state of the file.
-        if (!file.Unchanged()) throw HostError(Changed(inName));
-        return picture;
-    } catch (const PictureTooLarge& error) {
-        throw HostError(inName + " is too large to filter (" + error.what() + ")");
-    } catch (const PictureError& error) {
-        // A file that changed as it was read is told as that, not as the
-        // fault that the change made.
-        if (!file.Unchanged()) throw HostError(Changed(inName));
-        throw HostError(inName + " is not a picture that can be read (" + error.what() + ")");
     }
-}
+    InputPicture(const InputPicture&) = delete;
+    InputPicture& operator=(const InputPicture&) = delete;
+
+    DecodingPicture& decoding() { return *decoding_; }
+
+private:
+    // `step()`, its picture faults told as faults of IN.
+    template <typename Step>
+    void Told(const Step& step) {
+        try {
+            step();
+        } catch (const PictureTooLarge& error) {
+            throw HostError(name_ + " is too large to filter (" + error.what() + ")");
+        } catch (const PictureError& error) {
+            // A file that changed as it was read is told as that, not as
+            // the fault that the change made.
+            if (!file_.Unchanged()) throw HostError(Changed(name_));
+            throw HostError(name_ + " is not a picture that can be read (" + error.what() + ")");
+        }
+    }
+
+    std::string name_;
+    InputFile file_;
+    ByteSource source_;
+    PictureReaderPtr reader_;
+    std::unique_ptr<DecodingPicture> decoding_;  // last: stopped before the rest goes
+};
 
 // One picture, from the checks of its output to the committed result.
 // Throws a HostError naming the file that failed.
@@ -153,15 +182,17 @@ void FilterOne(const Context& context, const Job& job) {
     }
 
     context.bar.StartStage(Stage::Reading);
-    PictureFile picture = ReadInput(context, job, lap);
-    lap("decode");
-    for (const std::string& warning : picture.warnings) {
-        context.bar.Clear();
-        WriteText(Stream::Err, "kzhost: " + inName + ": warning: " + warning + "\n");
-    }
+    InputPicture input(context, job);
+    DecodingPicture& decoding = input.decoding();
+    lap("read");  // the header; the rest of the file is read as it is decoded
+    // The picture's memory is taken as its decode starts; a decode that
+    // fails before it tells why here.
+    const std::optional<DecodingShape> started = decoding.WaitForStart();
+    PictureFile picture;
+    if (!started) picture = decoding.Finish();
+    const DecodingShape& source = *started;
 
     context.bar.StartStage(Stage::Filtering);
-    Picture& source = picture.colour;
     // Unset: the processors, fewer for a large picture to bound the memory in flight.
     const int threads = context.line.threads ? *context.line.threads
                                              : EncoderThreadsFor(source.width, source.height, UsableProcessors());
@@ -169,15 +200,16 @@ void FilterOne(const Context& context, const Job& job) {
     auto progress = [&](double fraction) { context.bar.StageProgress(fraction); };
     try {
         // Encoded and written strip by strip while the plug-in makes the
-        // rows. A grey input's result is written greyscale only when every
-        // pixel of it is grey, which only the whole result tells: the stream
-        // holds it (one byte a pixel) until a pixel that is not grey comes.
+        // rows, as the rows it reads are decoded. A grey input's result is
+        // written greyscale only when every pixel of it is grey, which only
+        // the whole result tells: the stream holds it (one byte a pixel)
+        // until a pixel that is not grey comes.
         ResultShape shape;
         shape.format = job.format;
         shape.width = source.width;
         shape.height = source.height;
-        shape.alpha = picture.alpha.empty() ? nullptr : picture.alpha.data();
-        shape.greyIfAllGrey = picture.grey;
+        shape.alpha = source.alpha;
+        shape.greyIfAllGrey = source.grey;
         ResultSink sink;
         sink.write = [&](const std::uint8_t* data, std::size_t size) { pending.Write(data, size); };
         sink.writeAt = [&](std::uint64_t offset, const std::uint8_t* data, std::size_t size) {
@@ -185,8 +217,8 @@ void FilterOne(const Context& context, const Job& job) {
         };
         ResultStreamOptions options;
         options.threads = threads;
-        ResultStream stream(shape, sink, context.line.inPlace ? source.pixels.data() : nullptr, options);
-        RowServer server(source, stream);
+        ResultStream stream(shape, sink, context.line.inPlace ? source.pixels : nullptr, options);
+        RowServer server(SourceRows{source.width, source.height, source.pixels, &decoding}, stream);
         std::int32_t result = 0;
         const auto start = std::chrono::steady_clock::now();
         {
@@ -196,14 +228,24 @@ void FilterOne(const Context& context, const Job& job) {
                                         context.settings.ansi.c_str());
         }
         elapsed = std::chrono::steady_clock::now() - start;
+        // A decode that failed midway: the rows the plug-in read after the
+        // fault were zeros, and the result is not written.
+        picture = decoding.Finish();
         lap("filter");
+        timings += " (the decode alongside " +
+                   std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(decoding.decodeTime()).count()) +
+                   " ms)";
+        for (const std::string& warning : picture.warnings) {
+            context.bar.Clear();
+            WriteText(Stream::Err, "kzhost: " + inName + ": warning: " + warning + "\n");
+        }
         try {
-            CheckRun(result, server, source, context.line.inPlace);
+            CheckRun(result, server, picture.colour, context.line.inPlace);
         } catch (const HostError& error) {
             throw HostError(inName + ": " + error.what());
         }
         context.bar.StartStage(Stage::Writing);
-        if (!context.line.inPlace) std::vector<std::uint8_t>().swap(source.pixels);  // only the strips are read now
+        if (!context.line.inPlace) std::vector<std::uint8_t>().swap(picture.colour.pixels);  // only the strips are read now
         stream.Finish(progress);
     } catch (const PictureError& error) {
         throw HostError("cannot write " + outName + ": " + error.what());
