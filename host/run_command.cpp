@@ -2,6 +2,8 @@
 // many into a folder.
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <system_error>
 
@@ -12,15 +14,15 @@
 #include "host/system/host_error.h"
 #include "host/system/pending_output.h"
 #include "host/system/processors.h"
-#include "host/pictures/bmp/bmp_writer.h"
 #include "host/system/written_files.h"
-#include "host/pictures/picture_codec.h"
 #include "host/pictures/result_stream.h"
 #include "host/session/plugin_guard.h"
 #include "host/session/plugin_loader.h"
 #include "host/session/progress_bar.h"
 #include "host/session/progress_window.h"
+#include "host/input_picture.h"
 #include "host/session/decoding_picture.h"
+#include "host/session/read_ahead.h"
 #include "host/session/row_server.h"
 #include "host/settings_location.h"
 #include "host/system/text.h"
@@ -88,83 +90,13 @@ private:
     std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
 };
 
-// An input file that changed while it was read.
-std::string Changed(const std::string& inName) { return inName + " changed while it was read; nothing written"; }
-
-// IN's picture, read in pieces as it is decoded: the file is never held
-// whole. Its header comes first: a file of no known format, a picture above
-// the limits, or a result too large for BMP (with the alpha that the header
-// tells) is refused before the rest of the file is read or memory is taken
-// for it. The file is shared for reading only; one written all the same
-// while it was read (its size, last write or identity no longer those it
-// was opened with) is refused after the decode, and the PNG reader checks
-// the CRCs again as it reads the picture data a second time.
-//
-// The decode goes on on a thread of its own (DecodingPicture) as the
-// plug-in reads the rows; the file and the reader live as long as it.
-class InputPicture {
-public:
-    // Opens IN and reads its header; throws a HostError naming the file.
-    InputPicture(const Context& context, const Job& job) : name_(Utf8(job.input)), file_(job.input) {
-        DecodeLimits limits;
-        limits.maxPixels = context.line.maxPixels;
-        source_ = [this](std::uint64_t offset, std::uint8_t* data, std::size_t count) { file_.Read(offset, data, count); };
-        Told([&] {
-            reader_ = OpenPicture(source_, file_.size(), limits);
-            if (job.format == OutputFormat::Bmp) {
-                const PictureInfo info = reader_->Info();
-                try {
-                    BmpLayoutFor(info.width, info.height, info.alpha);
-                } catch (const PictureError& error) {
-                    throw HostError("cannot write " + Utf8(job.output) + ": " + error.what());
-                }
-            }
-        });
-        try {
-            decoding_ = std::make_unique<DecodingPicture>([this](PictureFile& picture, const RowsReadyFn& rowsReady) {
-                Told([&] {
-                    reader_->DecodeInto(picture, {}, rowsReady);
-                    // Written meanwhile by a program that had it open before
-                    // kzhost: the pixels may be of no one state of the file.
-                    if (!file_.Unchanged()) throw HostError(Changed(name_));
-                });
-            });
-        } catch (const std::system_error& error) {
-            throw HostError("cannot read " + name_ + ": the thread to decode it could not be started (" +
-                            error.what() + ")");
-        }
-    }
-    InputPicture(const InputPicture&) = delete;
-    InputPicture& operator=(const InputPicture&) = delete;
-
-    DecodingPicture& decoding() { return *decoding_; }
-
-private:
-    // `step()`, its picture faults told as faults of IN.
-    template <typename Step>
-    void Told(const Step& step) {
-        try {
-            step();
-        } catch (const PictureTooLarge& error) {
-            throw HostError(name_ + " is too large to filter (" + error.what() + ")");
-        } catch (const PictureError& error) {
-            // A file that changed as it was read is told as that, not as
-            // the fault that the change made.
-            if (!file_.Unchanged()) throw HostError(Changed(name_));
-            throw HostError(name_ + " is not a picture that can be read (" + error.what() + ")");
-        }
-    }
-
-    std::string name_;
-    InputFile file_;
-    ByteSource source_;
-    PictureReaderPtr reader_;
-    std::unique_ptr<DecodingPicture> decoding_;  // last: stopped before the rest goes
-};
+// The input of the picture whose turn it is: opened now, or opened and
+// decoding ahead in a batch.
+using TakeInput = std::function<std::unique_ptr<AheadPicture>()>;
 
 // One picture, from the checks of its output to the committed result.
 // Throws a HostError naming the file that failed.
-void FilterOne(const Context& context, const Job& job) {
+void FilterOne(const Context& context, const Job& job, const TakeInput& takeInput) {
     Stopwatch stopwatch;
     std::string timings;
     auto lap = [&](const char* stage) {
@@ -182,8 +114,8 @@ void FilterOne(const Context& context, const Job& job) {
     }
 
     context.bar.StartStage(Stage::Reading);
-    InputPicture input(context, job);
-    DecodingPicture& decoding = input.decoding();
+    const std::unique_ptr<AheadPicture> input = takeInput();
+    DecodingPicture& decoding = static_cast<InputPicture&>(*input).Decoding();  // what takeInput gives
     lap("read");  // the header; the rest of the file is read as it is decoded
     // The picture's memory is taken as its decode starts; a decode that
     // fails before it tells why here.
@@ -331,7 +263,10 @@ int RunCommand(const CommandLine& typed) {
         bar.StartPicture(1, 1, Utf8(NameOf(line.inputs[0])));
         SetPluginErrand("filtering " + Utf8(line.inputs[0]), "");
         try {
-            FilterOne(context, {line.inputs[0], line.outputPath, *OutputFormatForPath(line.outputPath)});
+            const Job job = {line.inputs[0], line.outputPath, *OutputFormatForPath(line.outputPath)};
+            FilterOne(context, job, [&]() -> std::unique_ptr<AheadPicture> {
+                return std::make_unique<InputPicture>(job.input, line.maxPixels, job.format, job.output);
+            });
         } catch (const std::bad_alloc&) {
             bar.Clear();
             throw HostError(Utf8(line.inputs[0]) + ": out of memory; nothing written");
@@ -346,6 +281,15 @@ int RunCommand(const CommandLine& typed) {
     CreateFolders(*line.outDir);
     int failed = 0;
     const int count = static_cast<int>(jobs.size());
+    // The next pictures are read and decoded on the other processors while
+    // the plug-in filters this one.
+    ReadAhead ahead(
+        jobs.size(),
+        [&](std::size_t index) -> std::unique_ptr<AheadPicture> {
+            return std::make_unique<InputPicture>(jobs[index].input, line.maxPixels, jobs[index].format,
+                                                  jobs[index].output);
+        },
+        PicturesAheadFor(UsableProcessors()));
     for (int i = 0; i < count; ++i) {
         bar.StartPicture(i + 1, count, Utf8(NameOf(jobs[static_cast<std::size_t>(i)].input)));
         // Should the plug-in fail the process here, this picture failed and
@@ -353,7 +297,7 @@ int RunCommand(const CommandLine& typed) {
         SetPluginErrand("filtering " + Utf8(jobs[static_cast<std::size_t>(i)].input),
                         BatchSummary(i - failed, count, failed + 1, count - i - 1, *line.outDir));
         try {
-            FilterOne(context, jobs[static_cast<std::size_t>(i)]);
+            FilterOne(context, jobs[static_cast<std::size_t>(i)], [&] { return ahead.Take(static_cast<std::size_t>(i)); });
         } catch (const HostError& error) {
             bar.Clear();
             WriteText(Stream::Err, "kzhost: " + std::string(error.what()) + "\n");

@@ -1,9 +1,16 @@
 #include "host/session/decoding_picture.h"
 
+#include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace kzhost {
 namespace {
+
+// A read that has to wait waits for this many rows more than its own (or
+// the end): woken once for many rows, not once a row, when the decode is
+// the slower of the two.
+constexpr std::int32_t kRowsAWaitTakes = 32;
 
 // Thrown through the reader's decode by the rows' callback when the
 // picture is no longer wanted; caught by the decoding thread alone.
@@ -55,7 +62,7 @@ void DecodingPicture::Tell(const PictureFile& picture, std::int32_t rows) {
         shape_ = shape;
     }
     ready_.store(rows, std::memory_order_release);
-    if (waiters_ > 0) changed_.notify_all();
+    if (waiters_ > 0 && rows >= wanted_) changed_.notify_all();
 }
 
 // Waits under `lock` until `done()`.
@@ -68,6 +75,7 @@ void DecodingPicture::Wait(std::unique_lock<std::mutex>& lock, const Done& done)
 
 std::optional<DecodingShape> DecodingPicture::WaitForStart() {
     std::unique_lock<std::mutex> lock(mutex_);
+    wanted_ = 0;
     Wait(lock, [this] { return shape_.has_value() || ended_; });
     return shape_;
 }
@@ -75,13 +83,17 @@ std::optional<DecodingShape> DecodingPicture::WaitForStart() {
 bool DecodingPicture::WaitForRow(std::int32_t row) {
     if (row < ready_.load(std::memory_order_acquire)) return true;
     std::unique_lock<std::mutex> lock(mutex_);
-    Wait(lock, [&] { return row < ready_.load(std::memory_order_acquire) || ended_; });
+    const std::int32_t enough = shape_ ? std::min(row + kRowsAWaitTakes, shape_->height) : row + 1;
+    wanted_ = std::min(wanted_, enough);
+    Wait(lock, [&] { return enough <= ready_.load(std::memory_order_acquire) || ended_; });
+    wanted_ = waiters_ > 0 ? 0 : std::numeric_limits<std::int32_t>::max();
     return row < ready_.load(std::memory_order_acquire);
 }
 
 PictureFile DecodingPicture::Finish() {
     {
         std::unique_lock<std::mutex> lock(mutex_);
+        wanted_ = std::numeric_limits<std::int32_t>::max();
         Wait(lock, [this] { return ended_; });
     }
     thread_.join();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -69,6 +70,8 @@ private:
     std::optional<DecodingShape> shape_;
     bool ended_ = false;
     int waiters_ = 0;  // on changed_
+    // The rows that wake the waiters (the end always does).
+    std::int32_t wanted_ = std::numeric_limits<std::int32_t>::max();
     PictureFile picture_;  // the decode's, until Finish takes it
     std::exception_ptr failure_;
     std::chrono::steady_clock::duration decodeTime_{};

@@ -90,32 +90,36 @@ struct PluginSide {
 
 std::vector<std::uint8_t> RowOf(std::uint8_t value) { return std::vector<std::uint8_t>(kWidth * 3, value); }
 
-TEST(KzhostDecodingRows, AReadWaitsForItsRowInOrderOrNot) {
-    const struct {
-        const char* name;
-        std::vector<std::int32_t> reads;
-    } cases[] = {
-        {"in order", {0, 1, 2, 3, 4, 5, 6, 7}},
-        {"the last row first", {7, 0, 3}},
-        {"backwards", {6, 5, 4, 1}},
-    };
-    for (const auto& c : cases) {
+TEST(KzhostDecodingRows, AReadWaitsForItsRow) {
+    for (const std::int32_t row : {0, 3, kHeight - 1}) {
+        // Read on a thread of its own while the decoder is held just short
+        // of the row: what it reads is the row as the decoder made it.
         HeldDecoder decoder;
         DecodingPicture decoding(decoder.Function());
         PluginSide run(decoding);
-        for (const std::int32_t row : c.reads) {
-            // Read on a thread of its own while the decoder is held one row
-            // short of it: what it reads is the row as the decoder made it.
-            std::vector<std::uint8_t> read;
-            std::thread reader([&] { read = run.Read(row); });
-            decoder.Allow(row);
-            decoder.Allow(row + 1);
-            reader.join();
-            EXPECT_EQ(read, RowOf(Value(row))) << c.name << ", row " << row;
-        }
+        decoder.Allow(row);
+        std::vector<std::uint8_t> read;
+        std::thread reader([&] { read = run.Read(row); });
         decoder.Allow(kHeight);
-        EXPECT_EQ(decoding.Finish().colour.height, kHeight) << c.name;
+        reader.join();
+        EXPECT_EQ(read, RowOf(Value(row))) << "row " << row;
+        EXPECT_EQ(decoding.Finish().colour.height, kHeight);
     }
+}
+
+TEST(KzhostDecodingRows, ReadsOutOfOrderWaitAndGetTheirRows) {
+    HeldDecoder decoder;
+    DecodingPicture decoding(decoder.Function());
+    PluginSide run(decoding);
+    std::vector<std::vector<std::uint8_t>> read;
+    const std::vector<std::int32_t> rows = {kHeight - 1, 0, 5, 2, 5};
+    std::thread reader([&] {
+        for (const std::int32_t row : rows) read.push_back(run.Read(row));
+    });
+    decoder.Allow(kHeight);
+    reader.join();
+    for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(read[i], RowOf(Value(rows[i]))) << "row " << rows[i];
+    decoding.Finish();
 }
 
 TEST(KzhostDecodingRows, AWriteWaitsForTheRowBelowIt) {
@@ -125,11 +129,12 @@ TEST(KzhostDecodingRows, AWriteWaitsForTheRowBelowIt) {
     std::vector<std::uint8_t> written = RowOf(1);
     bool wrote = false;
     std::int32_t madeWhenWritten = -1;
+    decoder.Allow(2);
     std::thread writer([&] {
         wrote = (*run.server->writerCell())(2, 0, kWidth - 1, written.data(), 0) == 1;
         madeWhenWritten = run.shape.pixels[3 * kWidth * 3];  // row 3's first byte
     });
-    decoder.Allow(4);
+    decoder.Allow(kHeight);
     writer.join();
     EXPECT_TRUE(wrote);
     EXPECT_EQ(madeWhenWritten, Value(3)) << "the write came before row 3 was decoded";
@@ -162,16 +167,13 @@ TEST(KzhostDecodingRows, ADecodeThatFailsBeforeThePictureHasNoStart) {
 }
 
 // A picture no longer wanted: its decode stops at its next rows, and the
-// decoding picture goes without waiting for the rest.
+// decoding picture goes without waiting for a decode that would never end.
 TEST(KzhostDecodingRows, AnUnwantedDecodeStops) {
-    HeldDecoder decoder;
-    {
-        DecodingPicture decoding(decoder.Function());
-        ASSERT_TRUE(decoding.WaitForStart().has_value());
-        decoder.Allow(1);
-        EXPECT_TRUE(decoding.WaitForRow(0));
-        decoder.Allow(kHeight);
-    }
+    DecodingPicture decoding([](PictureFile& picture, const RowsReadyFn& rowsReady) {
+        picture.colour = Picture::Blank(kWidth, kHeight);
+        for (;;) rowsReady(picture, 1);
+    });
+    EXPECT_TRUE(decoding.WaitForStart().has_value());
 }
 
 }  // namespace
