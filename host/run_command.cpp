@@ -121,13 +121,17 @@ void FilterOne(const Context& context, const Job& job, const TakeInput& takeInpu
     // fails before it tells why here.
     const std::optional<DecodingShape> started = decoding.WaitForStart();
     PictureFile picture;
-    if (!started) picture = decoding.Finish();
+    // On one processor the decode and the plug-in would only take turns,
+    // at a cost: the decode goes first, whole, as it tells its faults.
+    const int processors = UsableProcessors();
+    const bool decoded = !started || processors == 1;
+    if (decoded) picture = decoding.Finish();
     const DecodingShape& source = *started;
 
     context.bar.StartStage(Stage::Filtering);
     // Unset: the processors, fewer for a large picture to bound the memory in flight.
     const int threads = context.line.threads ? *context.line.threads
-                                             : EncoderThreadsFor(source.width, source.height, UsableProcessors());
+                                             : EncoderThreadsFor(source.width, source.height, processors);
     const FilterImage image = {source.width, source.height};
     auto progress = [&](double fraction) { context.bar.StageProgress(fraction); };
     try {
@@ -162,9 +166,9 @@ void FilterOne(const Context& context, const Job& job, const TakeInput& takeInpu
         elapsed = std::chrono::steady_clock::now() - start;
         // A decode that failed midway: the rows the plug-in read after the
         // fault were zeros, and the result is not written.
-        picture = decoding.Finish();
+        if (!decoded) picture = decoding.Finish();
         lap("filter");
-        timings += " (the decode alongside " +
+        timings += " (decode " +
                    std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(decoding.decodeTime()).count()) +
                    " ms)";
         for (const std::string& warning : picture.warnings) {

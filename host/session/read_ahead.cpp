@@ -1,6 +1,7 @@
 #include "host/session/read_ahead.h"
 
 #include <algorithm>
+#include <new>
 #include <utility>
 
 namespace kzhost {
@@ -39,7 +40,12 @@ std::unique_ptr<AheadPicture> ReadAhead::Take(std::size_t index) {
     std::unique_ptr<AheadPicture> taken = std::move(started_.front().picture);
     started_.pop_front();
     takenBytes_ = taken->PixelBytes();
-    Fill();
+    try {
+        Fill();
+    } catch (const std::bad_alloc&) {
+        // No memory to open the next one ahead: it is opened in its turn,
+        // where its own failure is told.
+    }
     return taken;
 }
 
