@@ -195,10 +195,11 @@ public:
     PictureInfo Info() const override {
         return PictureInfo{InputFormat::Png, layout_.header.width, layout_.header.height, HasAlpha(layout_)};
     }
-    PictureFile Decode(const ProgressFn& progress) override;
+    void DecodeInto(PictureFile& picture, const ProgressFn& progress, const RowsReadyFn& rowsReady) override;
 
 private:
-    PictureFile DecodeRows(PngInflater& inflater, const ProgressFn& progress);
+    void DecodeRows(PngInflater& inflater, PictureFile& picture, const ProgressFn& progress,
+                    const RowsReadyFn& rowsReady);
 
     ByteReader bytes_;
     PngChunkWalk walk_;  // just before the picture data once the layout is read
@@ -273,7 +274,7 @@ private:
     std::uint32_t crc_ = 0;
 };
 
-PictureFile Reader::Decode(const ProgressFn& progress) {
+void Reader::DecodeInto(PictureFile& picture, const ProgressFn& progress, const RowsReadyFn& rowsReady) {
     if (fault_) std::rethrow_exception(fault_);
     ReadPngChunksFromData(walk_, layout_, warnings_);
     const PngHeader& h = layout_.header;
@@ -294,16 +295,16 @@ PictureFile Reader::Decode(const ProgressFn& progress) {
     IdatPieces pieces(bytes_, layout_);
     try {
         PngInflater inflater{[&pieces](const std::uint8_t*& data) { return pieces.Next(data); }};
-        PictureFile picture = DecodeRows(inflater, progress);
+        DecodeRows(inflater, picture, progress, rowsReady);
         pieces.ReadToEnd();
-        return picture;
     } catch (const InflateError&) {
         pieces.EndCurrentChunk();
         throw;
     }
 }
 
-PictureFile Reader::DecodeRows(PngInflater& inflater, const ProgressFn& progress) {
+void Reader::DecodeRows(PngInflater& inflater, PictureFile& picture, const ProgressFn& progress,
+                        const RowsReadyFn& rowsReady) {
     const PngLayout& layout = layout_;
     const PngHeader& h = layout.header;
     const Pass* passes = Passes(h);
@@ -311,7 +312,6 @@ PictureFile Reader::DecodeRows(PngInflater& inflater, const ProgressFn& progress
     const std::uint64_t bitsPerPixel = static_cast<std::uint64_t>(h.channels()) * h.bitDepth;
     std::uint64_t maxRow = 0;
     const std::uint64_t rawBytes = RawBytes(h, passes, passCount, &maxRow);
-    PictureFile picture;
     picture.warnings = warnings_;
     picture.metadata = layout.metadata;
     const bool alpha = HasAlpha(layout);
@@ -322,6 +322,12 @@ PictureFile Reader::DecodeRows(PngInflater& inflater, const ProgressFn& progress
     // Every row of every pass writes its pixels before the picture is
     // given: a fault throws it away unread.
     picture.colour = Picture::Unwritten(picture.colour.width, picture.colour.height);
+    // Rows from the top are final as they come, but for an interlaced
+    // picture, whose rows are final only with its last pass.
+    auto ready = [&](std::uint64_t rows) {
+        if (rowsReady) rowsReady(picture, static_cast<std::int32_t>(rows));
+    };
+    ready(0);
     const std::size_t bpp = static_cast<std::size_t>(std::max<std::uint64_t>(1, bitsPerPixel / 8));
     const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(maxRow), 0);
     std::uint64_t rowsDone = 0, reported = 0;
@@ -356,6 +362,7 @@ PictureFile Reader::DecodeRows(PngInflater& inflater, const ProgressFn& progress
             std::uint8_t* row = picture.colour.pixels.data() + y * length;
             onRow([&] { UnfilterPngRow(FilterType(raw[0]), raw + 1, y > 0 ? row - length : zeros.data(), row, length, 3); });
             rowDone(length + 1);
+            ready(y + 1);
         }
     } else {
         // Each pass's rows through two buffers: the row and the one above it.
@@ -375,13 +382,14 @@ PictureFile Reader::DecodeRows(PngInflater& inflater, const ProgressFn& progress
                 });
                 current.swap(above);
                 rowDone(length + 1);
+                if (!h.interlace) ready(r + 1);
             }
         }
     }
+    if (h.interlace) ready(h.height);
     inflater.Finish();
     if (rowFault) std::rethrow_exception(rowFault);
     if (progress) progress(1.0);
-    return picture;
 }
 
 }  // namespace
