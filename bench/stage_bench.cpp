@@ -553,8 +553,8 @@ int main(int argc, char** argv) {
 #ifdef KZ_HAVE_ISAL
     inflaters.push_back("inflate/isal");
 #endif
-    for (const auto& entry : inputs.results) {
-        const std::string& job = entry.first;
+    for (const std::string job : {"direction 0", "defaults"}) {
+        if (inputs.results.count(job) == 0) continue;
         const std::string tag = job == "defaults" ? "encode-defaults/" : "encode/";
         std::vector<std::string> encoders = {tag + "zlib-1", tag + "zlib-huffman", tag + "libdeflate-1"};
 #ifdef KZ_HAVE_ISAL
