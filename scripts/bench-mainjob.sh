@@ -84,10 +84,14 @@ mkdir -p "$work/defaults" "$work/batch-in" "$work/small-in" "$work/small-out"
 
 # Fully warm: a small wine program with a window, on a display of its own,
 # alive until the script ends (or part 6 takes it away).
-display=:$((90 + RANDOM % 100))
+# A display no other program holds (its lock file is not there).
+number=$((90 + RANDOM % 100))
+while [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
+display=:$number
 Xvfb "$display" -screen 0 800x600x24 >/dev/null 2>&1 &
 xvfb=$!
 sleep 1
+kill -0 "$xvfb" 2>/dev/null || { echo "bench-mainjob: Xvfb did not start on $display" >&2; exit 1; }
 start_warm() {
     DISPLAY=$display wine notepad >/dev/null 2>&1 &
     warm=$!
@@ -111,14 +115,20 @@ thousands() { echo "$1" | sed ':a; s/\B[0-9]\{3\}\>/,&/; ta'; }
 size_label() { echo "${1/x/ × }"; }
 cores_label() { if [ "$1" = 1 ]; then echo "1 core"; else echo "$1 cores"; fi; }
 # Wall seconds and peak resident kilobytes of one command on the first $1
-# cores: "seconds kilobytes".
+# cores into `seconds` and `kilobytes`; a command that fails ends the
+# script (its output is shown).
 measure() {
     local n=$1 start end
     shift
     start=$(date +%s.%N)
-    taskset -c "0-$((n - 1))" /usr/bin/time -f %M -o "$work/peak" "$@" >/dev/null 2>&1
+    if ! taskset -c "0-$((n - 1))" /usr/bin/time -f %M -o "$work/peak" "$@" >"$work/output" 2>&1; then
+        cat "$work/output" >&2
+        echo "bench-mainjob: failed: $*" >&2
+        exit 1
+    fi
     end=$(date +%s.%N)
-    printf '%.3f %s\n' "$(echo "$end - $start" | bc)" "$(tail -n 1 "$work/peak")"
+    seconds=$(printf '%.3f' "$(echo "$end - $start" | bc)")
+    kilobytes=$(tail -n 1 "$work/peak")
 }
 # A picture's pixels as raw RGB.
 raw() { "$magick" "$1" -depth 8 "rgb:$2"; }
@@ -162,7 +172,7 @@ rounds() {
     for _ in $(seq "$runs"); do
         for tool in "${tools[@]}"; do
             tool_command "$tool" "$picture" "$work/$tool$tag"
-            read -r seconds kilobytes < <(measure "$n" "${command[@]}" </dev/null)
+            measure "$n" "${command[@]}" </dev/null
             echo "$seconds" >>"$work/times-$tool"
             peak[$tool]=$kilobytes
         done
@@ -300,7 +310,7 @@ for _ in $(seq "$runs"); do
         batch_xargs_kzhost) folder=$work/batch-xargs ;;
         esac
         rm -rf "$folder" && mkdir -p "$folder"
-        read -r seconds _ < <(measure "$batch_cores" "$work/$tool")
+        measure "$batch_cores" "$work/$tool"
         echo "$seconds" >>"$work/times-$tool"
     done
 done
@@ -363,11 +373,11 @@ for _ in $(seq "$runs"); do
     wineserver -w
     wineserver -p </dev/null >/dev/null 2>&1
     sleep 1
-    read -r seconds _ < <(measure "$most" "${command[@]}" </dev/null)
+    measure "$most" "${command[@]}" </dev/null
     echo "$seconds" >>"$work/times-server"
     wineserver -k 2>/dev/null || true
     wineserver -w
-    read -r seconds _ < <(measure "$most" "${command[@]}" </dev/null)
+    measure "$most" "${command[@]}" </dev/null
     echo "$seconds" >>"$work/times-cold"
 done
 wine_states=("" "| $(size_label "${sizes[0]}") PNG, direction 0, $(cores_label "$most") | seconds |" "|---|---:|"
