@@ -116,19 +116,41 @@ void SetBytes(benchmark::State& state, std::size_t bytes) {
 
 // ---- inflate -------------------------------------------------------------
 
-void InflateKzhost(benchmark::State& state) {
+// The inflater hands out its next bytes either in place (Take, a pointer
+// valid until the next call) or copied (Read); the benchmark builds with
+// either. Timed: what the decode does with a row before it unfilters it.
+template <typename Inflater>
+auto NextRow(Inflater& inflater, std::uint8_t* out, std::size_t count, bool copy, int)
+    -> decltype(inflater.Take(count), void()) {
+    const std::uint8_t* row = inflater.Take(count);
+    if (copy) std::memcpy(out, row, count);
+    benchmark::DoNotOptimize(row);
+}
+template <typename Inflater>
+void NextRow(Inflater& inflater, std::uint8_t* out, std::size_t count, bool, long) {
+    inflater.Read(out, count);
+}
+
+// kzhost's inflater over the input's IDAT pieces, a row at a time, as the
+// decode takes them; `copy`: the rows kept in `out`.
+void InflateRows(std::uint8_t* out, bool copy) {
     const PngStream& png = inputs.png;
-    std::vector<std::uint8_t> out = Touched(png.inflatedBytes());
+    std::size_t next = 0;
+    kzhost::PngInflater inflater([&](const std::uint8_t*& data) -> std::size_t {
+        if (next == png.pieces.size()) return 0;
+        data = png.zlib.data() + png.pieces[next].first;
+        return png.pieces[next++].second;
+    });
+    for (std::size_t y = 0; y < png.height; ++y) {
+        NextRow(inflater, out + y * (png.rowBytes + 1), png.rowBytes + 1, copy, 0);
+    }
+    inflater.Finish();
+}
+
+void InflateKzhost(benchmark::State& state) {
+    std::vector<std::uint8_t> out = Touched(inputs.png.inflatedBytes());
     for (auto _ : state) {
-        std::size_t next = 0;
-        kzhost::PngInflater inflater([&](const std::uint8_t*& data) -> std::size_t {
-            if (next == png.pieces.size()) return 0;
-            data = png.zlib.data() + png.pieces[next].first;
-            return png.pieces[next++].second;
-        });
-        // A row at a time, as the decode takes them.
-        for (std::size_t y = 0; y < png.height; ++y) inflater.Read(out.data() + y * (png.rowBytes + 1), png.rowBytes + 1);
-        inflater.Finish();
+        InflateRows(out.data(), false);
         benchmark::DoNotOptimize(out.data());
     }
     SetBytes(state, out.size());
@@ -194,14 +216,7 @@ void InflateIsal(benchmark::State& state) {
 void CheckInflaters() {
     const PngStream& png = inputs.png;
     inputs.inflated.assign(png.inflatedBytes(), 0);
-    std::size_t next = 0;
-    kzhost::PngInflater inflater([&](const std::uint8_t*& data) -> std::size_t {
-        if (next == png.pieces.size()) return 0;
-        data = png.zlib.data() + png.pieces[next].first;
-        return png.pieces[next++].second;
-    });
-    inflater.Read(inputs.inflated.data(), inputs.inflated.size());
-    inflater.Finish();
+    InflateRows(inputs.inflated.data(), true);
     std::vector<std::uint8_t> other(inputs.inflated.size());
     if (!ZlibOneCall(other) || other != inputs.inflated) Fail("zlib's bytes differ from kzhost's");
     libdeflate_decompressor* d = libdeflate_alloc_decompressor();
