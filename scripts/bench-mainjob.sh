@@ -361,6 +361,10 @@ bound_rows=("" "| $(size_label "${sizes[0]}"): kzhost ÷ the bound of its stages
 bound_cell() { if [ -n "${job[$1,$2]:-}" ]; then echo "$(ratio "${job[$1,$2]}" "$3") (${job[$1,$2]} s ÷ $3 s)"; else echo "–"; fi; }
 bound_rows+=("| direction 0 | $(bound_cell kzhost 1 "$bound0_1") | $(bound_cell kzhost 8 "$bound0_8") |")
 bound_rows+=("| the plug-in's defaults | $(bound_cell defaults 1 "$bound1_1") | $(bound_cell defaults 8 "$bound1_8") |")
+# The flush is Windows' (FlushFileBuffers, under wine an fsync): kzhost's
+# commit step, which also renames the file into place.
+commit=$(echo "$breakdown0" | sed -n 's/.*commit \([0-9]*\) ms.*/\1/p')
+bound_rows+=("" "The write with its flush under wine (kzhost's commit step, direction 0, $(thousands "$(stat -c %s "$work/kzhost-${sizes[0]}.png")") bytes): ${commit:-–} ms.")
 
 # ---- 6. The wine states apart: server alive, no process; cold ------------
 kill "$warm" 2>/dev/null || true
