@@ -395,6 +395,7 @@ echo "----- Markdown for docs/performance.md -----"
 printf '%s\n' "${tables[@]}" "${wine_states[@]}"
 echo
 echo "The stages natively on one core (kz_stage_bench, medians of 5):"
+echo
 printf '%s\n' "${stage_tables[@]}" "${bound_rows[@]}"
 echo
 echo "kzhost's break-down of one warm run, $(nproc) cores: direction 0: $breakdown0; defaults: $breakdown1"
