@@ -18,6 +18,7 @@
 #include "host/pictures/jpeg/jpeg_writer.h"
 #include "host/system/written_files.h"
 #include "host/pictures/picture_codec.h"
+#include "host/pictures/result_metadata.h"
 #include "host/pictures/result_stream.h"
 #include "host/session/plugin_guard.h"
 #include "host/session/plugin_loader.h"
@@ -167,6 +168,12 @@ void FilterOne(const Context& context, const Job& job) {
     if (job.format == OutputFormat::Jpeg && !picture.alpha.empty()) {
         picture.warnings.push_back("its alpha (transparency) is dropped: JPEG has none");
         std::vector<std::uint8_t>().swap(picture.alpha);
+    }
+    // What the result's format cannot hold of the metadata, said before the
+    // coder leaves it out.
+    for (std::string& line : MetadataLeftOut(picture.metadata, job.format, picture.colour.width, picture.colour.height,
+                                             !picture.alpha.empty())) {
+        picture.warnings.push_back(std::move(line));
     }
     for (const std::string& warning : picture.warnings) {
         context.bar.Clear();
