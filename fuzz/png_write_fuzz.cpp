@@ -1,12 +1,16 @@
 // kzhost's streamed result files on arbitrary pictures and row orders: a
-// small picture (PNG or BMP, with or without alpha, grey or colour) whose
+// small picture (PNG or BMP, with or without alpha, grey, colour, or grey
+// but for one pixel in a row the input chooses, so that a grey file is
+// started again in colour at any strip and in any order) whose
 // rows go to a ResultStream, in strips of one to four rows, up to six of
 // them (so that even a picture of a few pixels has several strips and
 // every coding of them occurs), in an order the input chooses, each row possibly written several
 // times, also after it was complete. The file must decode, with kzhost's
 // reader and for PNG with zlib's and libdeflate's inflate of the joined
 // IDAT data, to exactly the pixels the stream accepted, and be byte for
-// byte the file of the whole picture encoded in row order. Both are coded
+// byte the file of the whole picture encoded in row order; it is grey (PNG
+// colour type 0 or 4, BMP 8-bit without alpha) exactly when every pixel
+// the stream took is. Both are coded
 // on the caller's thread: no thread is started per input, so that a run
 // goes deep; the same bytes on any number of threads is the unit tests'.
 //
@@ -47,6 +51,7 @@ constexpr std::int32_t kMostStrips = 6;
 struct Case {
     kzhost::OutputFormat format = kzhost::OutputFormat::Png;
     bool alpha = false, grey = false, own = false;
+    std::int32_t spoiltRow = -1;  // a grey picture's row with one pixel not grey, or -1
     std::int32_t width = 1, height = 1;
     std::int32_t stripRows = 1;
     int order = 0;      // 0 top down, 1 bottom up, 2 shuffled, 3 strips interleaved
@@ -85,11 +90,14 @@ kzhost::PictureFile Picture(const Case& c, int kind, const std::uint8_t* data, s
         rgb[1] = c.grey ? rgb[0] : source[p * 4 + 1];
         rgb[2] = c.grey ? rgb[0] : source[p * 4 + 2];
     }
+    if (c.spoiltRow >= 0) {
+        std::uint8_t* rgb = picture.colour.row(c.spoiltRow) + static_cast<std::size_t>(c.seed % static_cast<std::uint32_t>(c.width)) * 3;
+        rgb[1] = static_cast<std::uint8_t>(rgb[0] + 1);
+    }
     if (c.alpha) {
         picture.alpha.resize(pixels);
         for (std::size_t p = 0; p < pixels; ++p) picture.alpha[p] = source[p * 4 + 3];
     }
-    picture.grey = c.grey;
     return picture;
 }
 
@@ -115,7 +123,6 @@ Bytes Streamed(const kzhost::PictureFile& wanted, const Case& c, kzhost::Picture
     shape.width = c.width;
     shape.height = c.height;
     shape.alpha = wanted.alpha.empty() ? nullptr : wanted.alpha.data();
-    shape.greyIfAllGrey = c.grey;
     const kzhost::ResultSink sink = kzhost::MemorySink(file);
     kzhost::ResultStreamOptions options;
     options.threads = 1;
@@ -207,7 +214,7 @@ Bytes Unfilter(const Bytes& filtered, std::size_t length, std::size_t bpp, std::
 
 // The PNG's IDAT data inflated by zlib and by libdeflate (each checking
 // the adler32), unfiltered and compared with the picture.
-void CheckPngStream(const Bytes& file, const kzhost::PictureFile& picture) {
+void CheckPngStream(const Bytes& file, const kzhost::PictureFile& picture, bool grey) {
     REQUIRE(file.size() > 8 && std::memcmp(file.data(), kzhost::kPngSignature, 8) == 0);
     Bytes idat;
     bool ended = false;
@@ -226,7 +233,7 @@ void CheckPngStream(const Bytes& file, const kzhost::PictureFile& picture) {
 
     const std::size_t width = static_cast<std::size_t>(picture.colour.width);
     const std::size_t height = static_cast<std::size_t>(picture.colour.height);
-    const std::size_t bpp = (picture.grey ? 1 : 3) + (picture.alpha.empty() ? 0 : 1);
+    const std::size_t bpp = (grey ? 1 : 3) + (picture.alpha.empty() ? 0 : 1);
     const std::size_t length = width * bpp;
     const std::size_t raw = height * (length + 1);
 
@@ -254,13 +261,20 @@ void CheckPngStream(const Bytes& file, const kzhost::PictureFile& picture) {
     for (std::size_t p = 0; p < width * height; ++p) {
         const std::uint8_t* got = &rows[p * bpp];
         const std::uint8_t* rgb = &picture.colour.pixels[p * 3];
-        if (picture.grey) {
+        if (grey) {
             REQUIRE(got[0] == rgb[0]);
         } else {
             REQUIRE(std::memcmp(got, rgb, 3) == 0);
         }
         if (!picture.alpha.empty()) REQUIRE(got[bpp - 1] == picture.alpha[p]);
     }
+}
+
+bool AllGrey(const kzhost::Picture& picture) {
+    for (std::size_t i = 0; i < picture.pixels.size(); i += 3) {
+        if (picture.pixels[i] != picture.pixels[i + 1] || picture.pixels[i] != picture.pixels[i + 2]) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -272,7 +286,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     c.grey = (data[0] >> 1) & 1;
     c.format = (data[0] >> 2) & 1 ? kzhost::OutputFormat::Bmp : kzhost::OutputFormat::Png;
     c.own = (data[0] >> 3) & 1;
-    // Bits 4-5 of data[0] are not read (they chose threads once).
     c.order = (data[0] >> 6) & 3;
     c.width = 1 + static_cast<std::int32_t>(kzhost::Le16(data + 1) % kMostSide);
     c.height = 1 + static_cast<std::int32_t>(kzhost::Le16(data + 3) % kMostSide);
@@ -282,12 +295,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     c.seed = kzhost::Le32(data + 4) ^ data[7];
     if (c.width * c.height > kMostPixels) c.height = std::max<std::int32_t>(1, kMostPixels / c.width);
     c.height = std::min(c.height, kMostStrips * c.stripRows);
+    // Bits 4-5 of data[0]: a grey picture spoilt in one row.
+    if (c.grey && ((data[0] >> 4) & 3) != 0) c.spoiltRow = static_cast<std::int32_t>(data[7] % c.height);
 
     const kzhost::PictureFile wanted = Picture(c, kind, data + 8, size - 8);
     kzhost::PictureFile accepted;
     accepted.alpha = wanted.alpha;
-    accepted.grey = c.grey;
     const Bytes streamed = Streamed(wanted, c, accepted.colour);
+    const bool grey = AllGrey(accepted.colour);
 
     // The reader gives back what the stream took.
     const kzhost::PictureFile back =
@@ -296,8 +311,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     REQUIRE(back.colour.pixels == accepted.colour.pixels);
     REQUIRE(back.alpha == accepted.alpha);
     if (c.format == kzhost::OutputFormat::Png) {
-        REQUIRE(back.grey == c.grey);
-        CheckPngStream(streamed, accepted);
+        REQUIRE(streamed[25] == (grey ? (c.alpha ? 4 : 0) : (c.alpha ? 6 : 2)));
+        CheckPngStream(streamed, accepted, grey);
+    } else {
+        REQUIRE(streamed[28] == (c.alpha ? 32 : grey ? 8 : 24));
     }
     // The same bytes as the whole picture's file made on one thread.
     REQUIRE(streamed == Whole(accepted, c));

@@ -2,7 +2,9 @@
 // many into a folder.
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <system_error>
 
@@ -14,16 +16,16 @@
 #include "host/system/host_error.h"
 #include "host/system/pending_output.h"
 #include "host/system/processors.h"
-#include "host/pictures/bmp/bmp_writer.h"
-#include "host/pictures/jpeg/jpeg_writer.h"
 #include "host/system/written_files.h"
-#include "host/pictures/picture_codec.h"
 #include "host/pictures/result_metadata.h"
 #include "host/pictures/result_stream.h"
 #include "host/session/plugin_guard.h"
 #include "host/session/plugin_loader.h"
 #include "host/session/progress_bar.h"
 #include "host/session/progress_window.h"
+#include "host/input_picture.h"
+#include "host/session/decoding_picture.h"
+#include "host/session/read_ahead.h"
 #include "host/session/row_server.h"
 #include "host/settings_location.h"
 #include "host/system/text.h"
@@ -93,56 +95,13 @@ private:
     std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
 };
 
-// An input file that changed while it was read.
-std::string Changed(const std::string& inName) { return inName + " changed while it was read; nothing written"; }
-
-// IN's picture, read in pieces as it is decoded: the file is never held
-// whole. Its header comes first: a file of no known format, a picture above
-// the limits, or a result too large for BMP (with the alpha that the header
-// tells) is refused before the rest of the file is read or memory is taken
-// for it. The file is shared for reading only; one written all the same
-// while it was read (its size, last write or identity no longer those it
-// was opened with) is refused after the decode, and the PNG reader checks
-// the CRCs again as it reads the picture data a second time.
-template <typename Lap>
-PictureFile ReadInput(const Context& context, const Job& job, const Lap& lap) {
-    const std::string inName = Utf8(job.input);
-    DecodeLimits limits;
-    limits.maxPixels = context.line.maxPixels;
-    InputFile file(job.input);
-    const ByteSource source = [&](std::uint64_t offset, std::uint8_t* data, std::size_t count) {
-        file.Read(offset, data, count);
-    };
-    try {
-        const PictureReaderPtr reader = OpenPicture(source, file.size(), limits);
-        if (job.format != OutputFormat::Png) {
-            const PictureInfo info = reader->Info();
-            try {
-                if (job.format == OutputFormat::Bmp) BmpLayoutFor(info.width, info.height, info.alpha);
-                if (job.format == OutputFormat::Jpeg) CheckJpegSize(info.width, info.height);
-            } catch (const PictureError& error) {
-                throw HostError("cannot write " + Utf8(job.output) + ": " + error.what());
-            }
-        }
-        lap("read");  // the header; the rest of the file is read as it is decoded
-        PictureFile picture = reader->Decode([&](double fraction) { context.bar.StageProgress(fraction); });
-        // Written meanwhile by a program that had it open before kzhost:
-        // the pixels may be of no one state of the file.
-        if (!file.Unchanged()) throw HostError(Changed(inName));
-        return picture;
-    } catch (const PictureTooLarge& error) {
-        throw HostError(inName + " is too large to filter (" + error.what() + ")");
-    } catch (const PictureError& error) {
-        // A file that changed as it was read is told as that, not as the
-        // fault that the change made.
-        if (!file.Unchanged()) throw HostError(Changed(inName));
-        throw HostError(inName + " is not a picture that can be read (" + error.what() + ")");
-    }
-}
+// The input of the picture whose turn it is: opened now, or opened and
+// decoding ahead in a batch.
+using TakeInput = std::function<std::unique_ptr<AheadPicture>()>;
 
 // One picture, from the checks of its output to the committed result.
 // Throws a HostError naming the file that failed.
-void FilterOne(const Context& context, const Job& job) {
+void FilterOne(const Context& context, const Job& job, const TakeInput& takeInput) {
     Stopwatch stopwatch;
     std::string timings;
     auto lap = [&](const char* stage) {
@@ -161,56 +120,50 @@ void FilterOne(const Context& context, const Job& job) {
     }
 
     context.bar.StartStage(Stage::Reading);
-    PictureFile picture = ReadInput(context, job, lap);
-    lap("decode");
-    // JPEG has no alpha: the result goes without it, said as the input's
-    // own warnings are.
-    if (job.format == OutputFormat::Jpeg && !picture.alpha.empty()) {
-        picture.warnings.push_back("its alpha (transparency) is dropped: JPEG has none");
-        std::vector<std::uint8_t>().swap(picture.alpha);
-    }
-    // What the result's format cannot hold of the metadata, said before the
-    // coder leaves it out.
-    for (std::string& line : MetadataLeftOut(picture.metadata, job.format, picture.colour.width, picture.colour.height,
-                                             !picture.alpha.empty())) {
-        picture.warnings.push_back(std::move(line));
-    }
-    for (const std::string& warning : picture.warnings) {
-        context.bar.Clear();
-        WriteText(Stream::Err, "kzhost: " + inName + ": warning: " + warning + "\n");
-    }
+    const std::unique_ptr<AheadPicture> input = takeInput();
+    DecodingPicture& decoding = static_cast<InputPicture&>(*input).Decoding();  // what takeInput gives
+    lap("read");  // the header; the rest of the file is read as it is decoded
+    // The picture's memory is taken as its decode starts; a decode that
+    // fails before it tells why here.
+    const std::optional<DecodingShape> started = decoding.WaitForStart();
+    PictureFile picture;
+    // On one processor the decode and the plug-in would only take turns,
+    // at a cost: the decode goes first, whole, as it tells its faults.
+    const int processors = UsableProcessors();
+    const bool decoded = !started || processors == 1;
+    if (decoded) picture = decoding.Finish();
+    const DecodingShape& source = *started;
 
     context.bar.StartStage(Stage::Filtering);
-    Picture& source = picture.colour;
     // Unset: the processors, fewer for a large picture to bound the memory in flight.
     const int threads = context.line.threads ? *context.line.threads
-                                             : EncoderThreadsFor(source.width, source.height, UsableProcessors());
+                                             : EncoderThreadsFor(source.width, source.height, processors);
     const FilterImage image = {source.width, source.height};
     auto progress = [&](double fraction) { context.bar.StageProgress(fraction); };
     try {
         // Encoded and written strip by strip while the plug-in makes the
-        // rows. A grey input's result is written greyscale only when every
-        // pixel of it is grey, which only the whole result tells: the stream
-        // holds it (one byte a pixel) until a pixel that is not grey comes.
+        // rows, as the rows it reads are decoded: greyscale while every row
+        // is grey, the file started again in colour at the first pixel that
+        // is not (result_stream.h).
         ResultShape shape;
         shape.format = job.format;
         shape.width = source.width;
         shape.height = source.height;
-        shape.alpha = picture.alpha.empty() ? nullptr : picture.alpha.data();
-        // A JPEG result that is grey is written greyscale whatever the input:
-        // one component instead of three that say the same.
-        shape.greyIfAllGrey = picture.grey || job.format == OutputFormat::Jpeg;
+        // JPEG has no alpha: the result goes without it (said with the
+        // input's warnings).
+        shape.alpha = job.format == OutputFormat::Jpeg ? nullptr : source.alpha;
         shape.jpegQuality = context.line.jpegQuality;
-        shape.metadata = &picture.metadata;
+        shape.metadata = source.metadata.get();
         ResultSink sink;
         sink.write = [&](const std::uint8_t* data, std::size_t size) { pending.Write(data, size); };
         sink.writeAt = [&](std::uint64_t offset, const std::uint8_t* data, std::size_t size) {
             pending.WriteAt(offset, data, size);
         };
+        sink.restart = [&] { pending.Restart(); };
         ResultStreamOptions options;
         options.threads = threads;
-        ResultStream stream(shape, sink, context.line.inPlace ? source.pixels.data() : nullptr, options);
-        RowServer server(source, stream);
+        ResultStream stream(shape, sink, context.line.inPlace ? source.pixels : nullptr, options);
+        RowServer server(SourceRows{source.width, source.height, source.pixels, &decoding}, stream);
         std::int32_t result = 0;
         const auto start = std::chrono::steady_clock::now();
         {
@@ -220,14 +173,35 @@ void FilterOne(const Context& context, const Job& job) {
                                         context.settings.ansi.c_str());
         }
         elapsed = std::chrono::steady_clock::now() - start;
+        // A decode that failed midway: the rows the plug-in read after the
+        // fault were zeros, and the result is not written.
+        if (!decoded) picture = decoding.Finish();
         lap("filter");
+        timings += " (decode " +
+                   std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(decoding.decodeTime()).count()) +
+                   " ms)";
+        if (job.format == OutputFormat::Jpeg && source.alpha != nullptr) {
+            picture.warnings.push_back("its alpha (transparency) is dropped: JPEG has none");
+        }
+        // What the result's format cannot hold of the metadata, which its
+        // coder leaves out.
+        if (source.metadata != nullptr) {
+            for (std::string& line :
+                 MetadataLeftOut(*source.metadata, job.format, source.width, source.height, shape.alpha != nullptr)) {
+                picture.warnings.push_back(std::move(line));
+            }
+        }
+        for (const std::string& warning : picture.warnings) {
+            context.bar.Clear();
+            WriteText(Stream::Err, "kzhost: " + inName + ": warning: " + warning + "\n");
+        }
         try {
-            CheckRun(result, server, source, context.line.inPlace);
+            CheckRun(result, server, picture.colour, context.line.inPlace);
         } catch (const HostError& error) {
             throw HostError(inName + ": " + error.what());
         }
         context.bar.StartStage(Stage::Writing);
-        if (!context.line.inPlace) std::vector<std::uint8_t>().swap(source.pixels);  // only the strips are read now
+        if (!context.line.inPlace) picture.colour.pixels.reset();  // only the strips are read now
         stream.Finish(progress);
     } catch (const PictureError& error) {
         throw HostError("cannot write " + outName + ": " + error.what());
@@ -330,7 +304,10 @@ int RunCommand(const CommandLine& typed) {
         bar.StartPicture(1, 1, Utf8(NameOf(line.inputs[0])));
         SetPluginErrand("filtering " + Utf8(line.inputs[0]), "");
         try {
-            FilterOne(context, {line.inputs[0], line.outputPath, *OutputFormatForPath(line.outputPath), {}});
+            const Job job = {line.inputs[0], line.outputPath, *OutputFormatForPath(line.outputPath), {}};
+            FilterOne(context, job, [&]() -> std::unique_ptr<AheadPicture> {
+                return std::make_unique<InputPicture>(job.input, line.maxPixels, job.format, job.output);
+            });
         } catch (const std::bad_alloc&) {
             bar.Clear();
             throw HostError(Utf8(line.inputs[0]) + ": out of memory; nothing written");
@@ -345,6 +322,15 @@ int RunCommand(const CommandLine& typed) {
     if (line.outDir) CreateFolders(*line.outDir);
     int failed = 0;
     const int count = static_cast<int>(jobs.size());
+    // The next pictures are read and decoded on the other processors while
+    // the plug-in filters this one.
+    ReadAhead ahead(
+        jobs.size(),
+        [&](std::size_t index) -> std::unique_ptr<AheadPicture> {
+            return std::make_unique<InputPicture>(jobs[index].input, line.maxPixels, jobs[index].format,
+                                                  jobs[index].output);
+        },
+        PicturesAheadFor(UsableProcessors()));
     for (int i = 0; i < count; ++i) {
         bar.StartPicture(i + 1, count, Utf8(NameOf(jobs[static_cast<std::size_t>(i)].input)));
         // Should the plug-in fail the process here, this picture failed and
@@ -352,7 +338,7 @@ int RunCommand(const CommandLine& typed) {
         SetPluginErrand("filtering " + Utf8(jobs[static_cast<std::size_t>(i)].input),
                         BatchSummary(i - failed, count, failed + 1, count - i - 1, line.outDir));
         try {
-            FilterOne(context, jobs[static_cast<std::size_t>(i)]);
+            FilterOne(context, jobs[static_cast<std::size_t>(i)], [&] { return ahead.Take(static_cast<std::size_t>(i)); });
         } catch (const HostError& error) {
             bar.Clear();
             WriteText(Stream::Err, "kzhost: " + std::string(error.what()) + "\n");

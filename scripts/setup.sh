@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev llvm
   googletest libbenchmark-dev libopencv-dev libstb-dev zlib1g-dev libz-mingw-w64-dev
-  libjpeg62-turbo-dev libdeflate-dev
+  libjpeg62-turbo-dev libdeflate-dev libisal-dev
   dpkg-dev xz-utils make nasm
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
   wine wine64 xvfb xauth x11-utils fonts-ipafont-gothic
@@ -27,7 +27,7 @@ if ((${#missing[@]})); then
   # libraries its display driver loads.
   $SUDO apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
-# libjpeg-turbo and libdeflate for Windows, from Debian's source packages
+# libjpeg-turbo, libdeflate and ISA-L for Windows, from Debian's source packages
 # (the native ones are the -dev packages above; dpkg-dev, xz-utils, make
 # and nasm are for this).
 bash "$(dirname "$0")/third-party.sh"

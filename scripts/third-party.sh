@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the C libraries that kzhost links statically on Windows x64 and
-# that Debian ships for that target only as source: libdeflate and
-# libjpeg-turbo's libjpeg. Natively the same versions come from Debian's
+# that Debian ships for that target only as source: libdeflate,
+# libjpeg-turbo's libjpeg and ISA-L's igzip (libisal). Natively the same versions come from Debian's
 # -dev packages (scripts/setup.sh installs them).
 #
 # Each is built from its Debian source package (apt checks the files against
@@ -27,6 +27,7 @@ fail() { echo "third-party: $*" >&2; exit 1; }
 libraries=(
   "libdeflate|1.14-1|1f82791c5ac5623ed110e09cc991471deebfe4c419414392d1242e122c6f4c19|1.14"
   "libjpeg-turbo|1:2.1.5-2|d718ead0dfbcbc8523665c02a7f7152e31039ded641d022868722623bb3b486d|2.1.5"
+  "libisal|2.30.0-5|f0376ddb24f0126641161054002a251ba48b52c2e28fe29cc7b5106e9f0938a8|2.30.0"
 )
 
 # No build folder in the objects; unaligned vector moves for the Win64 ABI's
@@ -64,6 +65,21 @@ build_libjpeg_turbo() {
   cp "$build/libjpeg.a" "$stage/lib/"
   cp "$build/jconfig.h" "$src/jpeglib.h" "$src/jmorecfg.h" "$src/jerror.h" "$stage/include/"
   cp "$src/LICENSE.md" "$src/README.ijg" "$stage/share/doc/libjpeg-turbo/"
+}
+
+build_libisal() {
+  local src=$1 build=$2 stage=$3
+  # Its inflate only (units=igzip, with the checksums it needs), from its
+  # plain makefile. Its mingw setting asks for yasm: nasm instead, with
+  # --reproducible (no time in its objects), as for libjpeg-turbo.
+  cp -R "$src/." "$build/"
+  make -C "$build" -f Makefile.unx -j"$(nproc)" arch=mingw units=igzip \
+    AS=nasm ASFLAGS_mingw="-f win64 --reproducible" \
+    CC=$target-gcc-posix AR=$target-ar CFLAGS_mingw="$(common_cflags "$build" "$build")" lib
+  mkdir -p "$stage/lib" "$stage/include/isa-l" "$stage/share/doc/libisal"
+  cp "$build/bin/isa-l.a" "$stage/lib/libisal.a"
+  cp "$build/include/igzip_lib.h" "$build/include/types.h" "$stage/include/isa-l/"
+  cp "$build/LICENSE" "$stage/share/doc/libisal/"
 }
 
 # The recipe of one library: its versions and how it is built. A change to

@@ -149,6 +149,18 @@ void OrderedWorkers::Fail(std::exception_ptr error) noexcept {
     changed_.notify_all();
 }
 
+void OrderedWorkers::Restart() noexcept {
+    std::unique_lock<std::mutex> lock(mutex_);
+    inFlight_ -= queue_.size();
+    queue_.clear();
+    // A job counts in flight until its delivery is kept; a delivery under
+    // way may still write.
+    changed_.wait(lock, [&] { return inFlight_ == 0 && !delivering_; });
+    done_.clear();
+    delivered_ = 0;
+    changed_.notify_all();
+}
+
 void OrderedWorkers::Wait(std::size_t count, const ProgressFn& progress) {
     std::unique_lock<std::mutex> lock(mutex_);
     while (!failure_ && delivered_ < count) {

@@ -44,6 +44,10 @@ public:
     void Wait(std::size_t count, const ProgressFn& progress = {});
     // The caller's own failure, kept as the first one if it is.
     void Fail(std::exception_ptr error) noexcept;
+    // Starts again from job 0, as if nothing had been submitted: the jobs
+    // not started are dropped, those running are waited for, and their
+    // deliveries dropped with every one not yet made. A failure is kept.
+    void Restart() noexcept;
 
 private:
     void Run(std::size_t index, Job& job) noexcept;

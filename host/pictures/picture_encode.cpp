@@ -11,7 +11,6 @@ std::vector<std::uint8_t> EncodePictureFile(const PictureFile& picture, OutputFo
     shape.width = picture.colour.width;
     shape.height = picture.colour.height;
     shape.alpha = picture.alpha.empty() ? nullptr : picture.alpha.data();
-    shape.greyIfAllGrey = picture.grey;
     shape.metadata = &picture.metadata;
     std::vector<std::uint8_t> file;
     const ResultSink sink = MemorySink(file);

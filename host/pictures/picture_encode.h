@@ -18,8 +18,9 @@ struct EncodeOptions {
     std::uint64_t stripBytes = kDefaultStripBytes;  // result bytes per strip, rounded to whole rows
 };
 
-// `picture` as a file of `format`: greyscale when `picture.grey` and every
-// colour pixel is grey, with alpha when `picture.alpha` is not empty.
+// `picture` as a file of `format`: greyscale when every colour pixel is
+// grey (R = G = B; a BMP with alpha stays 32-bit), with alpha when
+// `picture.alpha` is not empty.
 // Throws a PictureError when the format cannot hold the picture.
 std::vector<std::uint8_t> EncodePictureFile(const PictureFile& picture, OutputFormat format,
                                             const ProgressFn& progress = {}, const EncodeOptions& options = {});

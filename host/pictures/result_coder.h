@@ -16,15 +16,17 @@
 
 namespace kzhost {
 
-// A strip of the result as the stream hands it over: its rows of R, G, B
-// one after another and, fixed before the strip was, the row above it.
+// A strip of the result as the stream hands it over: its rows one after
+// another and, fixed before the strip was, the row above it; R, G, B, or
+// where `grey`, one byte a pixel (R = G = B).
 struct ResultStrip {
     std::size_t index = 0;
     bool last = false;                    // the result's last strip
     std::int32_t firstRow = 0;
     std::size_t rows = 0;
-    const std::uint8_t* rgb = nullptr;    // rows * width * 3 bytes
-    const std::uint8_t* above = nullptr;  // width * 3 bytes; nullptr for the first strip
+    bool grey = false;
+    const std::uint8_t* pixels = nullptr;  // rows * width * (grey ? 1 : 3) bytes
+    const std::uint8_t* above = nullptr;   // one row of them; nullptr for the first strip
 };
 
 class ResultCoder {
@@ -38,12 +40,14 @@ public:
     virtual void End() = 0;
 };
 
-// Each writes the file's start when made. PNG: greyscale or colour, with
-// alpha when the shape has it. BMP and JPEG: throw a PictureError, before
-// anything is written, when the file cannot hold the result. JPEG:
-// greyscale (one component) or colour, never alpha, at the shape's quality.
+// Each writes the file's start when made, greyscale or colour (a strip of
+// either kind goes into a file of either), with alpha when the shape has
+// it. PNG: grey, grey and alpha, RGB or RGBA. BMP: 8-bit grey (no alpha),
+// 24-bit or 32-bit; throws a PictureError, before anything is written,
+// when a BMP file cannot hold the result in colour. JPEG: one component or
+// Y Cb Cr, never alpha, at the shape's quality.
 std::unique_ptr<ResultCoder> MakePngCoder(const ResultShape& shape, bool grey, const ResultSink& sink);
-std::unique_ptr<ResultCoder> MakeBmpCoder(const ResultShape& shape, const ResultSink& sink);
+std::unique_ptr<ResultCoder> MakeBmpCoder(const ResultShape& shape, bool grey, const ResultSink& sink);
 std::unique_ptr<ResultCoder> MakeJpegCoder(const ResultShape& shape, bool grey, const ResultSink& sink);
 
 }  // namespace kzhost

@@ -1,5 +1,5 @@
 // The result stream's BMP coder: each strip's rows as the file stores them,
-// bottom-up, written at their place in the file.
+// bottom-up, written at their place in the file; 8-bit grey or in colour.
 #include <vector>
 
 #include "host/pictures/bmp/bmp_writer.h"
@@ -10,9 +10,12 @@ namespace {
 
 class BmpCoder : public ResultCoder {
 public:
-    BmpCoder(const ResultShape& shape, const ResultSink& sink)
-        : layout_(BmpLayoutFor(shape.width, shape.height, shape.alpha != nullptr, shape.metadata)), alpha_(shape.alpha),
+    BmpCoder(const ResultShape& shape, bool grey, const ResultSink& sink)
+        : layout_(BmpLayoutFor(shape.width, shape.height, shape.alpha != nullptr, grey, shape.metadata)),
+          alpha_(shape.alpha),
           writeAt_(sink.writeAt) {
+        // A grey file may be started again in colour: that one must fit.
+        if (layout_.grey) BmpLayoutFor(shape.width, shape.height, shape.alpha != nullptr);
         const std::vector<std::uint8_t> head = BmpHeader(layout_);
         writeAt_(0, head.data(), head.size());
     }
@@ -21,7 +24,7 @@ public:
         const auto width = static_cast<std::size_t>(layout_.width);
         const std::uint8_t* alpha = alpha_ != nullptr ? alpha_ + static_cast<std::size_t>(strip.firstRow) * width : nullptr;
         std::vector<std::uint8_t> rows(strip.rows * static_cast<std::size_t>(layout_.stride));
-        BmpRows(layout_, strip.rgb, alpha, strip.rows, rows.data());
+        BmpRows(layout_, strip.pixels, strip.grey, alpha, strip.rows, rows.data());
         // The strip's bottom row comes first in the file.
         const std::uint64_t at = layout_.RowOffset(strip.firstRow + static_cast<std::int64_t>(strip.rows) - 1);
         return [this, at, rows = std::move(rows)] { writeAt_(at, rows.data(), rows.size()); };
@@ -42,8 +45,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<ResultCoder> MakeBmpCoder(const ResultShape& shape, const ResultSink& sink) {
-    return std::make_unique<BmpCoder>(shape, sink);
+std::unique_ptr<ResultCoder> MakeBmpCoder(const ResultShape& shape, bool grey, const ResultSink& sink) {
+    return std::make_unique<BmpCoder>(shape, grey, sink);
 }
 
 }  // namespace kzhost

@@ -35,15 +35,22 @@ public:
         }
     }
 
-    // The strip's rows copied out, to outlive the strip until delivered.
+    // The strip's rows copied out in the file's layout, to outlive the
+    // strip until delivered: a grey strip's bytes go into a colour file as
+    // R = G = B.
     OrderedWorkers::Delivery Code(const ResultStrip& strip) const override {
         const std::size_t pixels = strip.rows * width_;
         std::vector<std::uint8_t> rows;
-        if (grey_) {
+        if (grey_ && strip.grey) {
+            rows.assign(strip.pixels, strip.pixels + pixels);
+        } else if (grey_) {
             rows.resize(pixels);
-            for (std::size_t i = 0; i < pixels; ++i) rows[i] = strip.rgb[i * 3];
+            for (std::size_t i = 0; i < pixels; ++i) rows[i] = strip.pixels[i * 3];
+        } else if (strip.grey) {
+            rows.resize(pixels * 3);
+            for (std::size_t i = 0; i < pixels; ++i) rows[i * 3] = rows[i * 3 + 1] = rows[i * 3 + 2] = strip.pixels[i];
         } else {
-            rows.assign(strip.rgb, strip.rgb + pixels * 3);
+            rows.assign(strip.pixels, strip.pixels + pixels * 3);
         }
         return [this, count = strip.rows, rows = std::move(rows)] { file_.Rows(rows.data(), count); };
     }

@@ -28,25 +28,31 @@ public:
     }
 
     OrderedWorkers::Delivery Code(const ResultStrip& strip) const override {
-        const std::size_t rgbBytes = width_ * 3;
+        const std::size_t inBytes = width_ * (strip.grey ? 1 : 3);
         const std::size_t length = width_ * channels_;
         const std::uint8_t* alpha = alpha_ != nullptr ? alpha_ + static_cast<std::size_t>(strip.firstRow) * width_ : nullptr;
         std::vector<const std::uint8_t*> rows(strip.rows);
-        std::vector<std::uint8_t> layout;  // the rows rearranged, where the file's layout is not R, G, B
+        std::vector<std::uint8_t> layout;  // the rows rearranged, where the file's layout is not the strip's
         std::vector<std::uint8_t> aboveLayout;
         const std::uint8_t* above = strip.above;
-        if (channels_ == 3 && alpha == nullptr) {
-            for (std::size_t i = 0; i < strip.rows; ++i) rows[i] = strip.rgb + i * rgbBytes;
+        auto samples = [&](const std::uint8_t* in, const std::uint8_t* a, std::uint8_t* out) {
+            if (strip.grey) {
+                PngSamplesOfGrey(in, a, width_, grey_, out);
+            } else {
+                PngSamples(in, a, width_, grey_, out);
+            }
+        };
+        if (alpha == nullptr && strip.grey == grey_) {
+            for (std::size_t i = 0; i < strip.rows; ++i) rows[i] = strip.pixels + i * inBytes;
         } else {
             layout.resize(strip.rows * length);
             for (std::size_t i = 0; i < strip.rows; ++i) {
-                PngSamples(strip.rgb + i * rgbBytes, alpha != nullptr ? alpha + i * width_ : nullptr, width_, grey_,
-                           layout.data() + i * length);
+                samples(strip.pixels + i * inBytes, alpha != nullptr ? alpha + i * width_ : nullptr, layout.data() + i * length);
                 rows[i] = layout.data() + i * length;
             }
             if (above != nullptr) {
                 aboveLayout.resize(length);
-                PngSamples(above, alpha != nullptr ? alpha - width_ : nullptr, width_, grey_, aboveLayout.data());
+                samples(above, alpha != nullptr ? alpha - width_ : nullptr, aboveLayout.data());
                 above = aboveLayout.data();
             }
         }

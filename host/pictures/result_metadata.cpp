@@ -30,9 +30,10 @@ void BmpLeftOut(const PictureMetadata& m, std::int64_t width, std::int64_t heigh
                 std::vector<std::string>& out) {
     if (m.iccProfile.empty() || ProfileSpaceOf(m.iccProfile) != ProfileSpace::Rgb) return;
     try {
-        if (BmpLayoutFor(width, height, alpha, &m).profile == nullptr) {
+        // A colour file's layout: a grey one, a third the size, may hold it.
+        if (BmpLayoutFor(width, height, alpha, false, &m).profile == nullptr) {
             out.push_back("its colour profile (" + std::to_string(m.iccProfile.size()) +
-                          " bytes) is left out: it would take the BMP file past 4 GB");
+                          " bytes) is left out of a colour BMP: it would take the file past 4 GB");
         }
     } catch (const PictureError&) {
         // A picture too large for BMP at all, which the caller refuses.

@@ -1,7 +1,7 @@
 #pragma once
 // What a result stream makes (result_stream.h) and where its bytes go: the
-// result's format and size, its alpha, whether it may be written as
-// greyscale, the sink, and the stream's threads and strips. Plain C++.
+// result's format and size, its alpha, the sink, and the stream's threads
+// and strips. Plain C++.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -20,11 +20,6 @@ struct ResultShape {
     // One byte per pixel for the whole picture, kept by the caller until
     // Finish returns; nullptr when the result has no alpha.
     const std::uint8_t* alpha = nullptr;
-    // PNG and JPEG: written as greyscale (the R of every pixel) when every
-    // pixel of the result turns out grey (R = G = B), else as colour. Which
-    // one only the whole result tells: until a pixel that is not grey comes,
-    // the strips are held (their R alone) and nothing is written.
-    bool greyIfAllGrey = false;
     // What the result carries beside its pixels (the input's), kept by the
     // caller until Finish returns; nullptr: nothing.
     const PictureMetadata* metadata = nullptr;
@@ -34,9 +29,13 @@ struct ResultShape {
 
 // Where the encoded bytes go: PNG and JPEG in order through `write`, BMP (whose rows
 // are stored bottom-up) through `writeAt`, at offsets from the file's start.
+// `restart` empties the file, the next `write` going to its start: a result
+// begun as greyscale whose later rows are not grey is written again in
+// colour (result_stream.h).
 struct ResultSink {
     std::function<void(const std::uint8_t* data, std::size_t size)> write;
     std::function<void(std::uint64_t offset, const std::uint8_t* data, std::size_t size)> writeAt;
+    std::function<void()> restart;
 };
 
 // A sink that gathers the file in `file`, which outlives it.
@@ -47,6 +46,7 @@ inline ResultSink MemorySink(std::vector<std::uint8_t>& file) {
         if (file.size() < offset + size) file.resize(static_cast<std::size_t>(offset + size));
         std::copy(data, data + size, file.begin() + static_cast<std::ptrdiff_t>(offset));
     };
+    sink.restart = [&file] { file.clear(); };
     return sink;
 }
 

@@ -1,8 +1,9 @@
 // The result stream: the strip schedule says when a strip goes, the strip
 // takes its rows and the row above it along to the ordered workers, which
-// code it with the format's coder anywhere and deliver it in order. A
-// result that may be written greyscale is held (its strips' R alone) until
-// a pixel that is not grey decides for colour, or its end for grey.
+// code it with the format's coder anywhere and deliver it in order. Every
+// result is begun greyscale while its strips are grey: their rows are kept
+// (one byte a pixel) until a pixel that is not grey starts the file again
+// in colour, those rows coded again first, or the result's end.
 #include "host/pictures/result_stream.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "host/pictures/jpeg/jpeg_writer.h"
+#include "host/pictures/bmp/bmp_writer.h"
 #include "host/pictures/ordered_workers.h"
 #include "host/pictures/result_coder.h"
 #include "host/pictures/strip_schedule.h"
@@ -23,27 +25,36 @@ constexpr std::size_t kStripsPerThread = 2;
 // Besides them, a thread holds the strip it filters, the coded bytes it
 // makes (room up to the deflate bound) and a coded strip waiting.
 static_assert(kStripsHeldPerEncoderThread == kStripsPerThread + 3, "the strips a thread holds");
+// Pixels checked between two looks at the verdict: a block that the
+// compiler makes vector code of, without a branch per pixel.
+constexpr std::size_t kGreyBlock = 64;
 
-// The coder of a format that may be written greyscale.
-std::unique_ptr<ResultCoder> GreyOrColourCoder(const ResultShape& shape, bool grey, const ResultSink& sink) {
-    return shape.format == OutputFormat::Jpeg ? MakeJpegCoder(shape, grey, sink) : MakePngCoder(shape, grey, sink);
-}
-
-bool AllGrey(const std::uint8_t* rgb, std::size_t pixels) {
-    for (std::size_t i = 0; i < pixels; ++i, rgb += 3) {
-        if (rgb[0] != rgb[1] || rgb[0] != rgb[2]) return false;
+// Whether every pixel is grey (R = G = B); with `grey`, their R goes there
+// (up to the first block that is not).
+bool GreyPixels(const std::uint8_t* rgb, std::size_t pixels, std::uint8_t* grey) {
+    for (std::size_t at = 0; at < pixels; at += kGreyBlock) {
+        const std::size_t end = std::min(pixels, at + kGreyBlock);
+        unsigned differs = 0;
+        for (std::size_t i = at; i < end; ++i) {
+            const std::uint8_t* p = rgb + i * 3;
+            differs |= static_cast<unsigned>((p[0] ^ p[1]) | (p[0] ^ p[2]));
+        }
+        if (differs != 0) return false;
+        if (grey != nullptr) {
+            for (std::size_t i = at; i < end; ++i) grey[i] = rgb[i * 3];
+        }
     }
     return true;
 }
 
 // A strip's rows as a job takes them along: the stream's own rows (shared
-// with the strip below, whose row above is their last), the caller's, or
-// (held while the result might be grey) their R alone.
+// with the strip below, whose row above is their last), the caller's, or,
+// in a grey file, their R alone (the row above first, for all but the
+// first strip), kept by the stream too.
 struct StripRows {
     std::shared_ptr<const std::vector<std::uint8_t>> own;
     const std::uint8_t* external = nullptr;
-    std::vector<std::uint8_t> grey;
-    bool greyOnly = false;  // `grey` holds the rows, one byte a pixel
+    std::shared_ptr<const std::vector<std::uint8_t>> grey;
 };
 
 // A strip's last row as the strip below takes it along, fixed: where it
@@ -62,6 +73,10 @@ struct FixedRow {
     }
 };
 
+// The file's layout: none before the first strip goes; grey while every
+// strip gone is; colour from the first pixel that is not grey, for good.
+enum class Layout { Undecided, Grey, Colour };
+
 }  // namespace
 
 struct ResultStream::State {
@@ -73,13 +88,15 @@ struct ResultStream::State {
     struct Strip {
         std::shared_ptr<std::vector<std::uint8_t>> own;  // the rows, while the stream holds them
         std::uint8_t* rows = nullptr;   // the strip's first row
-        bool sent = false;              // handed on: to the workers, or held
+        bool sent = false;              // handed on to the workers
         // Fixed when the strip or the one below it went, whichever first:
         FixedRow above;     // the row above the strip
         FixedRow lastRow;   // the strip's last row, for the strip below until it goes
-        // Held, the result's layout not yet known: its rows, and the row above.
-        StripRows held;
-        bool isHeld = false;
+        // Gone to a grey file: what codes it again, in colour, if the file
+        // starts again (the caller's rows are read where they lie).
+        StripRows kept;
+        FixedRow keptAbove;
+        bool isKept = false;
     };
 
     ResultShape shape;
@@ -90,7 +107,8 @@ struct ResultStream::State {
     std::vector<Strip> strips;
     std::vector<std::uint8_t> scratch;  // where writes go after a failure
     bool failed = false;
-    std::unique_ptr<ResultCoder> coder;  // none while the result may still be grey
+    Layout layout = Layout::Undecided;
+    std::unique_ptr<ResultCoder> coder;  // none while the layout is undecided
     OrderedWorkers workers;               // last: stopped before the coder goes
 
     void Allocate(Strip& strip, std::size_t index) {
@@ -109,6 +127,15 @@ struct ResultStream::State {
         last.row = strip.rows + static_cast<std::size_t>(schedule.RowsOf(index) - 1) * rowBytes;
         last.keep = strip.own;
         return last;
+    }
+
+    std::unique_ptr<ResultCoder> MakeCoder(bool grey) const {
+        switch (shape.format) {
+        case OutputFormat::Bmp: return MakeBmpCoder(shape, grey, sink);
+        case OutputFormat::Jpeg: return MakeJpegCoder(shape, grey, sink);
+        case OutputFormat::Png: break;
+        }
+        return MakePngCoder(shape, grey, sink);
     }
 
     // Strip `index` is released by the schedule: its rows, and the row
@@ -131,67 +158,85 @@ struct ResultStream::State {
             rows.own = std::move(strip.own);
         }
         strip.rows = nullptr;
-        if (coder) {
-            Submit(index, std::move(rows), std::move(strip.above));
-        } else {
-            Hold(index, std::move(rows));
+        if (layout != Layout::Colour && Grey(index, rows)) {
+            if (layout == Layout::Undecided) coder = MakeCoder(true);
+            layout = Layout::Grey;
+            Keep(index, rows);
+        } else if (layout != Layout::Colour) {
+            StartColour();
         }
+        Submit(index, std::move(rows), std::move(strip.above));
     }
 
-    // The result may be grey: a grey strip is held, its R alone; the first
-    // strip that is not grey decides for colour.
-    void Hold(std::size_t index, StripRows rows) {
+    // Whether the strip and the row above it are grey; the stream's own
+    // rows become their R alone (`rows.grey`), the row above first.
+    bool Grey(std::size_t index, StripRows& rows) {
+        const std::size_t width = static_cast<std::size_t>(shape.width);
+        const std::size_t pixels = static_cast<std::size_t>(schedule.RowsOf(index)) * width;
+        const FixedRow& above = strips[index].above;
+        if (external != nullptr) {
+            return (above.row == nullptr || GreyPixels(above.row, width, nullptr)) && GreyPixels(rows.external, pixels, nullptr);
+        }
+        const std::size_t aboveCount = above.row != nullptr ? width : 0;
+        auto grey = std::make_shared<std::vector<std::uint8_t>>(aboveCount + pixels);
+        if (above.row != nullptr && !GreyPixels(above.row, width, grey->data())) return false;
+        if (!GreyPixels(rows.own->data(), pixels, grey->data() + aboveCount)) return false;
+        rows.grey = std::move(grey);
+        rows.own.reset();
+        return true;
+    }
+
+    // A strip gone to a grey file is kept for the colour file that a later
+    // strip may start; the stream's own rows of three bytes a pixel go (the
+    // strip's last row is copied for the strip below).
+    void Keep(std::size_t index, const StripRows& rows) {
         Strip& strip = strips[index];
-        const std::size_t pixels = static_cast<std::size_t>(schedule.RowsOf(index)) * static_cast<std::size_t>(shape.width);
-        const std::uint8_t* rgb = rows.external != nullptr ? rows.external : rows.own->data();
-        if (!AllGrey(rgb, pixels)) {
-            Decide(false);
-            Submit(index, std::move(rows), std::move(strip.above));
-            return;
-        }
-        if (rows.external == nullptr) {
-            rows.grey.resize(pixels);
-            for (std::size_t i = 0; i < pixels; ++i) rows.grey[i] = rgb[i * 3];
-            rows.greyOnly = true;
-            rows.own.reset();
-        }
-        // Held, the strip keeps no rows of three bytes a pixel alive but
-        // those two.
-        strip.above.Copy(rowBytes);
         strip.lastRow.Copy(rowBytes);
-        strip.held = std::move(rows);
-        strip.isHeld = true;
+        strip.kept = rows;
+        if (rows.grey) {
+            strip.above = FixedRow();  // the grey rows hold it
+        } else {
+            strip.keptAbove = strip.above;
+        }
+        strip.isKept = true;
     }
 
-    // The file's layout is known: its start is written, and the strips held
-    // go to the workers.
-    void Decide(bool grey) {
-        coder = GreyOrColourCoder(shape, grey, sink);
+    // A pixel that is not grey: the file starts again in colour, and the
+    // strips of the grey file are coded again, in order, before the one
+    // that decided it.
+    void StartColour() {
+        if (layout == Layout::Grey) {
+            workers.Restart();
+            coder.reset();
+            sink.restart();
+        }
+        layout = Layout::Colour;
+        coder = MakeCoder(false);
         for (std::size_t i = 0; i < strips.size(); ++i) {
             Strip& strip = strips[i];
-            if (!strip.isHeld) continue;
-            strip.isHeld = false;
-            Submit(i, std::move(strip.held), std::move(strip.above));
+            if (!strip.isKept) continue;
+            strip.isKept = false;
+            Submit(i, std::move(strip.kept), std::move(strip.keptAbove));
         }
     }
 
     void Submit(std::size_t index, StripRows rows, FixedRow above) {
         const ResultCoder* const code = coder.get();
+        const std::size_t width = static_cast<std::size_t>(shape.width);
         ResultStrip strip;
         strip.index = index;
         strip.last = index + 1 == strips.size();
         strip.firstRow = schedule.FirstRow(index);
         strip.rows = static_cast<std::size_t>(schedule.RowsOf(index));
-        workers.Submit(index, [code, strip, rows = std::move(rows), above = std::move(above)]() mutable {
-            std::vector<std::uint8_t> expanded;  // R, G, B again from the R of a grey strip
-            if (rows.greyOnly) {
-                expanded.resize(rows.grey.size() * 3);
-                for (std::size_t i = 0; i < rows.grey.size(); ++i) {
-                    expanded[i * 3] = expanded[i * 3 + 1] = expanded[i * 3 + 2] = rows.grey[i];
-                }
+        workers.Submit(index, [code, strip, width, rows = std::move(rows), above = std::move(above)]() mutable {
+            if (rows.grey) {
+                strip.grey = true;
+                strip.above = strip.index > 0 ? rows.grey->data() : nullptr;
+                strip.pixels = rows.grey->data() + (strip.index > 0 ? width : 0);
+            } else {
+                strip.pixels = rows.external != nullptr ? rows.external : rows.own->data();
+                strip.above = above.row;
             }
-            strip.rgb = rows.external != nullptr ? rows.external : rows.greyOnly ? expanded.data() : rows.own->data();
-            strip.above = above.row;
             return code->Code(strip);
         });
     }
@@ -228,17 +273,11 @@ ResultStream::ResultStream(const ResultShape& shape, const ResultSink& sink, std
     // thread, without starting any.
     const int threads = static_cast<int>(std::min<std::size_t>(std::max<std::size_t>(1, strips),
                                                                static_cast<std::size_t>(std::max(1, options.threads))));
-    std::unique_ptr<ResultCoder> coder;
-    // A JPEG coder may be made only once the result is known: its size is
-    // refused now.
+    // The coder is made when the first strip goes: a BMP or JPEG result too
+    // large is refused now, before anything is written.
+    if (shape.format == OutputFormat::Bmp) BmpLayoutFor(shape.width, shape.height, shape.alpha != nullptr);
     if (shape.format == OutputFormat::Jpeg) CheckJpegSize(shape.width, shape.height);
-    if (shape.format == OutputFormat::Bmp) {
-        coder = MakeBmpCoder(shape, sink);
-    } else if (!shape.greyIfAllGrey) {
-        coder = GreyOrColourCoder(shape, false, sink);
-    }
     state_.reset(new State(shape, sink, rows, stripRows, threads));
-    state_->coder = std::move(coder);
     state_->scratch.assign(state_->rowBytes, 0);
 }
 
@@ -280,13 +319,18 @@ void ResultStream::Finish(const ProgressFn& progress) {
             s.schedule.Force(i);
             s.Send(i);
         }
-        // Every strip held was grey: so is the result.
-        if (!s.failed && !s.coder) s.Decide(true);
+        // Every strip is gone: a grey file stays grey, and its kept rows
+        // are the workers' alone.
+        for (State::Strip& strip : s.strips) {
+            strip.kept = StripRows();
+            strip.keptAbove = FixedRow();
+            strip.isKept = false;
+        }
     } catch (...) {
         s.Fail();
     }
     s.workers.Wait(s.strips.size(), progress);
-    s.coder->End();
+    if (s.coder) s.coder->End();
     if (progress) progress(1.0);
 }
 

@@ -1,5 +1,6 @@
 #include "host/session/row_server.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -12,14 +13,18 @@ namespace {
 std::atomic<RowServer*> current{nullptr};
 std::mutex serving;
 
-std::size_t Offset(const Picture& picture, std::int32_t row, std::int32_t column) {
+std::size_t Offset(const SourceRows& picture, std::int32_t row, std::int32_t column) {
     return (static_cast<std::size_t>(row) * static_cast<std::size_t>(picture.width) +
             static_cast<std::size_t>(column)) * 3;
 }
 
+SourceRows Whole(const Picture& picture) { return {picture.width, picture.height, picture.pixels.data(), nullptr}; }
+
 }  // namespace
 
-RowServer::RowServer(const Picture& source, ResultStream& stream)
+RowServer::RowServer(const Picture& source, ResultStream& stream) : RowServer(Whole(source), stream) {}
+
+RowServer::RowServer(const SourceRows& source, ResultStream& stream)
     : source_(source), stream_(stream), width_(source.width), height_(source.height),
       complete_(static_cast<std::size_t>(source.height), false), readerCell_(&ReadRow), writerCell_(&WriteRow),
       written_(static_cast<std::size_t>(source.height), false), coverage_(source.width, source.height) {}
@@ -49,7 +54,12 @@ std::int32_t RowServer::ReadRow(std::int32_t row, std::int32_t firstColumn, std:
     }
     if (server->written_[static_cast<std::size_t>(row)]) ++server->readsAfterWrite_;
     const std::size_t bytes = static_cast<std::size_t>(lastColumn - firstColumn + 1) * 3;
-    std::memcpy(pixels, server->source_.pixels.data() + Offset(server->source_, row, firstColumn), bytes);
+    RowGate* gate = server->source_.gate;
+    if (gate != nullptr && !gate->WaitForRow(row)) {
+        std::memset(pixels, 0, bytes);
+        return 1;
+    }
+    std::memcpy(pixels, server->source_.pixels + Offset(server->source_, row, firstColumn), bytes);
     return 1;
 }
 
@@ -62,6 +72,9 @@ std::int32_t RowServer::WriteRow(std::int32_t row, std::int32_t firstColumn, std
         return 0;
     }
     const std::size_t bytes = static_cast<std::size_t>(lastColumn - firstColumn + 1) * 3;
+    // In place, the decode of the row below may still read this row (a
+    // PNG row is unfiltered against the one above it).
+    if (RowGate* gate = server->source_.gate) gate->WaitForRow(std::min(row + 1, server->height_ - 1));
     std::uint8_t* to = server->stream_.Row(row);
     if (to == nullptr) {
         if (server->lateWrites_++ == 0) server->firstLateRow_ = row;

@@ -9,6 +9,13 @@
 // length of one FilterProc call; kzhost runs one filter at a time. A
 // plug-in may call back from any thread: the calls are served one at a
 // time.
+//
+// The source may still be decoding on another thread (RowGate): a read
+// waits for its row to be decoded, and a write for its row and the one
+// below, since the result rows of an in-place run are the source's own (and
+// a PNG row is decoded against the one above it) and the encoder reads the
+// source's alpha beside them. A row the decode failed to make reads as
+// zeros; that run's result is never kept.
 #include <cstdint>
 #include <vector>
 
@@ -19,10 +26,29 @@
 
 namespace kzhost {
 
+// The rows of a source picture as they are decoded.
+class RowGate {
+public:
+    virtual ~RowGate() = default;
+    // Waits for row `row` (inside the picture): true once it holds its final
+    // pixels, false when it never will (the decode failed).
+    virtual bool WaitForRow(std::int32_t row) = 0;
+};
+
+// A source picture's rows, 3 bytes a pixel, and the gate they are decoded
+// behind (nullptr: all of them are).
+struct SourceRows {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    const std::uint8_t* pixels = nullptr;
+    RowGate* gate = nullptr;
+};
+
 class RowServer {
 public:
     // The result rows go to `stream`; a row counts as complete once every
     // column of it has come, whole or in pieces.
+    RowServer(const SourceRows& source, ResultStream& stream);
     RowServer(const Picture& source, ResultStream& stream);
     RowServer(const RowServer&) = delete;
     RowServer& operator=(const RowServer&) = delete;
@@ -67,7 +93,7 @@ private:
     bool Accept(std::int32_t width, std::int32_t height, std::int32_t row, std::int32_t firstColumn,
                 std::int32_t lastColumn, const void* pixels);
 
-    const Picture& source_;
+    SourceRows source_;
     ResultStream& stream_;
     std::int32_t width_, height_;
     std::vector<bool> complete_;  // handed to the stream as complete

@@ -30,6 +30,10 @@ public:
     // bottom-up), never both for one file.
     void Write(const std::uint8_t* data, std::size_t size);
     void WriteAt(std::uint64_t offset, const std::uint8_t* data, std::size_t size);
+    // Starts the file again, empty: what was written goes, and the next
+    // Write is at the file's start (a result that turned out not to be the
+    // layout it was begun in).
+    void Restart();
     // Replaces `finalPath` with what was written; throws a HostError (and the
     // file still goes) when it cannot, or when `finalPath` has become
     // read-only meanwhile, or, with Existing::Keep, exists.

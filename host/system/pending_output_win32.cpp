@@ -92,6 +92,13 @@ void PendingOutput::WriteAt(std::uint64_t offset, const std::uint8_t* data, std:
     }
 }
 
+void PendingOutput::Restart() {
+    LARGE_INTEGER start = {};
+    if (!SetFilePointerEx(file_.get(), start, nullptr, FILE_BEGIN) || !SetEndOfFile(file_.get())) {
+        throw HostError("cannot write " + Utf8(finalPath_) + ": " + LastErrorText());
+    }
+}
+
 void PendingOutput::Commit() {
     const std::string name = Utf8(finalPath_);
     if (!FlushFileBuffers(file_.get())) throw HostError("cannot write " + name + ": " + LastErrorText());

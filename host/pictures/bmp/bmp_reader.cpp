@@ -317,14 +317,15 @@ public:
     PictureInfo Info() const override {
         return PictureInfo{InputFormat::Bmp, layout_.width, layout_.height, layout_.alpha.mask != 0};
     }
-    PictureFile Decode(const ProgressFn& progress) override {
-        PictureFile picture = DecodePixels(progress);
+    // What the file carries beside its pixels first: it is told with the
+    // first rows, as the result's file starts with them.
+    void DecodeInto(PictureFile& picture, const ProgressFn& progress, const RowsReadyFn& rowsReady) override {
         ReadMetadata(bytes_, layout_, picture);
-        return picture;
+        DecodePixels(picture, progress, rowsReady);
     }
 
 private:
-    PictureFile DecodePixels(const ProgressFn& progress);
+    void DecodePixels(PictureFile& picture, const ProgressFn& progress, const RowsReadyFn& rowsReady);
 
     ByteReader bytes_;
     Layout layout_;
@@ -338,9 +339,17 @@ bool LooksLikeBmp(const std::uint8_t* data, std::size_t size) {
 
 PictureReaderPtr OpenBmp(ByteReader bytes) { return std::make_unique<Reader>(std::move(bytes)); }
 
-PictureFile Reader::DecodePixels(const ProgressFn& progress) {
+void Reader::DecodePixels(PictureFile& picture, const ProgressFn& progress, const RowsReadyFn& rowsReady) {
     const Layout& b = layout_;
-    if (b.compression == kBiRle8 || b.compression == kBiRle4) return DecodeRle(bytes_, b, progress);
+    if (b.compression == kBiRle8 || b.compression == kBiRle4) {
+        // Its alpha is known only at the end (the pixels the data skips).
+        PictureFile decoded = DecodeRle(bytes_, b, progress);
+        decoded.metadata = std::move(picture.metadata);
+        decoded.warnings.insert(decoded.warnings.begin(), picture.warnings.begin(), picture.warnings.end());
+        picture = std::move(decoded);
+        if (rowsReady) rowsReady(picture, picture.colour.height);
+        return;
+    }
     const std::uint64_t size = bytes_.size();
     const std::uint64_t needed = b.stride * static_cast<std::uint64_t>(b.height);
     const std::uint64_t held = size > b.pixelOffset ? size - b.pixelOffset : 0;
@@ -348,10 +357,12 @@ PictureFile Reader::DecodePixels(const ProgressFn& progress) {
         throw PictureError("the BMP file ends after " + std::to_string(held / b.stride) + " of its " +
                            std::to_string(b.height) + " rows");
     }
-    PictureFile picture;
     picture.colour = Picture::Blank(static_cast<std::int32_t>(b.width), static_cast<std::int32_t>(b.height));
     if (b.alpha.mask != 0) picture.alpha.assign(static_cast<std::size_t>(b.width * b.height), 255);
     picture.grey = GreyPalette(b.palette);
+    // A top-down file's rows are final as they come; a bottom-up file (the
+    // usual kind) gives row 0 last, so its rows are told all at the end.
+    if (rowsReady) rowsReady(picture, 0);
     const auto width = static_cast<std::size_t>(b.width);
     const auto bits = static_cast<std::size_t>(b.bitCount);
     const std::size_t piecePixels = kPieceBytes * 8 / bits / 8 * 8;
@@ -375,9 +386,10 @@ PictureFile Reader::DecodePixels(const ProgressFn& progress) {
             ConvertPixels(b, in, count, out + x * 3, alpha != nullptr ? alpha + x : nullptr);
         }
         if (progress && fileRow % 256 == 255) progress(static_cast<double>(fileRow + 1) / static_cast<double>(b.height));
+        if (rowsReady && b.topDown) rowsReady(picture, static_cast<std::int32_t>(fileRow + 1));
     }
+    if (rowsReady && !b.topDown) rowsReady(picture, picture.colour.height);
     if (progress) progress(1.0);
-    return picture;
 }
 
 }  // namespace kzhost

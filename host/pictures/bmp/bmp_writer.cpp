@@ -19,14 +19,20 @@ std::uint32_t BmpIntentOf(std::uint8_t srgbIntent) {
     return kIntents[srgbIntent & 3];
 }
 
+constexpr std::uint64_t kPaletteBytes = 256 * 4;
+
 }  // namespace
 
-BmpFileLayout BmpLayoutFor(std::int64_t width, std::int64_t height, bool alpha, const PictureMetadata* metadata) {
+BmpFileLayout BmpLayoutFor(std::int64_t width, std::int64_t height, bool alpha, bool grey,
+                           const PictureMetadata* metadata) {
     BmpFileLayout layout;
     layout.width = width;
     layout.height = height;
     layout.alpha = alpha;
-    layout.stride = (static_cast<std::uint64_t>(width) * (alpha ? 4 : 3) + 3) / 4 * 4;
+    layout.grey = grey && !alpha;
+    const std::uint64_t pixelBytes = layout.grey ? 1 : alpha ? 4 : 3;
+    layout.stride = (static_cast<std::uint64_t>(width) * pixelBytes + 3) / 4 * 4;
+    const std::uint64_t paletteBytes = layout.grey ? kPaletteBytes : 0;
     const std::uint64_t rowBytes = layout.stride * static_cast<std::uint64_t>(height);
     if (metadata != nullptr) {
         if (metadata->density && metadata->density->unit == DensityUnit::PerMetre) {
@@ -35,7 +41,7 @@ BmpFileLayout BmpLayoutFor(std::int64_t width, std::int64_t height, bool alpha, 
         }
         const std::vector<std::uint8_t>& profile = metadata->iccProfile;
         if (!profile.empty() && ProfileSpaceOf(profile) == ProfileSpace::Rgb &&
-            14 + kV5Bytes + rowBytes + profile.size() <= kMostBmpBytes) {
+            14 + kV5Bytes + paletteBytes + rowBytes + profile.size() <= kMostBmpBytes) {
             layout.profile = profile.data();
             layout.profileBytes = profile.size();
         } else {
@@ -45,7 +51,7 @@ BmpFileLayout BmpLayoutFor(std::int64_t width, std::int64_t height, bool alpha, 
     // A V5 header only for a colour space of the picture's own.
     const bool v5 = layout.profile != nullptr || layout.srgbIntent;
     layout.infoBytes = v5 ? kV5Bytes : alpha ? kV4Bytes : kV3Bytes;
-    layout.headerBytes = 14 + layout.infoBytes;
+    layout.headerBytes = 14 + layout.infoBytes + paletteBytes;
     layout.fileBytes = layout.headerBytes + rowBytes + layout.profileBytes;
     if (layout.fileBytes > kMostBmpBytes) {
         throw PictureError("the result, " + DescribePictureSize(width, height) + ", takes " +
@@ -66,7 +72,7 @@ std::vector<std::uint8_t> BmpHeader(const BmpFileLayout& layout) {
     PutLe32(h + 4, static_cast<std::uint32_t>(layout.width));
     PutLe32(h + 8, static_cast<std::uint32_t>(layout.height));  // bottom-up
     PutLe16(h + 12, 1);
-    PutLe16(h + 14, layout.alpha ? 32 : 24);
+    PutLe16(h + 14, layout.grey ? 8 : layout.alpha ? 32 : 24);
     PutLe32(h + 16, layout.alpha ? 3 : 0);  // BI_BITFIELDS : BI_RGB
     PutLe32(h + 20, static_cast<std::uint32_t>(layout.stride * static_cast<std::uint64_t>(layout.height)));
     PutLe32(h + 24, layout.xPerMetre);
@@ -88,26 +94,47 @@ std::vector<std::uint8_t> BmpHeader(const BmpFileLayout& layout) {
             PutLe32(h + 108, BmpIntentOf(layout.srgbIntent.value_or(0)));
         }
     }
+    if (layout.grey) {
+        PutLe32(h + 32, 256);  // colours used
+        std::uint8_t* palette = h + layout.infoBytes;
+        for (int i = 0; i < 256; ++i) {
+            palette[i * 4] = palette[i * 4 + 1] = palette[i * 4 + 2] = static_cast<std::uint8_t>(i);  // B, G, R, 0
+        }
+    }
     return head;
 }
 
-void BmpRow(const BmpFileLayout& layout, const std::uint8_t* in, const std::uint8_t* a, std::uint8_t* out) {
+void BmpRow(const BmpFileLayout& layout, const std::uint8_t* in, bool greyPixels, const std::uint8_t* a,
+            std::uint8_t* out) {
     std::uint8_t* const start = out;
-    for (std::int64_t x = 0; x < layout.width; ++x, in += 3) {
-        *out++ = in[2];
-        *out++ = in[1];
-        *out++ = in[0];
-        if (a != nullptr) *out++ = a[x];
+    const auto width = static_cast<std::size_t>(layout.width);
+    if (layout.grey && greyPixels) {
+        std::memcpy(out, in, width);
+        out += width;
+    } else if (layout.grey) {
+        for (std::size_t x = 0; x < width; ++x) *out++ = in[x * 3];
+    } else {
+        // Stored B, G, R; a grey pixel's one byte is all three.
+        const std::size_t step = greyPixels ? 1 : 3;
+        const std::size_t green = greyPixels ? 0 : 1, blue = greyPixels ? 0 : 2;
+        for (std::size_t x = 0; x < width; ++x, in += step) {
+            *out++ = in[blue];
+            *out++ = in[green];
+            *out++ = in[0];
+            if (a != nullptr) *out++ = a[x];
+        }
     }
     std::memset(out, 0, static_cast<std::size_t>(layout.stride) - static_cast<std::size_t>(out - start));
 }
 
-void BmpRows(const BmpFileLayout& layout, const std::uint8_t* rgb, const std::uint8_t* alpha, std::size_t count,
-             std::uint8_t* out) {
+void BmpRows(const BmpFileLayout& layout, const std::uint8_t* pixels, bool greyPixels, const std::uint8_t* alpha,
+             std::size_t count, std::uint8_t* out) {
     const auto width = static_cast<std::size_t>(layout.width);
     const auto stride = static_cast<std::size_t>(layout.stride);
+    const std::size_t rowBytes = width * (greyPixels ? 1 : 3);
     for (std::size_t i = 0; i < count; ++i) {
-        BmpRow(layout, rgb + i * width * 3, alpha != nullptr ? alpha + i * width : nullptr, out + (count - 1 - i) * stride);
+        BmpRow(layout, pixels + i * rowBytes, greyPixels, alpha != nullptr ? alpha + i * width : nullptr,
+               out + (count - 1 - i) * stride);
     }
 }
 

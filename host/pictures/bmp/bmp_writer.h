@@ -1,5 +1,6 @@
 #pragma once
-// BMP files written: 24-bit, or 32-bit with alpha, rows bottom-up, with the
+// BMP files written: 24-bit, 32-bit with alpha, or 8-bit with a grey
+// palette for a grey result without alpha; rows bottom-up, with the
 // resolution and, in a V5 header, the colour profile when given. The
 // layout is known from the size alone, so that a result too large for BMP
 // is refused before any work, and rows can be placed as they are made (the
@@ -17,7 +18,8 @@ namespace kzhost {
 struct BmpFileLayout {
     std::int64_t width = 0, height = 0;
     bool alpha = false;
-    std::uint64_t headerBytes = 0;  // file and info headers: where row data starts
+    bool grey = false;              // 8 bits a pixel, the palette 256 greys
+    std::uint64_t headerBytes = 0;  // file and info headers (and palette): where row data starts
     std::uint32_t infoBytes = 40;   // 40; 108 for alpha's masks; 124 with a colour space of its own
     std::uint32_t xPerMetre = 2835, yPerMetre = 2835;  // 72 dpi unless the picture says
     // A V5 header's: the colour profile embedded after the rows (kept by
@@ -38,18 +40,22 @@ struct BmpFileLayout {
 };
 
 // Throws a PictureError when a BMP file cannot hold the picture (4 GB).
-// With `metadata`: its resolution in pixels per metre, and its RGB colour
+// `grey` is taken without alpha alone (8 bits hold no alpha). With
+// `metadata`: its resolution in pixels per metre, and its RGB colour
 // profile (or sRGB) in a V5 header, the profile after the rows (written by
 // the caller: BmpHeader holds the headers alone); a profile that would take
 // the file past 4 GB is left out.
-BmpFileLayout BmpLayoutFor(std::int64_t width, std::int64_t height, bool alpha,
+BmpFileLayout BmpLayoutFor(std::int64_t width, std::int64_t height, bool alpha, bool grey = false,
                            const PictureMetadata* metadata = nullptr);
+// The headers, and for a grey layout its palette.
 std::vector<std::uint8_t> BmpHeader(const BmpFileLayout& layout);
-// One row of R, G, B (and alpha) as the file stores it, padding included.
-void BmpRow(const BmpFileLayout& layout, const std::uint8_t* rgb, const std::uint8_t* alpha, std::uint8_t* out);
-// `count` rows from the top down (`rgb` and `alpha` one row after another)
-// as the file stores them: bottom-up, `count` strides into `out`.
-void BmpRows(const BmpFileLayout& layout, const std::uint8_t* rgb, const std::uint8_t* alpha, std::size_t count,
-             std::uint8_t* out);
+// One row as the file stores it, padding included: `pixels` R, G, B, or
+// one byte a pixel where `greyPixels` (R = G = B), and alpha.
+void BmpRow(const BmpFileLayout& layout, const std::uint8_t* pixels, bool greyPixels, const std::uint8_t* alpha,
+            std::uint8_t* out);
+// `count` rows from the top down (`pixels` and `alpha` one row after
+// another) as the file stores them: bottom-up, `count` strides into `out`.
+void BmpRows(const BmpFileLayout& layout, const std::uint8_t* pixels, bool greyPixels, const std::uint8_t* alpha,
+             std::size_t count, std::uint8_t* out);
 
 }  // namespace kzhost

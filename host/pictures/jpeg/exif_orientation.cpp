@@ -19,7 +19,8 @@ void ApplyOrientation(PictureFile& picture, int orientation) {
     const Picture& in = picture.colour;
     const std::int64_t w = in.width, h = in.height;
     const bool swap = OrientationSwapsSides(orientation);
-    Picture out = Picture::Blank(static_cast<std::int32_t>(swap ? h : w), static_cast<std::int32_t>(swap ? w : h));
+    // Every pixel of `out` is written below.
+    Picture out = Picture::Unwritten(static_cast<std::int32_t>(swap ? h : w), static_cast<std::int32_t>(swap ? w : h));
     const std::int64_t ow = out.width, oh = out.height;
     for (std::int64_t y = 0; y < oh; ++y) {
         std::uint8_t* row = out.row(static_cast<std::int32_t>(y));

@@ -30,7 +30,7 @@ class Reader final : public PictureReader {
 public:
     explicit Reader(ByteReader bytes) : bytes_(std::move(bytes)), session_(bytes_), header_(session_.ReadHeader()) {}
     PictureInfo Info() const override { return Shown(header_); }
-    PictureFile Decode(const ProgressFn& progress) override;
+    void DecodeInto(PictureFile& picture, const ProgressFn& progress, const RowsReadyFn& rowsReady) override;
 
 private:
     ByteReader bytes_;
@@ -38,7 +38,7 @@ private:
     JpegHeader header_;
 };
 
-PictureFile Reader::Decode(const ProgressFn& progress) {
+void Reader::DecodeInto(PictureFile& picture, const ProgressFn& progress, const RowsReadyFn& rowsReady) {
     const JpegHeader& header = header_;
     if (header.width * header.height > kMaxJpegPixels) {
         throw PictureError("the picture is " + DescribePictureSize(header.width, header.height) +
@@ -57,10 +57,22 @@ PictureFile Reader::Decode(const ProgressFn& progress) {
                            DescribePictureSize(header.width, header.height) + ")");
     }
     session_.CheckScans();
-    PictureFile picture;
-    picture.colour = Picture::Blank(static_cast<std::int32_t>(header.width), static_cast<std::int32_t>(header.height));
+    // libjpeg writes every row, or the decode throws the picture away.
+    picture.colour = Picture::Unwritten(static_cast<std::int32_t>(header.width), static_cast<std::int32_t>(header.height));
     picture.grey = header.components == 1;
+    // The result is upright: its EXIF says so, and its density follows the
+    // turn. Told with the first rows, as the result's file starts with them.
+    picture.metadata = std::move(header_.metadata);  // decoded once
+    picture.warnings = header.warnings;
+    SetExifUpright(picture.metadata.exif);
+    if (OrientationSwapsSides(header.orientation) && picture.metadata.density) {
+        std::swap(picture.metadata.density->x, picture.metadata.density->y);
+    }
     if (progress) progress(0.0);
+    // Rows from the top are final as they come, unless the orientation
+    // turns the picture: then in the memory of the turned picture, at the end.
+    const bool turned = header.orientation > 1 && header.orientation <= 8;
+    if (rowsReady && !turned) rowsReady(picture, 0);
     session_.Start();
     // Rows straight into the picture (RGB), or through a CMYK strip.
     const bool cmyk = header.components == 4;
@@ -80,6 +92,7 @@ PictureFile Reader::Decode(const ProgressFn& progress) {
             for (std::int32_t i = 0; i < count; ++i) CmykToRgb(rows[i], picture.colour.row(y + i), width);
         }
         y += count;
+        if (rowsReady && !turned) rowsReady(picture, y);
         if (progress && y - reported >= 64) {
             reported = y;
             progress(static_cast<double>(y) / static_cast<double>(height));
@@ -87,16 +100,8 @@ PictureFile Reader::Decode(const ProgressFn& progress) {
     }
     session_.Finish();
     ApplyOrientation(picture, header.orientation);
-    // The result is upright: its EXIF says so, and its density follows
-    // the turn.
-    picture.metadata = std::move(header_.metadata);  // Decode is called once
-    picture.warnings = header.warnings;
-    SetExifUpright(picture.metadata.exif);
-    if (OrientationSwapsSides(header.orientation) && picture.metadata.density) {
-        std::swap(picture.metadata.density->x, picture.metadata.density->y);
-    }
+    if (rowsReady && turned) rowsReady(picture, picture.colour.height);
     if (progress) progress(1.0);
-    return picture;
 }
 
 }  // namespace

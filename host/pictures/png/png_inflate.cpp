@@ -1,24 +1,38 @@
-// zlib inflates the deflate data in pieces, raw: the zlib header before it
-// and the checksum after it are checked here, each in one place.
+// ISA-L inflates the deflate data in pieces and checks the adler32 after
+// it (twice zlib's speed); the zlib header before it is checked here, and
+// every fault is told here, each in one place.
 #include "host/pictures/png/png_inflate.h"
 
-#include <libdeflate.h>
+#include <isa-l/igzip_lib.h>
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <new>
 #include <string>
 #include <utility>
-
-#include "host/pictures/picture_bytes.h"
 
 namespace kzhost {
 namespace {
 
-std::string FaultMessage(InflateFault fault, const char* zlibText) {
+std::string FaultMessage(InflateFault fault, const char* detail) {
     std::string text = InflateFaultText(fault);
-    if (zlibText != nullptr) text += std::string(" (zlib: ") + zlibText + ")";
+    if (detail != nullptr) text += std::string(" (") + detail + ")";
     return text;
 }
+
+// What ISA-L found wrong in the deflate data, in words.
+const char* DamageWords(int found) {
+    switch (found) {
+        case ISAL_INVALID_BLOCK: return "a broken block header";
+        case ISAL_INVALID_SYMBOL: return "a code that stands for nothing";
+        case ISAL_INVALID_LOOKBACK: return "a match that reaches back before the data's start";
+        default: return nullptr;
+    }
+}
+
+// ISA-L counts bytes in 32 bits: a larger room is handed over in steps.
+constexpr std::size_t kMostRoom = std::size_t{1} << 30;
 
 // The zlib header's two bytes (CMF, FLG), checked as zlib checks them.
 void CheckZlibHeader(const std::uint8_t* header) {
@@ -52,74 +66,139 @@ const char* InflateFaultText(InflateFault fault) {
     return "the compressed PNG data is damaged";
 }
 
-InflateError::InflateError(InflateFault fault, const char* zlibText)
-    : PictureError(FaultMessage(fault, zlibText)), fault_(fault) {}
+InflateError::InflateError(InflateFault fault, const char* detail)
+    : PictureError(FaultMessage(fault, detail)), fault_(fault) {}
 
-PngInflater::PngInflater(StreamPieces pieces) : pieces_(std::move(pieces)) {
-    if (!stream_.ready()) throw InflateError(InflateFault::NoMemory);
+// ISA-L's state (87 KiB: on the heap), and the inflated bytes not yet
+// taken, held[start, end).
+struct PngInflater::State {
+    inflate_state isal;
+    std::unique_ptr<std::uint8_t[]> held;
+    std::size_t capacity = 0, start = 0, end = 0;
+    int found = ISAL_DECOMP_OK;  // a fault ISA-L found ahead of what is taken
+    bool inputEnded = false;     // the pieces are all given
+
+    // Every byte of the deflate data is out: its checksum is next, or done.
+    bool DeflateEnded() const {
+        return isal.block_state == ISAL_BLOCK_FINISH || isal.block_state == ISAL_CHECKSUM_CHECK;
+    }
+};
+
+PngInflater::PngInflater(StreamPieces pieces) : pieces_(std::move(pieces)), state_(new (std::nothrow) State) {
+    if (!state_) throw InflateError(InflateFault::NoMemory);
+    isal_inflate_init(&state_->isal);
+    // Raw deflate, the adler32 after it checked: the header is read here.
+    state_->isal.crc_flag = ISAL_ZLIB_NO_HDR_VER;
     std::uint8_t header[2];
     if (TakeBytes(header, 2) < 2) throw InflateError(InflateFault::Cut);
     CheckZlibHeader(header);
 }
 
+PngInflater::~PngInflater() = default;
+
 bool PngInflater::TakeInput() {
-    if (stream_->avail_in > 0) return true;
+    State& s = *state_;
+    if (s.isal.avail_in > 0) return true;
+    if (s.inputEnded) return false;
     const std::uint8_t* data = nullptr;
     const std::size_t n = pieces_(data);
-    if (n == 0) return false;
-    stream_->next_in = const_cast<Bytef*>(data);
-    stream_->avail_in = static_cast<uInt>(n);  // a piece is a chunk's, within 2 GiB
+    if (n == 0) {
+        s.inputEnded = true;
+        return false;
+    }
+    s.isal.next_in = const_cast<std::uint8_t*>(data);  // only read
+    s.isal.avail_in = static_cast<std::uint32_t>(n);   // a piece is a chunk's, within 2 GiB
     return true;
 }
 
 std::size_t PngInflater::TakeBytes(std::uint8_t* out, std::size_t count) {
+    State& s = *state_;
     std::size_t got = 0;
     while (got < count && TakeInput()) {
-        const std::size_t n = std::min<std::size_t>(count - got, stream_->avail_in);
-        std::memcpy(out + got, stream_->next_in, n);
-        stream_->next_in += n;
-        stream_->avail_in -= static_cast<uInt>(n);
+        const std::size_t n = std::min<std::size_t>(count - got, s.isal.avail_in);
+        std::memcpy(out + got, s.isal.next_in, n);
+        s.isal.next_in += n;
+        s.isal.avail_in -= static_cast<std::uint32_t>(n);
         got += n;
     }
     return got;
 }
 
-void PngInflater::Inflate(std::uint8_t* out, std::size_t count) {
-    stream_->next_out = out;
-    stream_->avail_out = static_cast<uInt>(count);
-    while (stream_->avail_out > 0 && !ended_) {
-        if (!TakeInput()) throw InflateError(InflateFault::Cut);
-        const int result = inflate(stream_.get(), Z_NO_FLUSH);
-        if (result == Z_STREAM_END) {
-            ended_ = true;
-        } else if (result == Z_MEM_ERROR) {
-            throw InflateError(InflateFault::NoMemory);
-        } else if (result != Z_OK && result != Z_BUF_ERROR) {  // Z_BUF_ERROR: no progress without more input
-            throw InflateError(InflateFault::Damaged, stream_->msg);
-        }
+// One call of ISA-L into the room after the held bytes. False when it could
+// do nothing more: no input left, no byte out, its state as it was.
+bool PngInflater::Inflate() {
+    State& s = *state_;
+    const bool input = TakeInput();
+    std::uint8_t* out = s.held.get() + s.end;
+    s.isal.next_out = out;
+    s.isal.avail_out = static_cast<std::uint32_t>(std::min(s.capacity - s.end, kMostRoom));
+    const auto before = s.isal.block_state;
+    const int result = isal_inflate(&s.isal);
+    const auto made = static_cast<std::size_t>(s.isal.next_out - out);
+    s.end += made;
+    if (result < 0) s.found = result;  // told once the bytes before it are taken
+    return input || made > 0 || s.isal.block_state != before;
+}
+
+// At least `count` bytes held, from held[start]: the bytes held moved to the
+// front, with room after them for a piece.
+void PngInflater::Hold(std::size_t count) {
+    State& s = *state_;
+    if (s.end - s.start >= count) return;
+    const std::size_t held = s.end - s.start;
+    if (s.capacity < count + kInflatePieceBytes) {
+        const std::size_t capacity = count + kInflatePieceBytes;
+        std::unique_ptr<std::uint8_t[]> bytes(new (std::nothrow) std::uint8_t[capacity]);
+        if (!bytes) throw InflateError(InflateFault::NoMemory);
+        if (held > 0) std::memcpy(bytes.get(), s.held.get() + s.start, held);
+        s.held = std::move(bytes);
+        s.capacity = capacity;
+    } else if (held > 0 && s.start > 0) {
+        std::memmove(s.held.get(), s.held.get() + s.start, held);
+    }
+    s.start = 0;
+    s.end = held;
+    while (s.end < count) {
+        // The faults in the order the stream meets them: it ends, it is
+        // damaged, it is cut.
+        if (s.DeflateEnded()) throw InflateError(InflateFault::TooShort);
+        if (s.found != ISAL_DECOMP_OK) ThrowFound();
+        if (!Inflate()) throw InflateError(InflateFault::Cut);
     }
 }
 
-void PngInflater::Read(std::uint8_t* out, std::size_t count) {
-    while (count > 0) {
-        const std::size_t step = std::min(count, kZlibStepBytes);
-        Inflate(out, step);
-        if (stream_->avail_out > 0) throw InflateError(InflateFault::TooShort);
-        adler_ = static_cast<std::uint32_t>(libdeflate_adler32(adler_, out, step));
-        out += step;
-        count -= step;
-    }
+void PngInflater::ThrowFound() {
+    const int found = state_->found;
+    if (found == ISAL_INCORRECT_CHECKSUM) throw InflateError(InflateFault::BadChecksum);
+    throw InflateError(InflateFault::Damaged, DamageWords(found));
+}
+
+const std::uint8_t* PngInflater::Take(std::size_t count) {
+    Hold(count);
+    const std::uint8_t* bytes = state_->held.get() + state_->start;
+    state_->start += count;
+    return bytes;
 }
 
 void PngInflater::Finish() {
-    std::uint8_t extra;
-    Inflate(&extra, 1);
-    if (stream_->avail_out == 0) throw InflateError(InflateFault::TooLong);
-    std::uint8_t check[5];
-    const std::size_t after = TakeBytes(check, 5);
-    if (after < 4) throw InflateError(InflateFault::NoChecksum);
-    if (Be32(check) != adler_) throw InflateError(InflateFault::BadChecksum);
-    if (after > 4) throw InflateError(InflateFault::TrailingData);
+    State& s = *state_;
+    // One byte more, held already or still to come, is data too long.
+    if (s.end == s.start) {
+        try {
+            Hold(1);
+        } catch (const InflateError& error) {
+            if (error.fault() != InflateFault::TooShort) throw;
+        }
+    }
+    if (s.end > s.start) throw InflateError(InflateFault::TooLong);
+    // The deflate data has ended: the checksum after it, then nothing.
+    while (s.isal.block_state == ISAL_CHECKSUM_CHECK && s.found == ISAL_DECOMP_OK) {
+        if (!Inflate()) throw InflateError(InflateFault::NoChecksum);
+    }
+    if (s.found != ISAL_DECOMP_OK) ThrowFound();
+    // Bits ISA-L read past the checksum: fewer than 8 are the last byte's
+    // padding before it, a whole byte is data after it.
+    if (s.isal.read_in_length >= 8 || TakeInput()) throw InflateError(InflateFault::TrailingData);
 }
 
 }  // namespace kzhost

@@ -2,12 +2,12 @@
 // A PNG file's picture data, the zlib stream that its IDAT chunks hold,
 // inflated in pieces as the rows are taken, so that neither the stream nor
 // the inflated data is held whole; what is wrong with a damaged stream
-// told as one fault of a few. Plain C++.
+// told as one fault of a few. Plain C++ on ISA-L's inflate.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
-#include "host/pictures/deflate/zlib_owners.h"
 #include "host/pictures/picture_types.h"
 
 namespace kzhost {
@@ -31,17 +31,17 @@ enum class InflateFault {
     NoChecksum,        // the stream ends before its adler32
     BadChecksum,       // the adler32 is not the data's
     TrailingData,      // bytes after the adler32
-    NoMemory,          // zlib could not be set up
+    NoMemory,          // the inflater's memory could not be had
 };
 
 // The words of each fault, said here once.
 const char* InflateFaultText(InflateFault fault);
 
 // A damaged picture data stream: its fault, worded by InflateFaultText,
-// with zlib's own words on a damaged deflate code when it has them.
+// with what the inflater found wrong in a damaged deflate code when it says.
 class InflateError : public PictureError {
 public:
-    explicit InflateError(InflateFault fault, const char* zlibText = nullptr);
+    explicit InflateError(InflateFault fault, const char* detail = nullptr);
     InflateFault fault() const { return fault_; }
 
 private:
@@ -52,30 +52,42 @@ private:
 // stream's end.
 using StreamPieces = std::function<std::size_t(const std::uint8_t*& data)>;
 
-// The stream inflated in turn by Read, which the caller asks for exactly the
-// size that the header gives; Finish then checks the stream's end. Each
-// throws an InflateError. The zlib header is checked on construction.
+// The inflated bytes the inflater works ahead by: a few rows and more, each
+// call of ISA-L given room enough to decode straight into it.
+constexpr std::size_t kInflatePieceBytes = std::size_t{256} << 10;
+
+// The stream inflated in turn by Take, which the caller asks for
+// exactly the size that the header gives; Finish then checks the stream's
+// end. Each throws an InflateError. The zlib header is checked on
+// construction; ISA-L inflates the deflate data and checks the adler32.
+// The inflater works ahead in pieces of kInflatePieceBytes; a fault found
+// ahead is told only when the bytes before it are all taken, so that each
+// damaged stream is told by the same fault, however it is read.
 class PngInflater {
 public:
     explicit PngInflater(StreamPieces pieces);
+    ~PngInflater();
     PngInflater(const PngInflater&) = delete;
     PngInflater& operator=(const PngInflater&) = delete;
 
-    // The next `count` inflated bytes.
-    void Read(std::uint8_t* out, std::size_t count);
+    // The next `count` inflated bytes in place, valid until the next call:
+    // a row unfiltered straight from here costs no copy.
+    const std::uint8_t* Take(std::size_t count);
     // After the last byte: the stream ends there, with its checksum and
     // nothing after it.
     void Finish();
 
 private:
+    struct State;
+
     bool TakeInput();
     std::size_t TakeBytes(std::uint8_t* out, std::size_t count);
-    void Inflate(std::uint8_t* out, std::size_t count);
+    bool Inflate();
+    void Hold(std::size_t count);
+    [[noreturn]] void ThrowFound();
 
     StreamPieces pieces_;
-    InflateStream stream_{-15};  // raw deflate: the zlib header and adler32 are checked here
-    bool ended_ = false;         // the deflate stream's last block is done
-    std::uint32_t adler_ = 1;
+    std::unique_ptr<State> state_;
 };
 
 }  // namespace kzhost

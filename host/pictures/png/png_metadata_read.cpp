@@ -40,8 +40,17 @@ std::string ReadProfile(const std::uint8_t* data, std::uint32_t length, std::vec
             streamBytes = 0;
             return n;
         }};
+        // Taken in pieces no larger than the inflater works ahead by.
+        auto read = [&inflater](std::uint8_t* out, std::size_t count) {
+            while (count > 0) {
+                const std::size_t n = std::min(count, kInflatePieceBytes);
+                std::memcpy(out, inflater.Take(n), n);
+                out += n;
+                count -= n;
+            }
+        };
         std::uint8_t header[kIccHeaderBytes];
-        inflater.Read(header, sizeof header);
+        read(header, sizeof header);
         const std::uint32_t declared = Be32(header);
         if (declared < kIccHeaderBytes) return "holds a damaged colour profile (its header gives too short a length)";
         if (declared > kMostProfileBytes) {
@@ -50,7 +59,7 @@ std::string ReadProfile(const std::uint8_t* data, std::uint32_t length, std::vec
         }
         std::vector<std::uint8_t> whole(declared);
         std::memcpy(whole.data(), header, sizeof header);
-        inflater.Read(whole.data() + sizeof header, whole.size() - sizeof header);
+        read(whole.data() + sizeof header, whole.size() - sizeof header);
         inflater.Finish();
         const std::string fault = CheckIccProfile(whole.data(), whole.size());
         if (!fault.empty()) return "holds a damaged colour profile (" + fault + ")";

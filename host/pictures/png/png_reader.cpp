@@ -195,10 +195,11 @@ public:
     PictureInfo Info() const override {
         return PictureInfo{InputFormat::Png, layout_.header.width, layout_.header.height, HasAlpha(layout_)};
     }
-    PictureFile Decode(const ProgressFn& progress) override;
+    void DecodeInto(PictureFile& picture, const ProgressFn& progress, const RowsReadyFn& rowsReady) override;
 
 private:
-    PictureFile DecodeRows(PngInflater& inflater, const ProgressFn& progress);
+    void DecodeRows(PngInflater& inflater, PictureFile& picture, const ProgressFn& progress,
+                    const RowsReadyFn& rowsReady);
 
     ByteReader bytes_;
     PngChunkWalk walk_;  // just before the picture data once the layout is read
@@ -273,7 +274,7 @@ private:
     std::uint32_t crc_ = 0;
 };
 
-PictureFile Reader::Decode(const ProgressFn& progress) {
+void Reader::DecodeInto(PictureFile& picture, const ProgressFn& progress, const RowsReadyFn& rowsReady) {
     if (fault_) std::rethrow_exception(fault_);
     ReadPngChunksFromData(walk_, layout_, warnings_);
     const PngHeader& h = layout_.header;
@@ -294,16 +295,16 @@ PictureFile Reader::Decode(const ProgressFn& progress) {
     IdatPieces pieces(bytes_, layout_);
     try {
         PngInflater inflater{[&pieces](const std::uint8_t*& data) { return pieces.Next(data); }};
-        PictureFile picture = DecodeRows(inflater, progress);
+        DecodeRows(inflater, picture, progress, rowsReady);
         pieces.ReadToEnd();
-        return picture;
     } catch (const InflateError&) {
         pieces.EndCurrentChunk();
         throw;
     }
 }
 
-PictureFile Reader::DecodeRows(PngInflater& inflater, const ProgressFn& progress) {
+void Reader::DecodeRows(PngInflater& inflater, PictureFile& picture, const ProgressFn& progress,
+                        const RowsReadyFn& rowsReady) {
     const PngLayout& layout = layout_;
     const PngHeader& h = layout.header;
     const Pass* passes = Passes(h);
@@ -311,7 +312,6 @@ PictureFile Reader::DecodeRows(PngInflater& inflater, const ProgressFn& progress
     const std::uint64_t bitsPerPixel = static_cast<std::uint64_t>(h.channels()) * h.bitDepth;
     std::uint64_t maxRow = 0;
     const std::uint64_t rawBytes = RawBytes(h, passes, passCount, &maxRow);
-    PictureFile picture;
     picture.warnings = warnings_;
     picture.metadata = layout.metadata;
     const bool alpha = HasAlpha(layout);
@@ -319,7 +319,15 @@ PictureFile Reader::DecodeRows(PngInflater& inflater, const ProgressFn& progress
     picture.colour.height = static_cast<std::int32_t>(h.height);
     picture.grey = h.colourType == kPngGrey || h.colourType == kPngGreyAlpha;
     if (alpha) picture.alpha.assign(static_cast<std::size_t>(h.width) * h.height, 255);
-    picture.colour.pixels.assign(static_cast<std::size_t>(h.width) * h.height * 3, 0);
+    // Every row of every pass writes its pixels before the picture is
+    // given: a fault throws it away unread.
+    picture.colour = Picture::Unwritten(picture.colour.width, picture.colour.height);
+    // Rows from the top are final as they come, but for an interlaced
+    // picture, whose rows are final only with its last pass.
+    auto ready = [&](std::uint64_t rows) {
+        if (rowsReady) rowsReady(picture, static_cast<std::int32_t>(rows));
+    };
+    ready(0);
     const std::size_t bpp = static_cast<std::size_t>(std::max<std::uint64_t>(1, bitsPerPixel / 8));
     const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(maxRow), 0);
     std::uint64_t rowsDone = 0, reported = 0;
@@ -347,19 +355,18 @@ PictureFile Reader::DecodeRows(PngInflater& inflater, const ProgressFn& progress
     };
     if (!h.interlace && h.bitDepth == 8 && h.colourType == kPngRgb && !alpha) {
         // The rows are the picture's own bytes after a filter byte each:
-        // inflated straight into the picture and unfiltered in place.
+        // unfiltered from the inflater straight into the picture.
         const std::size_t length = static_cast<std::size_t>(h.width) * 3;
         for (std::size_t y = 0; y < h.height; ++y) {
-            std::uint8_t filter = 0;
+            const std::uint8_t* raw = inflater.Take(length + 1);
             std::uint8_t* row = picture.colour.pixels.data() + y * length;
-            inflater.Read(&filter, 1);
-            inflater.Read(row, length);
-            onRow([&] { UnfilterPngRow(FilterType(filter), row, y > 0 ? row - length : zeros.data(), row, length, 3); });
+            onRow([&] { UnfilterPngRow(FilterType(raw[0]), raw + 1, y > 0 ? row - length : zeros.data(), row, length, 3); });
             rowDone(length + 1);
+            ready(y + 1);
         }
     } else {
         // Each pass's rows through two buffers: the row and the one above it.
-        std::vector<std::uint8_t> current(static_cast<std::size_t>(maxRow) + 1), above(current.size());
+        std::vector<std::uint8_t> current(static_cast<std::size_t>(maxRow)), above(current.size());
         RowStore store(layout, picture);
         for (int p = 0; p < passCount; ++p) {
             const std::uint64_t columns = PassLength(h.width, passes[p].x0, passes[p].dx);
@@ -367,21 +374,22 @@ PictureFile Reader::DecodeRows(PngInflater& inflater, const ProgressFn& progress
             if (columns == 0 || rows == 0) continue;
             const auto length = static_cast<std::size_t>((columns * bitsPerPixel + 7) / 8);
             for (std::uint64_t r = 0; r < rows; ++r) {
-                inflater.Read(current.data(), length + 1);
+                const std::uint8_t* raw = inflater.Take(length + 1);
                 onRow([&] {
-                    UnfilterPngRow(FilterType(current[0]), current.data() + 1, r > 0 ? above.data() + 1 : zeros.data(),
-                                   current.data() + 1, length, bpp);
-                    store.Store(current.data() + 1, passes[p], r, columns);
+                    UnfilterPngRow(FilterType(raw[0]), raw + 1, r > 0 ? above.data() : zeros.data(), current.data(),
+                                   length, bpp);
+                    store.Store(current.data(), passes[p], r, columns);
                 });
                 current.swap(above);
                 rowDone(length + 1);
+                if (!h.interlace) ready(r + 1);
             }
         }
     }
+    if (h.interlace) ready(h.height);
     inflater.Finish();
     if (rowFault) std::rethrow_exception(rowFault);
     if (progress) progress(1.0);
-    return picture;
 }
 
 }  // namespace

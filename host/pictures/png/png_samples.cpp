@@ -22,4 +22,14 @@ void PngSamples(const std::uint8_t* rgb, const std::uint8_t* alpha, std::size_t 
     }
 }
 
+void PngSamplesOfGrey(const std::uint8_t* grey, const std::uint8_t* alpha, std::size_t width, bool greyFile,
+                      std::uint8_t* out) {
+    const std::size_t channels = PngChannelsOf(greyFile, alpha != nullptr);
+    for (std::size_t x = 0; x < width; ++x, out += channels) {
+        out[0] = grey[x];
+        if (!greyFile) out[1] = out[2] = grey[x];
+        if (alpha != nullptr) out[channels - 1] = alpha[x];
+    }
+}
+
 }  // namespace kzhost

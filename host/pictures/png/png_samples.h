@@ -16,5 +16,8 @@ constexpr std::size_t PngChannelsOf(bool grey, bool alpha) { return (grey ? 1 : 
 // One row of `width` pixels: `rgb` 3 bytes a pixel, `alpha` one (or
 // nullptr), into `out`, PngChannelsOf(grey, alpha) bytes a pixel.
 void PngSamples(const std::uint8_t* rgb, const std::uint8_t* alpha, std::size_t width, bool grey, std::uint8_t* out);
+// The same from a grey row, one byte a pixel (R = G = B).
+void PngSamplesOfGrey(const std::uint8_t* grey, const std::uint8_t* alpha, std::size_t width, bool greyFile,
+                      std::uint8_t* out);
 
 }  // namespace kzhost

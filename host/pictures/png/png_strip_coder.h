@@ -3,13 +3,15 @@
 // one zlib stream that the strips before and after it continue, so that
 // strips can be coded on any thread and joined in order. Plain C++.
 //
-// The coding is chosen per strip, by measurement on the strip's first rows:
-// no row filter or the adaptive filter, then Huffman coding alone or LZ77
-// with Huffman coding, whichever comes out smaller. A filter's result (an
-// edge picture) is mostly noise around zero, which Huffman coding alone
-// packs far better and faster than LZ77 finds matches in it; a picture with
-// repeats (flat areas, drawings) gets LZ77. The choice depends on the
-// strip's bytes alone: the file is the same on any number of threads.
+// The coding is chosen per strip, by measurement on rows at its centre:
+// no row filter or the adaptive filter, then Huffman coding alone,
+// run-length coding or LZ77 with Huffman coding, whichever comes out
+// smallest, each at a bounded time per byte (LZ77 by a fast search alone).
+// A filter's result (an edge picture) is mostly noise around zero, which
+// Huffman coding alone packs far better and faster than LZ77 finds matches
+// in it; a picture with repeats (flat areas, drawings) gets runs or LZ77.
+// The choice depends on the strip's bytes alone: the file is the same on
+// any number of threads.
 #include <cstddef>
 #include <cstdint>
 #include <vector>

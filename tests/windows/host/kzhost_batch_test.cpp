@@ -63,6 +63,66 @@ TEST(KzhostBatch, FormatBmpAndAllGoodExitsZero) {
     EXPECT_EQ(DecodePictureFile(folder / "out\\b.x.bmp"), ExpectedContour(b, 0, true));
 }
 
+std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
+        lines.push_back(text.substr(at, end - at));
+    }
+    return lines;
+}
+
+// The next pictures are read and decoded while one is filtered: what fails
+// in them is still told in their turn, between the lines of the pictures
+// around them, and the others are written as they would be alone.
+TEST(KzhostBatch, FailuresAreToldInTheirTurnWhateverIsReadAhead) {
+    ScratchFolder folder;
+    WriteSettings(folder.Path(), 0, 0);
+    std::vector<RgbPicture> pictures;
+    for (int i = 0; i < 7; ++i) pictures.push_back(PatternPicture(300 + 40 * i, 200 + 10 * i));
+    const char* names[] = {"p1.png", "p2.png", "p3.jpg", "p4.png", "p5.png", "p6.bmp", "p7.png"};
+    for (int i = 0; i < 7; ++i) {
+        const std::string extension = std::string(names[i]).substr(3);
+        WriteBytes(folder / names[i], EncodePicture(pictures[static_cast<std::size_t>(i)], extension));
+    }
+    // p2: no picture at all, found by its header; p3: a JPEG cut short,
+    // found as it is decoded; p5: its result cannot be written.
+    WriteBytes(folder / "p2.png", std::string("not a picture"));
+    std::vector<std::uint8_t> jpeg = EncodePicture(PatternPicture(1200, 900), "jpg");
+    jpeg.resize(jpeg.size() * 7 / 10);
+    WriteBytes(folder / "p3.jpg", jpeg);
+    const std::string out = folder / "out";
+    MakeFolder(out);
+    MakeFolder(out + "\\p5.png");
+
+    std::vector<std::string> arguments = {"run", kPlugin};
+    for (const char* name : names) arguments.push_back(folder / name);
+    for (const char* extra : {"--out-dir", out.c_str(), "--settings-dir", folder.Path().c_str()}) arguments.push_back(extra);
+    const KzhostOutcome outcome = RunKzhost(arguments);
+
+    EXPECT_EQ(outcome.exitCode, 1u);
+    const std::vector<std::string> err = LinesOf(outcome.err);
+    ASSERT_EQ(err.size(), 3u) << outcome.err;
+    EXPECT_EQ(err[0].rfind("kzhost: " + (folder / "p2.png") + " is not a picture that can be read (", 0), 0u) << err[0];
+    EXPECT_EQ(err[1].rfind("kzhost: " + (folder / "p3.jpg") + " is not a picture that can be read (", 0), 0u) << err[1];
+    EXPECT_EQ(err[2].rfind("kzhost: cannot write " + out + "\\p5.png", 0), 0u) << err[2];
+    const std::vector<std::string> lines = LinesOf(outcome.out);
+    ASSERT_EQ(lines.size(), 5u) << outcome.out;
+    const int written[] = {0, 3, 5, 6};
+    for (int k = 0; k < 4; ++k) {
+        const int i = written[k];
+        const RgbPicture& picture = pictures[static_cast<std::size_t>(i)];
+        const std::string result = out + "\\p" + std::to_string(i + 1) + ".png";
+        EXPECT_EQ(lines[static_cast<std::size_t>(k)].rfind("filtered " + std::to_string(picture.width) + "\xC3\x97" +
+                                                               std::to_string(picture.height) + " in ", 0), 0u)
+            << lines[static_cast<std::size_t>(k)];
+        EXPECT_NE(lines[static_cast<std::size_t>(k)].find(" ms into " + result), std::string::npos)
+            << lines[static_cast<std::size_t>(k)];
+        EXPECT_EQ(DecodePictureFile(result), ExpectedContour(picture, 0, false)) << result;
+    }
+    EXPECT_EQ(lines[4], "4 of 7 pictures filtered into " + out + ", 3 failed");
+    EXPECT_EQ(NamesIn(out + "\\"), (std::vector<std::string>{"p1.png", "p4.png", "p5.png", "p6.png", "p7.png"}));
+}
+
 // A plug-in that crashed has left the process in an unknown state: the
 // batch stops at that picture, and the summary says what was not done.
 TEST(KzhostBatch, APluginThatCrashesStopsTheBatchAndKeepsTheOlderResult) {

@@ -1,6 +1,8 @@
 // kzhost run on pictures that other readers read: a PNG whose damaged tRNS
-// (and damaged iCCP) is left out with one line on stderr each, and a run-length compressed BMP whose
-// skipped pixels stay transparent in a PNG result.
+// (and damaged iCCP) is left out with one line on stderr each, a
+// run-length compressed BMP whose skipped pixels stay transparent in a PNG
+// result, and a result written grey, or begun grey and written again in
+// colour, as PNG and BMP.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -77,6 +79,46 @@ TEST(KzhostRunPictures, RleBmpIsReadAndItsSkippedPixelsStayTransparent) {
     ASSERT_EQ(outcome.exitCode, 0u) << outcome.err;
     EXPECT_EQ(outcome.err.find("warning"), std::string::npos) << outcome.err;
     EXPECT_EQ(PngColourType(ReadBytes(folder / "out.png")), 6);
+}
+
+// A colour picture whose rows above `colourFrom` are grey (R = G = B): its
+// result (direction 0, no grey) is grey there. Several strips of about a
+// megabyte, so that the colour rows come after grey strips went to the file.
+RgbPicture GreyAbove(int colourFrom) {
+    RgbPicture picture = PatternPicture(700, 1600);
+    for (int y = 0; y < colourFrom && y < picture.height; ++y) {
+        std::uint8_t* row = picture.bytes.data() + static_cast<std::size_t>(y) * 700 * 3;
+        for (int x = 0; x < 700; ++x) row[x * 3 + 1] = row[x * 3 + 2] = row[x * 3];
+    }
+    return picture;
+}
+
+TEST(KzhostRunPictures, AGreyResultIsWrittenGreyAndOneThatTurnsColourIsWrittenAgainInColour) {
+    const struct {
+        const char* extension;
+        int colourFrom;  // the first colour row of the picture (its height: none)
+        int layout;      // PNG's colour type (byte 25) or BMP's bits a pixel (byte 28)
+    } cases[] = {{"png", 1600, 0}, {"png", 1300, 2}, {"png", 1599, 2}, {"bmp", 1600, 8}, {"bmp", 1300, 24}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.extension) + " colour from row " + std::to_string(c.colourFrom));
+        ScratchFolder folder;
+        WriteSettings(folder.Path(), 0, 0);
+        const RgbPicture source = GreyAbove(c.colourFrom);
+        const std::string in = folder / "in.png";
+        WriteBytes(in, EncodePicture(source, "png"));
+        std::vector<std::uint8_t> files[2];
+        for (int t = 0; t < 2; ++t) {
+            const std::string out = folder / ("out" + std::to_string(t) + "." + c.extension);
+            const KzhostOutcome outcome = RunKzhost(
+                {"run", Plugin(), in, out, "--settings-dir", folder.Path(), "--threads", t == 0 ? "1" : "4"});
+            ASSERT_EQ(outcome.exitCode, 0u) << outcome.err;
+            files[t] = ReadBytes(out);
+            ASSERT_GT(files[t].size(), 28u);
+            EXPECT_EQ(files[t][std::string(c.extension) == "png" ? 25 : 28], c.layout);
+            EXPECT_EQ(DecodePictureFile(out), ExpectedContour(source, 0, false));
+        }
+        EXPECT_EQ(files[0], files[1]);
+    }
 }
 
 }  // namespace

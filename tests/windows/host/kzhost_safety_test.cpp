@@ -80,12 +80,13 @@ Bytes PngWithBadCrc() {
     return png;
 }
 
-// A bit flipped in the compressed pixels, the chunk's CRC made right again:
-// only the zlib stream's own checks can find it.
-Bytes PngWithFlippedIdatBit() {
-    Bytes png = PngOf(PatternPicture(64, 48));
+// A bit flipped in the compressed pixels at `share` of them, the chunk's
+// CRC made right again: only the zlib stream's own checks can find it, as
+// the decode comes to it.
+Bytes PngWithFlippedIdatBit(const RgbPicture& picture, double share) {
+    Bytes png = PngOf(picture);
     const std::size_t idat = FindChunk(png, "IDAT");
-    png[idat + 8 + BigEndian(png, idat) / 2] ^= 0x10;
+    png[idat + 8 + static_cast<std::size_t>(BigEndian(png, idat) * share)] ^= 0x10;
     FixChunkCrc(png, idat);
     return png;
 }
@@ -135,7 +136,11 @@ const BrokenCase kBroken[] = {
     {"PNG cut inside the pixels", [] { return Cut(PngOf(PatternPicture(64, 48)), 0.6); }, {}, ""},
     {"PNG without its end", [] { Bytes p = PngOf(FixturePicture()); p.resize(p.size() - 12); return p; }, {}, ""},
     {"PNG with a bad chunk CRC", PngWithBadCrc, {}, "CRC"},
-    {"PNG with a bit flipped inside IDAT", PngWithFlippedIdatBit, {}, ""},
+    {"PNG with a bit flipped inside IDAT", [] { return PngWithFlippedIdatBit(PatternPicture(64, 48), 0.5); }, {}, ""},
+    // Found as the plug-in reads the rows above it: the rows after the
+    // fault read as zeros, and the result is not written.
+    {"PNG damaged far down a large picture", [] { return PngWithFlippedIdatBit(PatternPicture(1500, 1000), 0.9); }, {},
+     ""},
     {"PNG header that claims 20000 x 20000", [] { return PngClaiming(20000, 20000); }, {}, ""},
     {"PNG size bomb", [] { return PngClaiming(100000, 100000); }, {}, "100000 \xC3\x97 100000 pixels", kTooLarge},
     {"PNG above --max-pixels", [] { return PngOf(FixturePicture()); }, {"--max-pixels", "34"},

@@ -536,7 +536,7 @@ TEST(PictureMetadata, WhatAResultCannotHoldIsLeftOutAndSaidOnce) {
     Bytes tooLargeExif = largestExif;
     tooLargeExif.push_back(7);
     const auto jpeg = kzhost::OutputFormat::Jpeg;
-    const std::string bmpWide = "its colour profile (70000 bytes) is left out: it would take the BMP file past 4 GB";
+    const std::string bmpWide = "its colour profile (70000 bytes) is left out of a colour BMP: it would take the file past 4 GB";
     struct Case {
         const char* what;
         kzhost::OutputFormat format;

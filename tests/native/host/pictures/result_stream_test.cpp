@@ -1,8 +1,9 @@
 // The result stream and the PNG writer's strips: the file made while rows
 // arrive (in any order, in parts, on any number of threads) is byte for
-// byte the file of the whole picture, a grey input's too, written grey or,
-// for one pixel that is not, in colour; each strip gets the coding that
-// suits it; the default encoder threads keep to the memory they are told.
+// byte the file of the whole picture, a grey picture's written grey or, for
+// one pixel that is not, in colour, as if colour from the start; each strip
+// gets the coding that suits it; the default encoder threads keep to the
+// memory they are told.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -31,7 +32,6 @@ Bytes Streamed(const kzhost::PictureFile& picture, kzhost::OutputFormat format, 
     shape.width = picture.colour.width;
     shape.height = picture.colour.height;
     shape.alpha = picture.alpha.empty() ? nullptr : picture.alpha.data();
-    shape.greyIfAllGrey = picture.grey;
     const kzhost::ResultSink sink = kzhost::MemorySink(file);
     kzhost::ResultStreamOptions options;
     options.threads = threads;
@@ -54,41 +54,116 @@ Bytes Streamed(const kzhost::PictureFile& picture, kzhost::OutputFormat format, 
     return file;
 }
 
+// PNG's colour type (byte 25) or BMP's bits a pixel (byte 28).
+int LayoutOf(const Bytes& file, kzhost::OutputFormat format) {
+    return format == kzhost::OutputFormat::Png ? file[25] : file[28];
+}
+
 TEST(ResultStream, MakesTheWholePicturesFileInAnyRowOrderOnAnyThreads) {
     struct Kind {
         kzhost::OutputFormat format;
-        bool alpha, grey;
-        std::int32_t spoiltRow;  // a grey input's pixel made not grey in this row, or -1
-        int colourType;          // PNG's
+        bool alpha, grey;        // grey: every pixel R = G = B (the input itself is not told grey)
+        std::int32_t spoiltRow;  // a grey picture's pixel made not grey in this row, or -1
+        int layout;              // PNG's colour type or BMP's bits a pixel
     };
-    const Kind kinds[] = {{kzhost::OutputFormat::Png, false, false, -1, 2}, {kzhost::OutputFormat::Png, true, false, -1, 6},
-                          {kzhost::OutputFormat::Png, false, true, -1, 0},  {kzhost::OutputFormat::Png, true, true, -1, 4},
-                          {kzhost::OutputFormat::Png, false, true, 140, 2}, {kzhost::OutputFormat::Png, true, true, 3, 6},
-                          {kzhost::OutputFormat::Bmp, false, false, -1, 0}, {kzhost::OutputFormat::Bmp, true, false, -1, 0}};
+    const auto png = kzhost::OutputFormat::Png, bmp = kzhost::OutputFormat::Bmp;
+    const Kind kinds[] = {{png, false, false, -1, 2}, {png, true, false, -1, 6}, {png, false, true, -1, 0},
+                          {png, true, true, -1, 4},   {png, false, true, 140, 2}, {png, true, true, 3, 6},
+                          {png, false, true, 0, 2},   {png, false, true, 150, 2}, {bmp, false, false, -1, 24},
+                          {bmp, true, false, -1, 32}, {bmp, false, true, -1, 8},  {bmp, true, true, -1, 32},
+                          {bmp, false, true, 77, 24}, {bmp, false, true, 150, 24}};
     for (const Kind& k : kinds) {
         kzhost::PictureFile picture = fixtures::Asymmetric(203, 151, k.alpha, k.grey);
+        picture.grey = false;
         if (k.spoiltRow >= 0) picture.colour.row(k.spoiltRow)[7 * 3 + 2] ^= 1;
         kzhost::EncodeOptions options;
         options.stripBytes = 4096;
         const Bytes whole = kzhost::EncodePictureFile(picture, k.format, {}, options);
-        const std::string what = std::string(k.format == kzhost::OutputFormat::Png ? "PNG" : "BMP") + " alpha " +
-                                 std::to_string(k.alpha) + " grey " + std::to_string(k.grey) + " spoilt " +
-                                 std::to_string(k.spoiltRow);
-        for (int threads : {1, 2, 3, 8}) {
+        const std::string what = std::string(k.format == png ? "PNG" : "BMP") + " alpha " + std::to_string(k.alpha) +
+                                 " grey " + std::to_string(k.grey) + " spoilt " + std::to_string(k.spoiltRow);
+        for (int threads = 1; threads <= 8; ++threads) {
             for (bool own : {true, false}) {
                 const Bytes streamed = Streamed(picture, k.format, threads, own, 4096, static_cast<unsigned>(threads));
                 EXPECT_EQ(streamed, whole) << what << " threads " << threads << " own " << own;
             }
         }
-        if (k.format == kzhost::OutputFormat::Png) {
-            EXPECT_EQ(whole[25], k.colourType) << what;
-        }
+        EXPECT_EQ(LayoutOf(whole, k.format), k.layout) << what;
         const kzhost::PictureFile back = fixtures::Decode(whole);
         EXPECT_EQ(back.colour.pixels, picture.colour.pixels) << what;
         EXPECT_EQ(back.alpha, picture.alpha) << what;
         // And as a reader of its own sees it.
         int w = 0, h = 0;
         EXPECT_EQ(fixtures::StbRgba(whole, w, h), fixtures::Rgba(picture)) << what;
+    }
+}
+
+// A grey file started again in colour holds, byte for byte, the file of a
+// stream whose first strip gone was the colour one: rows top down restart
+// at the first colour strip; the strip above it and that strip first send
+// the colour strip before any grey one. For each, the sink is told to
+// start again exactly when a grey strip went first.
+TEST(ResultStream, AColourStripAfterGreyOnesStartsTheFileAgainAsIfColourFromTheStart) {
+    const std::int32_t width = 97, height = 60, stripRows = 6;
+    const std::uint64_t stripBytes = static_cast<std::uint64_t>(stripRows) * width * 3;
+    struct Case {
+        kzhost::OutputFormat format;
+        bool alpha;
+        std::int32_t spoiltRow;
+    };
+    const Case cases[] = {{kzhost::OutputFormat::Png, false, 33}, {kzhost::OutputFormat::Png, true, 33},
+                          {kzhost::OutputFormat::Bmp, false, 33}, {kzhost::OutputFormat::Png, false, height - 1},
+                          {kzhost::OutputFormat::Bmp, false, height - 1}, {kzhost::OutputFormat::Png, false, 5}};
+    for (const Case& c : cases) {
+        kzhost::PictureFile picture = fixtures::Asymmetric(width, height, c.alpha, true);
+        picture.colour.row(c.spoiltRow)[(width - 1) * 3] ^= 0x10;  // the row's last pixel
+        const std::int32_t colourStrip = c.spoiltRow / stripRows;
+        // The colour strip and the one above it first (it goes as soon as
+        // both are complete), then the rest top down.
+        std::vector<std::int32_t> colourFirst;
+        for (std::int32_t y = (colourStrip - 1) * stripRows; y < height && y < (colourStrip + 1) * stripRows; ++y) {
+            if (y >= 0) colourFirst.push_back(y);
+        }
+        for (std::int32_t y = 0; y < height; ++y) {
+            if (std::find(colourFirst.begin(), colourFirst.end(), y) == colourFirst.end()) colourFirst.push_back(y);
+        }
+        std::vector<std::int32_t> topDown(static_cast<std::size_t>(height));
+        std::iota(topDown.begin(), topDown.end(), 0);
+        const std::string what = std::string(c.format == kzhost::OutputFormat::Png ? "PNG" : "BMP") + " alpha " +
+                                 std::to_string(c.alpha) + " spoilt " + std::to_string(c.spoiltRow);
+        for (int threads : {1, 4}) {
+            Bytes files[2];
+            int restarts[2] = {0, 0};
+            const std::vector<std::int32_t>* orders[2] = {&topDown, &colourFirst};
+            for (int run = 0; run < 2; ++run) {
+                kzhost::ResultShape shape;
+                shape.format = c.format;
+                shape.width = width;
+                shape.height = height;
+                shape.alpha = picture.alpha.empty() ? nullptr : picture.alpha.data();
+                kzhost::ResultSink sink = kzhost::MemorySink(files[run]);
+                const auto clear = sink.restart;
+                sink.restart = [&restarts, run, clear] {
+                    ++restarts[run];
+                    clear();
+                };
+                kzhost::ResultStreamOptions options;
+                options.threads = threads;
+                options.stripBytes = stripBytes;
+                kzhost::ResultStream stream(shape, sink, nullptr, options);
+                for (std::int32_t y : *orders[run]) {
+                    std::uint8_t* to = stream.Row(y);
+                    ASSERT_NE(to, nullptr) << what;
+                    std::memcpy(to, picture.colour.row(y), picture.colour.rowBytes());
+                    stream.RowComplete(y);
+                }
+                stream.Finish();
+            }
+            EXPECT_EQ(restarts[0], colourStrip > 0 ? 1 : 0) << what << " threads " << threads;
+            EXPECT_EQ(restarts[1], 0) << what << " threads " << threads;
+            EXPECT_EQ(files[0], files[1]) << what << " threads " << threads;
+            EXPECT_EQ(LayoutOf(files[0], c.format), c.format == kzhost::OutputFormat::Bmp ? 24 : c.alpha ? 6 : 2) << what;
+            EXPECT_EQ(fixtures::Decode(files[0]).colour.pixels, picture.colour.pixels) << what;
+        }
     }
 }
 

@@ -1,5 +1,5 @@
-// A row written again: one rule for every kind of result (PNG colour, PNG
-// grey held as greyIfAllGrey, BMP) and every size. A row may be written
+// A row written again: one rule for every kind of result (PNG and BMP, in
+// colour and written grey) and every size. A row may be written
 // again until it is fixed; it is fixed once its strip has gone to the coder
 // or, for the last row of a strip, once the strip below has gone. A strip
 // goes once its rows and the rows of the strip above it are complete. So a
@@ -78,7 +78,8 @@ struct Kind {
 
 const Kind kKinds[] = {{"PNG colour", kzhost::OutputFormat::Png, false},
                        {"PNG grey", kzhost::OutputFormat::Png, true},
-                       {"BMP", kzhost::OutputFormat::Bmp, false}};
+                       {"BMP colour", kzhost::OutputFormat::Bmp, false},
+                       {"BMP grey", kzhost::OutputFormat::Bmp, true}};
 
 TEST(RowWrittenAgain, IsTakenUntilItsStripOrTheStripBelowHasGoneForEveryKind) {
     for (const Order& order : kOrders) {
@@ -95,7 +96,6 @@ TEST(RowWrittenAgain, IsTakenUntilItsStripOrTheStripBelowHasGoneForEveryKind) {
                     shape.format = kind.format;
                     shape.width = order.width;
                     shape.height = order.height;
-                    shape.greyIfAllGrey = kind.grey;
                     const kzhost::ResultSink sink = kzhost::MemorySink(file);
                     kzhost::ResultStreamOptions options;
                     options.threads = threads;
@@ -125,9 +125,9 @@ TEST(RowWrittenAgain, IsTakenUntilItsStripOrTheStripBelowHasGoneForEveryKind) {
                     EXPECT_EQ(file, kzhost::EncodePictureFile(expected, kind.format, {}, whole)) << what;
                     const kzhost::PictureFile back = fixtures::Decode(file);
                     EXPECT_EQ(back.colour.pixels, expected.colour.pixels) << what;
-                    if (kind.format == kzhost::OutputFormat::Png) {
-                        EXPECT_EQ(back.grey, kind.grey) << what;
-                    }
+                    // PNG's colour type 0 or 2, BMP's 8 or 24 bits a pixel.
+                    const int layout = kind.format == kzhost::OutputFormat::Png ? file[25] : file[28];
+                    EXPECT_EQ(layout, kind.format == kzhost::OutputFormat::Png ? (kind.grey ? 0 : 2) : (kind.grey ? 8 : 24)) << what;
                 }
             }
         }

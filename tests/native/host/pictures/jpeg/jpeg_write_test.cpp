@@ -40,7 +40,6 @@ Bytes Jpeg(const kzhost::PictureFile& picture, int quality = kzhost::kDefaultJpe
     shape.width = picture.colour.width;
     shape.height = picture.colour.height;
     shape.alpha = picture.alpha.empty() ? nullptr : picture.alpha.data();
-    shape.greyIfAllGrey = true;
     shape.jpegQuality = quality;
     kzhost::ResultStreamOptions options;
     options.threads = threads;
@@ -163,7 +162,6 @@ TEST(JpegWrite, WhatAJpegFileCannotHoldIsRefusedBeforeAnythingIsWritten) {
     shape.format = kzhost::OutputFormat::Jpeg;
     shape.width = 65501;
     shape.height = 2;
-    shape.greyIfAllGrey = true;
     try {
         kzhost::ResultStream stream(shape, kzhost::MemorySink(file), nullptr, {});
         ADD_FAILURE() << "a stream for 65501 pixels a side";

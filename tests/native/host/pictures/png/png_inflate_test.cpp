@@ -2,6 +2,8 @@
 // of damage refused with its own fault, whose words one table gives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "host/pictures/png/png_inflate.h"
 #include "native/host/pictures/picture_fixtures.h"
 
@@ -13,14 +15,34 @@ using kzhost::InflateFault;
 constexpr std::uint32_t kWidth = 40, kHeight = 30;
 constexpr std::size_t kRowBytes = 1 + kWidth * 3;  // a filter byte, then RGB
 
-// A 40 x 30 RGB PNG whose one IDAT holds `stream`.
-Bytes PngHolding(const Bytes& stream) {
+void Append(Bytes& to, const Bytes& bytes) { to.insert(to.end(), bytes.begin(), bytes.end()); }
+
+// A 40 x 30 RGB PNG whose IDAT chunks hold `stream`, `piece` bytes a chunk
+// (one chunk when 0).
+Bytes PngHolding(const Bytes& stream, std::size_t piece = 0) {
     Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    for (const Bytes& chunk : {fixtures::PngHeader(kWidth, kHeight, 8, 2), fixtures::PngChunk("IDAT", stream),
-                               fixtures::PngChunk("IEND", {})}) {
-        png.insert(png.end(), chunk.begin(), chunk.end());
+    Append(png, fixtures::PngHeader(kWidth, kHeight, 8, 2));
+    if (piece == 0) piece = stream.size() + 1;
+    for (std::size_t at = 0; at < stream.size() || at == 0; at += piece) {
+        const std::size_t end = std::min(stream.size(), at + piece);
+        Append(png, fixtures::PngChunk("IDAT", Bytes(stream.begin() + static_cast<std::ptrdiff_t>(at),
+                                                     stream.begin() + static_cast<std::ptrdiff_t>(end))));
     }
+    Append(png, fixtures::PngChunk("IEND", {}));
     return png;
+}
+
+// `data` as one stored deflate block, the stream's last when `last`.
+Bytes StoredBlock(const Bytes& data, bool last) {
+    const auto length = static_cast<std::uint16_t>(data.size());
+    Bytes block(5 + data.size());
+    block[0] = static_cast<std::uint8_t>(last ? 1 : 0);
+    block[1] = static_cast<std::uint8_t>(length & 0xFF);
+    block[2] = static_cast<std::uint8_t>(length >> 8);
+    block[3] = static_cast<std::uint8_t>(~length & 0xFF);
+    block[4] = static_cast<std::uint8_t>(~length >> 8 & 0xFF);
+    std::copy(data.begin(), data.end(), block.begin() + 5);
+    return block;
 }
 
 // The zlib header `cmf`, `flg` with FCHECK made right (unless `spoil`).
@@ -69,9 +91,33 @@ TEST(PngInflate, EachDamageOfThePictureDataIsItsFault) {
         {"cut inside the checksum", Cut(stream, 2), InflateFault::NoChecksum},
         {"wrong checksum", badChecksum, InflateFault::BadChecksum},
         {"data after the checksum", Join(stream, {0}), InflateFault::TrailingData},
+        {"data after the checksum, 8 bytes", Join(stream, Bytes(8, 0)), InflateFault::TrailingData},
+        // Damage after the rows' bytes is told as it comes after them, though
+        // the inflater works ahead and finds it first.
+        {"damaged just after the rows", Join(ZlibHeader(0x78, 0x80), Join(StoredBlock(rows, false), {0x07, 0, 0})),
+         InflateFault::Damaged},
+        {"a byte long, then damaged",
+         Join(ZlibHeader(0x78, 0x80), Join(StoredBlock(Join(rows, {0}), false), {0x07, 0, 0})), InflateFault::TooLong},
+        {"a row short, then damaged",
+         Join(ZlibHeader(0x78, 0x80), Join(StoredBlock(Bytes(rows.size() - kRowBytes, 0), false), {0x07, 0, 0})),
+         InflateFault::Damaged},
+        {"a row short, wrong checksum",
+         [] {
+             Bytes shortStream = fixtures::Zlib(Bytes((kHeight - 1) * kRowBytes, 0));
+             shortStream.back() ^= 1;
+             return shortStream;
+         }(),
+         InflateFault::TooShort},
     };
     ASSERT_EQ(fixtures::DecodeError(PngHolding(stream)), "");
-    for (const Case& c : cases) EXPECT_EQ(fixtures::InflateFaultOf(PngHolding(c.stream)), c.fault) << c.name;
+    // In one chunk, and split at every byte and every 7th: the inflater is
+    // handed the stream in pieces of any size.
+    for (const std::size_t piece : {std::size_t{0}, std::size_t{1}, std::size_t{7}}) {
+        ASSERT_EQ(fixtures::DecodeError(PngHolding(stream, piece)), "") << piece;
+        for (const Case& c : cases) {
+            EXPECT_EQ(fixtures::InflateFaultOf(PngHolding(c.stream, piece)), c.fault) << c.name << ", pieces of " << piece;
+        }
+    }
 }
 
 // A changed byte anywhere in the stream (a block's header, its codes, the
@@ -117,8 +163,8 @@ TEST(PngInflate, EachFaultHasItsWords) {
         EXPECT_STREQ(kzhost::InflateFaultText(row.fault), row.words);
         EXPECT_STREQ(kzhost::InflateError(row.fault).what(), row.words);
     }
-    EXPECT_STREQ(kzhost::InflateError(InflateFault::Damaged, "invalid block type").what(),
-                 "the compressed PNG data is damaged (zlib: invalid block type)");
+    EXPECT_STREQ(kzhost::InflateError(InflateFault::Damaged, "a broken block header").what(),
+                 "the compressed PNG data is damaged (a broken block header)");
 }
 
 }  // namespace

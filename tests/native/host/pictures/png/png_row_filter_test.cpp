@@ -35,9 +35,14 @@ TEST(PngRowFilter, UnfilterEqualsTheScalarReferenceForEveryTypeAndPixelSize) {
                 kzhost::UnfilterPngRowScalar(type, in.data(), prior.data(), expected.data(), length, bpp);
                 const std::string what = "type " + std::to_string(static_cast<int>(type)) + ", bpp " +
                                          std::to_string(bpp) + ", " + std::to_string(pixels) + " pixels";
-                Bytes out(length);
+                // Into a buffer with guard bytes after the row, which stay
+                // as they were: a wide store past the last pixel would write
+                // them.
+                constexpr std::uint8_t kGuard = 0xA5;
+                Bytes out(length + 8, kGuard);
                 kzhost::UnfilterPngRow(type, in.data(), prior.data(), out.data(), length, bpp);
-                EXPECT_EQ(out, expected) << what;
+                EXPECT_EQ(Bytes(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(length)), expected) << what;
+                EXPECT_EQ(Bytes(out.begin() + static_cast<std::ptrdiff_t>(length), out.end()), Bytes(8, kGuard)) << what;
                 // In place, and `gap` bytes below the input as the reader
                 // unfilters its rows into the picture.
                 for (std::size_t gap : {0, 1, 3, 40}) {

@@ -128,8 +128,9 @@ TEST(PngSecondRead, ManyIdatChunksTakeNoMoreMemoryThanOne) {
     EXPECT_EQ(fixtures::Decode(many).colour.pixels, fixtures::Decode(one).colour.pixels);
     if (mallinfo2().uordblks == 0) GTEST_SKIP() << "the heap is not glibc's (a sanitizer's)";
     // A list of the chunks would take 200,000 entries (megabytes); the
-    // reader's buffer and state are allocated before its first read.
-    EXPECT_LT(HeapGrowthDuringDecode(many), HeapGrowthDuringDecode(one) + (64u << 10));
+    // reader's buffer is allocated before its first read, the inflater's
+    // state (ISA-L's, 87 KiB) before the picture data is read again.
+    EXPECT_LT(HeapGrowthDuringDecode(many), HeapGrowthDuringDecode(one) + (128u << 10));
 }
 
 // Whether the picture has alpha is told on opening, before the decode,

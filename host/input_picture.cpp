@@ -1,0 +1,97 @@
+// IN's picture, read in pieces as it is decoded: the file is never held
+// whole. Its header comes first: a file of no known format, a picture above
+// the limits, or a result too large for BMP (with the alpha that the header
+// tells) is refused before the rest of the file is read or memory is taken
+// for it. The file is shared for reading only; one written all the same
+// while it was read (its size, last write or identity no longer those it
+// was opened with) is refused after the decode, and the PNG reader checks
+// the CRCs again as it reads the picture data a second time.
+#include "host/input_picture.h"
+
+#include <system_error>
+
+#include "host/pictures/bmp/bmp_writer.h"
+#include "host/pictures/jpeg/jpeg_writer.h"
+#include "host/pictures/picture_codec.h"
+#include "host/system/host_error.h"
+#include "host/system/text.h"
+
+namespace kzhost {
+namespace {
+
+// An input file that changed while it was read.
+std::string Changed(const std::string& inName) { return inName + " changed while it was read; nothing written"; }
+
+}  // namespace
+
+template <typename Step>
+void InputPicture::Told(const Step& step) {
+    try {
+        step();
+    } catch (const PictureTooLarge& error) {
+        throw HostError(name_ + " is too large to filter (" + error.what() + ")");
+    } catch (const PictureError& error) {
+        // A file that changed as it was read is told as that, not as the
+        // fault that the change made.
+        if (!file_->Unchanged()) throw HostError(Changed(name_));
+        throw HostError(name_ + " is not a picture that can be read (" + error.what() + ")");
+    }
+}
+
+InputPicture::InputPicture(const std::wstring& input, std::int64_t maxPixels, OutputFormat format,
+                           const std::wstring& output)
+    : name_(Utf8(input)) {
+    try {
+        file_ = std::make_unique<InputFile>(input);
+        source_ = [file = file_.get()](std::uint64_t offset, std::uint8_t* data, std::size_t count) {
+            file->Read(offset, data, count);
+        };
+        DecodeLimits limits;
+        limits.maxPixels = maxPixels;
+        Told([&] {
+            reader_ = OpenPicture(source_, file_->size(), limits);
+            const PictureInfo info = reader_->Info();
+            if (format != OutputFormat::Png) {
+                try {
+                    if (format == OutputFormat::Bmp) BmpLayoutFor(info.width, info.height, info.alpha);
+                    if (format == OutputFormat::Jpeg) CheckJpegSize(info.width, info.height);
+                } catch (const PictureError& error) {
+                    throw HostError("cannot write " + Utf8(output) + ": " + error.what());
+                }
+            }
+            pixelBytes_ = static_cast<std::uint64_t>(info.width) * static_cast<std::uint64_t>(info.height) *
+                          (info.alpha ? 4 : 3);
+        });
+    } catch (...) {
+        failure_ = std::current_exception();
+    }
+}
+
+InputPicture::~InputPicture() = default;
+
+void InputPicture::StartDecode() {
+    if (failure_ || decoding_) return;
+    try {
+        decoding_ = std::make_unique<DecodingPicture>([this](PictureFile& picture, const RowsReadyFn& rowsReady) {
+            Told([&] {
+                reader_->DecodeInto(picture, {}, rowsReady);
+                // Written meanwhile by a program that had it open before
+                // kzhost: the pixels may be of no one state of the file.
+                if (!file_->Unchanged()) throw HostError(Changed(name_));
+            });
+        });
+    } catch (const std::system_error& error) {
+        failure_ = std::make_exception_ptr(HostError(
+            "cannot read " + name_ + ": the thread to decode it could not be started (" + error.what() + ")"));
+    } catch (...) {
+        failure_ = std::current_exception();
+    }
+}
+
+DecodingPicture& InputPicture::Decoding() {
+    StartDecode();
+    if (failure_) std::rethrow_exception(failure_);
+    return *decoding_;
+}
+
+}  // namespace kzhost

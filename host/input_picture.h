@@ -1,0 +1,51 @@
+#pragma once
+// IN's picture as kzhost reads it: the file opened and its header read,
+// then its decode on a thread of its own while the plug-in reads the rows
+// (DecodingPicture). In a batch the next pictures are opened and decoded
+// ahead of the one filtered (ReadAhead), so what fails in the opening is
+// kept and told when the picture's turn comes.
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "host/pictures/picture_reader.h"
+#include "host/pictures/picture_types.h"
+#include "host/session/decoding_picture.h"
+#include "host/session/read_ahead.h"
+#include "host/system/files.h"
+
+namespace kzhost {
+
+class InputPicture final : public AheadPicture {
+public:
+    // Opens `input` and reads its header (its size held to `maxPixels`,
+    // and for a BMP result to what BMP holds, told as a fault of
+    // `output`). Never throws: a failure is kept for Decoding.
+    InputPicture(const std::wstring& input, std::int64_t maxPixels, OutputFormat format, const std::wstring& output);
+    ~InputPicture() override;
+    InputPicture(const InputPicture&) = delete;
+    InputPicture& operator=(const InputPicture&) = delete;
+
+    // What the decoded picture takes (RGB and alpha), as the header tells.
+    std::uint64_t PixelBytes() const override { return pixelBytes_; }
+    void StartDecode() override;
+    // The decode, started (StartDecode, here when not yet); throws what
+    // the opening or the start met, a HostError naming the file.
+    DecodingPicture& Decoding();
+
+private:
+    // `step()`, its picture faults told as faults of IN.
+    template <typename Step>
+    void Told(const Step& step);
+
+    std::string name_;
+    std::unique_ptr<InputFile> file_;
+    ByteSource source_;
+    PictureReaderPtr reader_;
+    std::uint64_t pixelBytes_ = 0;
+    std::exception_ptr failure_;
+    std::unique_ptr<DecodingPicture> decoding_;  // last: stopped before the rest goes
+};
+
+}  // namespace kzhost
