@@ -5,7 +5,7 @@
 // pixels) encodes to a PNG and a BMP that decode back to the same pixels
 // and to the metadata that each format holds, and to a JPEG that decodes
 // back at the same size (turned as its EXIF says: a PNG's orientation
-// passes on), grey when the picture is, with the metadata that a JPEG
+// passes on), grey when every pixel is, with the metadata that a JPEG
 // holds. Small limits keep each
 // input cheap, so that a short run goes deep. The seeds hold JPEGs of both
 // codings, Huffman and arithmetic.
@@ -95,6 +95,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (info.format == kzhost::InputFormat::Jpeg) REQUIRE(kzhost::ExifOrientation(m.exif.data(), m.exif.size()) <= 1);
     REQUIRE(!m.density || (m.density->x > 0 && m.density->y > 0));
     if (pixels > kRoundTripPixels) return 0;
+    // A result whose every pixel is grey is written greyscale, whatever the
+    // input (PNG and JPEG read back as grey).
+    bool allGrey = true;
+    for (std::size_t i = 0; i < pixels && allGrey; ++i) {
+        const std::uint8_t* p = &picture.colour.pixels[i * 3];
+        allGrey = p[0] == p[1] && p[1] == p[2];
+    }
     for (kzhost::OutputFormat format : {kzhost::OutputFormat::Png, kzhost::OutputFormat::Bmp}) {
         const std::vector<std::uint8_t> file = kzhost::EncodePictureFile(picture, format);
         const kzhost::PictureFile back =
@@ -102,18 +109,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         REQUIRE(back.colour.pixels == picture.colour.pixels);
         REQUIRE(back.alpha == picture.alpha);
         REQUIRE(back.warnings.empty());
-        REQUIRE(back.metadata == Kept(m, format, picture.grey));
-        if (format == kzhost::OutputFormat::Png) REQUIRE(back.grey == picture.grey);
+        REQUIRE(back.metadata == Kept(m, format, allGrey));
+        if (format == kzhost::OutputFormat::Png) REQUIRE(back.grey == allGrey);
     }
     // Lossy: its pixels are near the picture's, which the unit tests hold.
     const std::vector<std::uint8_t> jpeg = kzhost::EncodePictureFile(picture, kzhost::OutputFormat::Jpeg);
     const kzhost::PictureFile back =
         kzhost::OpenPicture(kzhost::MemorySource(jpeg.data(), jpeg.size()), jpeg.size(), limits)->Decode({});
     bool turned = false;
-    const kzhost::PictureMetadata kept = KeptInJpeg(m, picture.grey, turned);
+    const kzhost::PictureMetadata kept = KeptInJpeg(m, allGrey, turned);
     REQUIRE(back.colour.width == (turned ? picture.colour.height : picture.colour.width));
     REQUIRE(back.colour.height == (turned ? picture.colour.width : picture.colour.height));
-    REQUIRE(back.grey == picture.grey && back.alpha.empty());
+    REQUIRE(back.grey == allGrey && back.alpha.empty());
     REQUIRE(back.warnings.empty());
     REQUIRE(back.metadata == kept);
     return 0;
