@@ -12,6 +12,7 @@
 
 #include "host/pictures/jpeg/jfif_density.h"
 #include "host/pictures/jpeg/jpeg_metadata_segments.h"
+#include "host/pictures/picture_encode.h"
 #include "host/pictures/picture_metadata.h"
 #include "host/pictures/result_metadata.h"
 #include "native/host/pictures/picture_fixtures.h"
@@ -480,6 +481,27 @@ TEST(PictureMetadata, PngToJpegKeepsWhatAJpegHolds) {
         expected.chromaticities.reset();
         EXPECT_EQ(back.metadata, expected);
     }
+}
+
+TEST(PictureMetadata, AJpegBegunGreyAndStartedAgainInColourCarriesItOnce) {
+    // Grey rows, then one that is not, far enough down to be in a later
+    // strip: the file begun grey is written again as colour.
+    kzhost::PictureFile picture = fixtures::Asymmetric(6, 40, false, true);
+    picture.colour.row(30)[0] ^= 0x40;
+    picture.metadata.iccProfile = Profile("RGB ", 70000);
+    picture.metadata.exif = Exif(1, true);
+    picture.metadata.density = PictureDensity{2835, 2835, DensityUnit::PerMetre};
+    kzhost::EncodeOptions options;
+    options.stripBytes = 6 * 3 * 4;  // strips of 4 rows
+    const Bytes out = kzhost::EncodePictureFile(picture, kzhost::OutputFormat::Jpeg, {}, options);
+    EXPECT_EQ(PayloadsOf(out, 0xE0).size(), 1u);
+    EXPECT_EQ(PayloadsOf(out, 0xE1).size(), 1u);
+    EXPECT_EQ(ProfilePartSizes(out), (std::vector<std::size_t>{65519, 70000 - 65519}));
+    const kzhost::PictureFile back = fixtures::Decode(out);
+    EXPECT_FALSE(back.grey);
+    EXPECT_EQ(back.metadata.iccProfile, picture.metadata.iccProfile);
+    EXPECT_EQ(back.metadata.exif, picture.metadata.exif);
+    EXPECT_EQ(back.metadata.density, picture.metadata.density);
 }
 
 TEST(PictureMetadata, JfifDensityIsTheUnitThatGivesItBackBest) {
