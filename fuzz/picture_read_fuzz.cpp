@@ -4,13 +4,19 @@
 // sound profile and EXIF block within their bounds), and (up to 4,096
 // pixels) encodes to a PNG and a BMP that decode back to the same pixels
 // and to the metadata that each format holds, and to a JPEG that decodes
-// back at the same size, grey when the picture is. Small limits keep each
+// back at the same size (turned as its EXIF says: a PNG's orientation
+// passes on), grey when every pixel is, with the metadata that a JPEG
+// holds. Small limits keep each
 // input cheap, so that a short run goes deep. The seeds hold JPEGs of both
 // codings, Huffman and arithmetic.
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
+#include "host/pictures/jpeg/exif_orientation.h"
+#include "host/pictures/jpeg/jfif_density.h"
+#include "host/pictures/jpeg/jpeg_metadata_segments.h"
 #include "host/pictures/picture_codec.h"
 #include "host/pictures/picture_encode.h"
 #include "host/pictures/picture_metadata.h"
@@ -37,6 +43,23 @@ kzhost::PictureMetadata Kept(const kzhost::PictureMetadata& m, kzhost::OutputFor
     if (kept.iccProfile.empty()) kept.srgbIntent = m.srgbIntent;
     kept.density = kzhost::PictureDensity{2835, 2835, kzhost::DensityUnit::PerMetre};  // 72 dpi unless given
     if (m.density && m.density->unit == kzhost::DensityUnit::PerMetre) kept.density = m.density;
+    return kept;
+}
+
+// What of `m` a JPEG file gives back, read (and so turned) again; sets
+// `turned` when the reader turns it a quarter.
+kzhost::PictureMetadata KeptInJpeg(const kzhost::PictureMetadata& m, bool grey, bool& turned) {
+    kzhost::PictureMetadata kept;
+    if (kzhost::JpegHoldsProfile(m.iccProfile, grey)) kept.iccProfile = m.iccProfile;
+    if (kzhost::JpegHoldsExif(m.exif)) kept.exif = m.exif;
+    // None given, or none that JFIF holds: libjpeg's 1:1.
+    kept.density = kzhost::PictureDensity{1, 1, kzhost::DensityUnit::AspectOnly};
+    if (m.density) {
+        if (const auto jfif = kzhost::JfifDensityFor(*m.density)) kept.density = kzhost::DensityOfJfif(jfif->unit, jfif->x, jfif->y);
+    }
+    turned = kzhost::OrientationSwapsSides(kzhost::ExifOrientation(kept.exif.data(), kept.exif.size()));
+    kzhost::SetExifUpright(kept.exif);
+    if (turned) std::swap(kept.density->x, kept.density->y);
     return kept;
 }
 
@@ -72,6 +95,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (info.format == kzhost::InputFormat::Jpeg) REQUIRE(kzhost::ExifOrientation(m.exif.data(), m.exif.size()) <= 1);
     REQUIRE(!m.density || (m.density->x > 0 && m.density->y > 0));
     if (pixels > kRoundTripPixels) return 0;
+    // A result whose every pixel is grey is written greyscale, whatever the
+    // input (PNG and JPEG read back as grey).
+    bool allGrey = true;
+    for (std::size_t i = 0; i < pixels && allGrey; ++i) {
+        const std::uint8_t* p = &picture.colour.pixels[i * 3];
+        allGrey = p[0] == p[1] && p[1] == p[2];
+    }
     for (kzhost::OutputFormat format : {kzhost::OutputFormat::Png, kzhost::OutputFormat::Bmp}) {
         const std::vector<std::uint8_t> file = kzhost::EncodePictureFile(picture, format);
         const kzhost::PictureFile back =
@@ -79,14 +109,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         REQUIRE(back.colour.pixels == picture.colour.pixels);
         REQUIRE(back.alpha == picture.alpha);
         REQUIRE(back.warnings.empty());
-        REQUIRE(back.metadata == Kept(m, format, picture.grey));
-        if (format == kzhost::OutputFormat::Png) REQUIRE(back.grey == picture.grey);
+        REQUIRE(back.metadata == Kept(m, format, allGrey));
+        if (format == kzhost::OutputFormat::Png) REQUIRE(back.grey == allGrey);
     }
     // Lossy: its pixels are near the picture's, which the unit tests hold.
     const std::vector<std::uint8_t> jpeg = kzhost::EncodePictureFile(picture, kzhost::OutputFormat::Jpeg);
     const kzhost::PictureFile back =
         kzhost::OpenPicture(kzhost::MemorySource(jpeg.data(), jpeg.size()), jpeg.size(), limits)->Decode({});
-    REQUIRE(back.colour.width == picture.colour.width && back.colour.height == picture.colour.height);
-    REQUIRE(back.grey == picture.grey && back.alpha.empty());
+    bool turned = false;
+    const kzhost::PictureMetadata kept = KeptInJpeg(m, allGrey, turned);
+    REQUIRE(back.colour.width == (turned ? picture.colour.height : picture.colour.width));
+    REQUIRE(back.colour.height == (turned ? picture.colour.width : picture.colour.height));
+    REQUIRE(back.grey == allGrey && back.alpha.empty());
+    REQUIRE(back.warnings.empty());
+    REQUIRE(back.metadata == kept);
     return 0;
 }

@@ -17,6 +17,7 @@
 #include "host/system/pending_output.h"
 #include "host/system/processors.h"
 #include "host/system/written_files.h"
+#include "host/pictures/result_metadata.h"
 #include "host/pictures/result_stream.h"
 #include "host/session/plugin_guard.h"
 #include "host/session/plugin_loader.h"
@@ -181,6 +182,14 @@ void FilterOne(const Context& context, const Job& job, const TakeInput& takeInpu
                    " ms)";
         if (job.format == OutputFormat::Jpeg && source.alpha != nullptr) {
             picture.warnings.push_back("its alpha (transparency) is dropped: JPEG has none");
+        }
+        // What the result's format cannot hold of the metadata, which its
+        // coder leaves out.
+        if (source.metadata != nullptr) {
+            for (std::string& line :
+                 MetadataLeftOut(*source.metadata, job.format, source.width, source.height, shape.alpha != nullptr)) {
+                picture.warnings.push_back(std::move(line));
+            }
         }
         for (const std::string& warning : picture.warnings) {
             context.bar.Clear();

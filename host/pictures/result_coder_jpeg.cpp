@@ -4,6 +4,8 @@
 // no alpha: the shape's alpha is not written.
 #include <vector>
 
+#include "host/pictures/jpeg/jfif_density.h"
+#include "host/pictures/jpeg/jpeg_metadata_segments.h"
 #include "host/pictures/jpeg/jpeg_writer.h"
 #include "host/pictures/result_coder.h"
 
@@ -14,6 +16,7 @@ JpegWriterOptions OptionsOf(const ResultShape& shape, bool grey) {
     JpegWriterOptions options;
     options.quality = shape.jpegQuality;
     options.grey = grey;
+    if (shape.metadata != nullptr && shape.metadata->density) options.density = JfifDensityFor(*shape.metadata->density);
     return options;
 }
 
@@ -22,10 +25,14 @@ public:
     JpegCoder(const ResultShape& shape, bool grey, const ResultSink& sink)
         : width_(static_cast<std::size_t>(shape.width)), grey_(grey),
           file_(shape.width, shape.height, OptionsOf(shape, grey), sink.write) {
-        // The input's metadata goes here, after the file's start and
-        // before the first row: EXIF as APP1 (file_.Marker(JPEG_APP0 + 1,
-        // ...)), an ICC profile as APP2 ICC_PROFILE chunks; the density in
-        // JpegWriterOptions, which the JFIF segment carries.
+        // What the input carried, after the file's start (whose JFIF
+        // segment has the density) and before the first row.
+        if (shape.metadata != nullptr) {
+            WriteJpegMetadataSegments(*shape.metadata, grey,
+                                      [this](int code, const std::uint8_t* data, std::size_t size) {
+                                          file_.Marker(code, data, size);
+                                      });
+        }
     }
 
     // The strip's rows copied out in the file's layout, to outlive the

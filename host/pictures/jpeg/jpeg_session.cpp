@@ -33,6 +33,7 @@
 #endif
 
 #include "host/pictures/jpeg/exif_orientation.h"
+#include "host/pictures/jpeg/jfif_density.h"
 #include "host/pictures/jpeg/jpeg_scan_walk.h"
 #include "host/pictures/picture_metadata.h"
 #include "host/pictures/picture_size.h"
@@ -467,17 +468,12 @@ void ReadMetadata(JpegSessionState& s, JpegHeader& header) {
     if (s.exifDamaged) header.warnings.push_back("the JPEG EXIF block (APP1) has no TIFF header and is left out");
     metadata.exif = std::move(s.exif);
     const jpeg_decompress_struct& c = s.cinfo;
-    if (c.saw_JFIF_marker && c.X_density > 0 && c.Y_density > 0) {
-        PictureDensity density{c.X_density, c.Y_density, DensityUnit::PerMetre};
-        switch (c.density_unit) {
-            case 1: density.x = PerMetreFromPerInch(c.X_density); density.y = PerMetreFromPerInch(c.Y_density); break;
-            case 2:
-                density.x = PerMetreFromPerCentimetre(c.X_density);
-                density.y = PerMetreFromPerCentimetre(c.Y_density);
-                break;
-            default: density.unit = DensityUnit::AspectOnly; break;
-        }
-        metadata.density = density;
+    if (c.saw_JFIF_marker) {
+        // Units past 2 are no unit JFIF has: taken as a ratio alone.
+        const JfifUnit unit = c.density_unit == 1   ? JfifUnit::PerInch
+                              : c.density_unit == 2 ? JfifUnit::PerCentimetre
+                                                    : JfifUnit::AspectOnly;
+        metadata.density = DensityOfJfif(unit, c.X_density, c.Y_density);
     }
 }
 

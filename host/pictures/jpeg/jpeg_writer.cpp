@@ -108,13 +108,18 @@ bool GuardedCreate(JpegWriterState* s) {
     return true;
 }
 
-bool GuardedStart(JpegWriterState* s, int quality, bool grey) {
+bool GuardedStart(JpegWriterState* s, const JpegWriterOptions& options) {
     if (setjmp(s->jump)) return false;
     jpeg_compress_struct& c = s->cinfo;
-    c.input_components = grey ? 1 : 3;
-    c.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
+    c.input_components = options.grey ? 1 : 3;
+    c.in_color_space = options.grey ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, quality, TRUE);
+    jpeg_set_quality(&c, options.quality, TRUE);
+    if (options.density) {
+        c.density_unit = static_cast<UINT8>(options.density->unit);
+        c.X_density = options.density->x;
+        c.Y_density = options.density->y;
+    }
     // Chroma at full resolution (4:4:4): an edge picture's thin coloured
     // lines on black lose their colour at half resolution (docs/kzhost.md
     // has the figures).
@@ -189,7 +194,7 @@ JpegWriter::JpegWriter(std::int32_t width, std::int32_t height, const JpegWriter
     s->cinfo.dest = &s->destination;
     s->cinfo.image_width = static_cast<JDIMENSION>(width);
     s->cinfo.image_height = static_cast<JDIMENSION>(height);
-    if (!GuardedStart(s, options.quality, options.grey)) Throw(*s);
+    if (!GuardedStart(s, options)) Throw(*s);
 }
 
 JpegWriter::~JpegWriter() {
@@ -198,7 +203,10 @@ JpegWriter::~JpegWriter() {
 
 void JpegWriter::Marker(int code, const std::uint8_t* data, std::size_t size) {
     JpegWriterState* s = state_.get();
-    if (size > 65533) throw PictureError("a JPEG marker segment holds at most 65533 bytes, not " + std::to_string(size));
+    if (size > kMostJpegSegmentBytes) {
+        throw PictureError("a JPEG marker segment holds at most " + std::to_string(kMostJpegSegmentBytes) +
+                           " bytes, not " + std::to_string(size));
+    }
     if (!GuardedMarker(s, code, data, static_cast<unsigned>(size))) Throw(*s);
 }
 

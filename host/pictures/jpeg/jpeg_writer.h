@@ -8,13 +8,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
+#include "host/pictures/jpeg/jfif_density.h"
 #include "host/pictures/picture_types.h"
 
 namespace kzhost {
 
 // The most pixels a side that a JPEG file holds (libjpeg's limit).
 constexpr std::int64_t kMaxJpegSide = 65500;
+// The most data of a marker segment: its 65,535-byte length less the
+// length's own 2 bytes.
+constexpr std::size_t kMostJpegSegmentBytes = 65533;
 
 // Throws a PictureError when a JPEG file cannot hold a picture this size.
 void CheckJpegSize(std::int64_t width, std::int64_t height);
@@ -22,8 +27,8 @@ void CheckJpegSize(std::int64_t width, std::int64_t height);
 struct JpegWriterOptions {
     int quality = kDefaultJpegQuality;  // kMinJpegQuality to kMaxJpegQuality
     bool grey = false;                  // one component, 1 byte a pixel; else Y Cb Cr from R, G, B
-    // Where the JFIF density would go, set before the file's start is
-    // written (libjpeg's density_unit, X_density, Y_density).
+    // The JFIF segment's density; unset: libjpeg's, a 1:1 ratio alone.
+    std::optional<JfifDensity> density;
 };
 
 struct JpegWriterState;

@@ -1,7 +1,8 @@
 // kzhost run on pictures that carry a colour profile, a resolution and EXIF,
 // as a user's camera and editor files do: the PNG result holds the same
 // profile bytes, the same density and the same EXIF (upright once a JPEG is
-// turned), and a BMP result the profile and the density in its V5 header.
+// turned), a JPEG result them in its JFIF, APP1 and APP2 segments, and a
+// BMP result the profile and the density in its V5 header.
 // The inputs are stb's files with the chunks and segments put in here; the
 // results are read back chunk by chunk, the profile inflated by stb.
 #include <gtest/gtest.h>
@@ -185,13 +186,11 @@ TEST(KzhostRunMetadata, PngToPngKeepsTheProfileTheDensityAndExif) {
     EXPECT_EQ(DecodePictureFile(out), ExpectedContour(picture, 0, false));
 }
 
-TEST(KzhostRunMetadata, JpegToPngKeepsThemAndItsExifSaysUpright) {
-    ScratchFolder folder;
-    WriteSettings(folder.Path(), 0, 0);
-    const RgbPicture picture = FixturePicture();
-    const Bytes profile = Profile(70000);  // two APP2 segments
+// The JPEG input: stb's file at 300 x 150 dpi with EXIF (orientation 6, to
+// be turned a quarter) and the profile in two APP2 segments.
+Bytes JpegInput(const RgbPicture& picture, const Bytes& profile) {
     Bytes jpeg = EncodePicture(picture, "jpg");
-    ASSERT_EQ(std::memcmp(&jpeg[6], "JFIF", 5), 0);
+    EXPECT_EQ(std::memcmp(&jpeg[6], "JFIF", 5), 0);
     const Bytes density = {1, 0x01, 0x2C, 0x00, 0x96};  // 300 x 150 dots per inch
     std::copy(density.begin(), density.end(), jpeg.begin() + 13);
     Bytes segments = Segment(0xE1, [] {
@@ -200,12 +199,36 @@ TEST(KzhostRunMetadata, JpegToPngKeepsThemAndItsExifSaysUpright) {
         p.insert(p.end(), t.begin(), t.end());
         return p;
     }());
-    for (const Bytes& s : {IccSegment(1, 2, profile, 0, 60000), IccSegment(2, 2, profile, 60000, 70000)}) {
+    for (const Bytes& s : {IccSegment(1, 2, profile, 0, 60000), IccSegment(2, 2, profile, 60000, profile.size())}) {
         segments.insert(segments.end(), s.begin(), s.end());
     }
     jpeg.insert(jpeg.begin() + 20, segments.begin(), segments.end());
+    return jpeg;
+}
+
+// The payload of each segment `marker` of a JPEG file before its first
+// scan, in order.
+std::vector<Bytes> JpegSegments(const Bytes& jpeg, std::uint8_t marker) {
+    std::vector<Bytes> found;
+    for (std::size_t at = 2; at + 4 <= jpeg.size() && jpeg[at] == 0xFF && jpeg[at + 1] != 0xDA;) {
+        const std::size_t length = static_cast<std::size_t>(jpeg[at + 2]) << 8 | jpeg[at + 3];
+        if (length < 2 || at + 2 + length > jpeg.size()) break;
+        if (jpeg[at + 1] == marker) {
+            found.emplace_back(jpeg.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                               jpeg.begin() + static_cast<std::ptrdiff_t>(at + 2 + length));
+        }
+        at += 2 + length;
+    }
+    return found;
+}
+
+TEST(KzhostRunMetadata, JpegToPngKeepsThemAndItsExifSaysUpright) {
+    ScratchFolder folder;
+    WriteSettings(folder.Path(), 0, 0);
+    const RgbPicture picture = FixturePicture();
+    const Bytes profile = Profile(70000);  // two APP2 segments
     const std::string in = folder / "in.jpg", out = folder / "out.png";
-    WriteBytes(in, jpeg);
+    WriteBytes(in, JpegInput(picture, profile));
     const KzhostOutcome outcome = RunKzhost({"run", Plugin(), in, out, "--settings-dir", folder.Path()});
     ASSERT_EQ(outcome.exitCode, 0u) << outcome.err;
     EXPECT_EQ(outcome.err.find("warning"), std::string::npos) << outcome.err;
@@ -215,6 +238,44 @@ TEST(KzhostRunMetadata, JpegToPngKeepsThemAndItsExifSaysUpright) {
     EXPECT_EQ(Chunks(written, "pHYs"), std::vector<Bytes>{Bytes({0, 0, 0x17, 0x12, 0, 0, 0x2E, 0x23, 1})});
     EXPECT_EQ(Chunks(written, "eXIf"), std::vector<Bytes>{Exif(1)});
     const RgbPicture result = DecodePictureFile(out);
+    EXPECT_EQ(result.width, picture.height);
+    EXPECT_EQ(result.height, picture.width);
+}
+
+TEST(KzhostRunMetadata, JpegToJpegKeepsThemInItsOwnSegments) {
+    ScratchFolder folder;
+    WriteSettings(folder.Path(), 0, 0);
+    const RgbPicture picture = FixturePicture();
+    const Bytes profile = Profile(70000);
+    const std::string in = folder / "in.jpg", out = folder / "out.jpg";
+    WriteBytes(in, JpegInput(picture, profile));
+    const KzhostOutcome outcome = RunKzhost({"run", Plugin(), in, out, "--settings-dir", folder.Path()});
+    ASSERT_EQ(outcome.exitCode, 0u) << outcome.err;
+    EXPECT_EQ(outcome.err.find("warning"), std::string::npos) << outcome.err;
+    const Bytes written = ReadBytes(out);
+    // JFIF: dots per inch again, 150 x 300 once turned.
+    const std::vector<Bytes> jfif = JpegSegments(written, 0xE0);
+    ASSERT_EQ(jfif.size(), 1u);
+    ASSERT_GE(jfif[0].size(), 12u);
+    EXPECT_EQ(Bytes(jfif[0].begin() + 7, jfif[0].begin() + 12), Bytes({1, 0, 150, 0x01, 0x2C}));
+    Bytes exif = {'E', 'x', 'i', 'f', 0, 0};
+    const Bytes upright = Exif(1);
+    exif.insert(exif.end(), upright.begin(), upright.end());
+    EXPECT_EQ(JpegSegments(written, 0xE1), std::vector<Bytes>{exif});
+    // The profile in parts of at most 65,519 bytes, numbered, joined here.
+    const std::vector<Bytes> parts = JpegSegments(written, 0xE2);
+    ASSERT_EQ(parts.size(), 2u);
+    Bytes joined;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        ASSERT_GT(parts[i].size(), 14u);
+        EXPECT_EQ(std::memcmp(parts[i].data(), "ICC_PROFILE", 12), 0);
+        EXPECT_EQ(parts[i][12], i + 1);
+        EXPECT_EQ(parts[i][13], 2);
+        joined.insert(joined.end(), parts[i].begin() + 14, parts[i].end());
+    }
+    EXPECT_EQ(parts[0].size(), 14u + 65519u);
+    EXPECT_EQ(joined, profile);
+    const RgbPicture result = DecodePictureFile(out);  // stb, which turns nothing: upright as written
     EXPECT_EQ(result.width, picture.height);
     EXPECT_EQ(result.height, picture.width);
 }

@@ -10,7 +10,11 @@
 #include <cstring>
 #include <string>
 
+#include "host/pictures/jpeg/jfif_density.h"
+#include "host/pictures/jpeg/jpeg_metadata_segments.h"
+#include "host/pictures/picture_encode.h"
 #include "host/pictures/picture_metadata.h"
+#include "host/pictures/result_metadata.h"
 #include "native/host/pictures/picture_fixtures.h"
 
 namespace {
@@ -385,6 +389,218 @@ TEST(PictureMetadata, DamagedJpegProfilesAndExifAreLeftOutWithOneWarning) {
         EXPECT_TRUE(read.metadata.exif.empty());
         EXPECT_TRUE(read.metadata.density);  // the rest stays
     }
+}
+
+// ---- JPEG results ----
+
+struct JpegSegment {
+    std::uint8_t marker;
+    Bytes payload;
+};
+
+// The marker segments of a JPEG file before its frame header, in order.
+std::vector<JpegSegment> SegmentsOf(const Bytes& jpeg) {
+    std::vector<JpegSegment> found;
+    for (std::size_t at = 2; at + 4 <= jpeg.size() && jpeg[at] == 0xFF && jpeg[at + 1] != 0xC0;) {
+        const std::size_t length = static_cast<std::size_t>(jpeg[at + 2]) << 8 | jpeg[at + 3];
+        if (at + 2 + length > jpeg.size()) break;
+        found.push_back({jpeg[at + 1], Bytes(jpeg.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                                             jpeg.begin() + static_cast<std::ptrdiff_t>(at + 2 + length))});
+        at += 2 + length;
+    }
+    return found;
+}
+
+std::vector<Bytes> PayloadsOf(const Bytes& jpeg, std::uint8_t marker) {
+    std::vector<Bytes> out;
+    for (const JpegSegment& s : SegmentsOf(jpeg)) {
+        if (s.marker == marker) out.push_back(s.payload);
+    }
+    return out;
+}
+
+// The JFIF segment's unit, x and y.
+std::array<int, 3> JfifOf(const Bytes& jpeg) {
+    const std::vector<Bytes> app0 = PayloadsOf(jpeg, 0xE0);
+    if (app0.size() != 1 || app0[0].size() < 12) return {-1, -1, -1};
+    const Bytes& j = app0[0];
+    return {j[7], j[8] << 8 | j[9], j[10] << 8 | j[11]};
+}
+
+// The profile's APP2 parts: each its number, the count and its bytes.
+std::vector<std::size_t> ProfilePartSizes(const Bytes& jpeg) {
+    std::vector<std::size_t> sizes;
+    const std::vector<Bytes> parts = PayloadsOf(jpeg, 0xE2);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        EXPECT_EQ(std::memcmp(parts[i].data(), "ICC_PROFILE", 12), 0);
+        EXPECT_EQ(parts[i][12], i + 1);
+        EXPECT_EQ(parts[i][13], parts.size());
+        sizes.push_back(parts[i].size() - 14);
+    }
+    return sizes;
+}
+
+TEST(PictureMetadata, JpegToJpegKeepsTheProfileTheExifAndTheDpi) {
+    const Bytes profile = Profile("RGB ", 70000);
+    const Bytes segments = Joined({ExifSegment(Exif(6, false)), IccSegment(1, 2, Slice(profile, 0, 60000)),
+                                   IccSegment(2, 2, Slice(profile, 60000, 70000))});
+    const kzhost::PictureFile read = fixtures::Decode(JpegWith(segments, 1, 300, 150));
+    ASSERT_EQ(read.colour.width, 8);  // turned
+    const Bytes out = fixtures::Encode(read, kzhost::OutputFormat::Jpeg);
+    // Turned a quarter: 150 x 300 dpi, in dpi again.
+    EXPECT_EQ(JfifOf(out), (std::array<int, 3>{1, 150, 300}));
+    EXPECT_EQ(PayloadsOf(out, 0xE1), std::vector<Bytes>{Joined({{'E', 'x', 'i', 'f', 0, 0}, Exif(1, false)})});
+    EXPECT_EQ(ProfilePartSizes(out), (std::vector<std::size_t>{65519, 70000 - 65519}));
+
+    const kzhost::PictureFile back = fixtures::Decode(out);
+    EXPECT_TRUE(back.warnings.empty());
+    EXPECT_EQ(back.colour.width, 8);  // upright: not turned again
+    EXPECT_EQ(back.metadata, read.metadata);
+}
+
+TEST(PictureMetadata, PngToJpegKeepsWhatAJpegHolds) {
+    // The profile in as many parts as it needs, the last one short.
+    for (const std::size_t size : {std::size_t{3000}, std::size_t{65519}, std::size_t{65520}, std::size_t{65519 * 3 + 1}}) {
+        SCOPED_TRACE(size);
+        kzhost::PictureFile picture = fixtures::Asymmetric(7, 3, false, false);
+        picture.metadata = Full();  // 11811 x 5906 per metre: 300 x 150 dpi
+        picture.metadata.iccProfile = Profile("RGB ", size);
+        picture.metadata.srgbIntent = 0;
+        const Bytes out = fixtures::Encode(picture, kzhost::OutputFormat::Jpeg);
+        EXPECT_EQ(JfifOf(out), (std::array<int, 3>{1, 300, 150}));
+        const std::vector<std::size_t> parts = ProfilePartSizes(out);
+        ASSERT_EQ(parts.size(), (size + 65518) / 65519);
+        for (std::size_t i = 0; i + 1 < parts.size(); ++i) EXPECT_EQ(parts[i], 65519u);
+        EXPECT_EQ(parts.back(), size - (parts.size() - 1) * 65519);
+
+        const kzhost::PictureFile back = fixtures::Decode(out);
+        EXPECT_TRUE(back.warnings.empty());
+        PictureMetadata expected = picture.metadata;  // a JPEG has no place for sRGB, gAMA, cHRM
+        expected.srgbIntent.reset();
+        expected.gamma.reset();
+        expected.chromaticities.reset();
+        EXPECT_EQ(back.metadata, expected);
+    }
+}
+
+TEST(PictureMetadata, AJpegBegunGreyAndStartedAgainInColourCarriesItOnce) {
+    // Grey rows, then one that is not, far enough down to be in a later
+    // strip: the file begun grey is written again as colour.
+    kzhost::PictureFile picture = fixtures::Asymmetric(6, 40, false, true);
+    picture.colour.row(30)[0] ^= 0x40;
+    picture.metadata.iccProfile = Profile("RGB ", 70000);
+    picture.metadata.exif = Exif(1, true);
+    picture.metadata.density = PictureDensity{2835, 2835, DensityUnit::PerMetre};
+    kzhost::EncodeOptions options;
+    options.stripBytes = 6 * 3 * 4;  // strips of 4 rows
+    const Bytes out = kzhost::EncodePictureFile(picture, kzhost::OutputFormat::Jpeg, {}, options);
+    EXPECT_EQ(PayloadsOf(out, 0xE0).size(), 1u);
+    EXPECT_EQ(PayloadsOf(out, 0xE1).size(), 1u);
+    EXPECT_EQ(ProfilePartSizes(out), (std::vector<std::size_t>{65519, 70000 - 65519}));
+    const kzhost::PictureFile back = fixtures::Decode(out);
+    EXPECT_FALSE(back.grey);
+    EXPECT_EQ(back.metadata.iccProfile, picture.metadata.iccProfile);
+    EXPECT_EQ(back.metadata.exif, picture.metadata.exif);
+    EXPECT_EQ(back.metadata.density, picture.metadata.density);
+}
+
+TEST(PictureMetadata, JfifDensityIsTheUnitThatGivesItBackBest) {
+    using kzhost::JfifDensity;
+    using kzhost::JfifUnit;
+    constexpr DensityUnit kMetre = DensityUnit::PerMetre;
+    constexpr DensityUnit kRatio = DensityUnit::AspectOnly;
+    struct Case {
+        PictureDensity density;
+        std::optional<JfifDensity> jfif;
+        bool exact;  // read back as it was
+    };
+    const Case cases[] = {
+        {{2835, 2835, kMetre}, JfifDensity{JfifUnit::PerInch, 72, 72}, true},
+        {{3780, 23622, kMetre}, JfifDensity{JfifUnit::PerInch, 96, 600}, true},
+        {{11800, 4000, kMetre}, JfifDensity{JfifUnit::PerCentimetre, 118, 40}, true},
+        {{10000, 10000, kMetre}, JfifDensity{JfifUnit::PerInch, 254, 254}, true},  // both whole: dpi
+        {{2834, 2834, kMetre}, JfifDensity{JfifUnit::PerInch, 72, 72}, false},     // dpi comes nearer
+        {{2835, 3000, kMetre}, JfifDensity{JfifUnit::PerInch, 72, 76}, false},     // one unit for both
+        {{3000000, 3000000, kMetre}, JfifDensity{JfifUnit::PerCentimetre, 30000, 30000}, true},  // past 16 bits in dpi
+        {{10, 10, kMetre}, std::nullopt, false},       // 0 in either unit
+        {{7000000, 100, kMetre}, std::nullopt, false},  // past 16 bits in either
+        {{1, 1, kRatio}, JfifDensity{JfifUnit::AspectOnly, 1, 1}, true},
+        {{4, 3, kRatio}, JfifDensity{JfifUnit::AspectOnly, 4, 3}, true},
+        {{131070, 65535, kRatio}, JfifDensity{JfifUnit::AspectOnly, 2, 1}, false},  // reduced
+        {{100000, 3, kRatio}, JfifDensity{JfifUnit::AspectOnly, 65535, 2}, false},   // scaled
+        {{200000, 1, kRatio}, std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.density.x) + " x " + std::to_string(c.density.y));
+        EXPECT_EQ(kzhost::JfifDensityFor(c.density), c.jfif);
+        const std::vector<std::string> warnings =
+            kzhost::MetadataLeftOut(PictureMetadata{{}, {}, c.density}, kzhost::OutputFormat::Jpeg, 6, 4, false);
+        EXPECT_EQ(warnings.size(), c.jfif ? 0u : 1u);
+        if (!c.jfif) continue;
+        kzhost::PictureFile picture = fixtures::Asymmetric(6, 4, false, false);
+        picture.metadata.density = c.density;
+        const Bytes out = fixtures::Encode(picture, kzhost::OutputFormat::Jpeg);
+        EXPECT_EQ(JfifOf(out), (std::array<int, 3>{static_cast<int>(c.jfif->unit), c.jfif->x, c.jfif->y}));
+        if (c.exact) EXPECT_EQ(fixtures::Decode(out).metadata.density, c.density);
+    }
+    EXPECT_EQ(kzhost::MetadataLeftOut(PictureMetadata{{}, {}, PictureDensity{10, 10, kMetre}},
+                                      kzhost::OutputFormat::Jpeg, 6, 4, false),
+              std::vector<std::string>{"its resolution (10 x 10 pixels per metre) is left out: a JPEG's JFIF density "
+                                       "cannot give it"});
+    // None given: libjpeg's 1:1 ratio, as before.
+    EXPECT_EQ(JfifOf(fixtures::Encode(fixtures::Asymmetric(6, 4, false, false), kzhost::OutputFormat::Jpeg)),
+              (std::array<int, 3>{0, 1, 1}));
+}
+
+TEST(PictureMetadata, WhatAResultCannotHoldIsLeftOutAndSaidOnce) {
+    Bytes largestExif = Exif(1, true);
+    largestExif.resize(kzhost::kMostJpegExifBytes, 7);
+    Bytes tooLargeExif = largestExif;
+    tooLargeExif.push_back(7);
+    const auto jpeg = kzhost::OutputFormat::Jpeg;
+    const std::string bmpWide = "its colour profile (70000 bytes) is left out of a colour BMP: it would take the file past 4 GB";
+    struct Case {
+        const char* what;
+        kzhost::OutputFormat format;
+        bool grey;
+        Bytes profile;
+        Bytes exif;
+        bool kept;  // back from the result as given
+        std::vector<std::string> warnings;
+    };
+    const Case cases[] = {
+        {"largest EXIF", jpeg, false, {}, largestExif, true, {}},
+        {"EXIF a byte too large", jpeg, false, {}, tooLargeExif, false,
+         {"its EXIF block (65528 bytes) is left out: a JPEG holds at most 65527 bytes of it"}},
+        {"largest profile, 255 parts", jpeg, false, Profile("RGB ", kzhost::kMostJpegProfileBytes), {}, true, {}},
+        {"profile a byte too large", jpeg, false, Profile("RGB ", kzhost::kMostJpegProfileBytes + 1), {}, false,
+         {"its colour profile (16707346 bytes) is left out: a JPEG holds at most 16707345 bytes of one"}},
+        {"RGB profile, grey result", jpeg, true, Profile("RGB ", 400), {}, false, {}},
+        {"grey profile, grey result", jpeg, true, Profile("GRAY", 400), {}, true, {}},
+        {"grey profile, colour result", jpeg, false, Profile("GRAY", 400), {}, false, {}},
+        {"CMYK profile", jpeg, false, Profile("CMYK", 400), {}, false, {}},
+        {"PNG holds them all", kzhost::OutputFormat::Png, false, Profile("RGB ", kzhost::kMostJpegProfileBytes + 1),
+         tooLargeExif, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kzhost::PictureFile picture = fixtures::Asymmetric(6, 4, false, c.grey);
+        picture.metadata.iccProfile = c.profile;
+        picture.metadata.exif = c.exif;
+        EXPECT_EQ(kzhost::MetadataLeftOut(picture.metadata, c.format, 6, 4, false), c.warnings);
+        const kzhost::PictureFile back = fixtures::Decode(fixtures::Encode(picture, c.format));
+        EXPECT_TRUE(back.warnings.empty());
+        EXPECT_EQ(back.grey, c.grey);
+        EXPECT_EQ(back.metadata.iccProfile, c.kept && !c.profile.empty() ? c.profile : Bytes());
+        EXPECT_EQ(back.metadata.exif, c.kept ? c.exif : Bytes());
+    }
+    // A BMP's profile that would take it past 4 GB, told from the size
+    // alone; one that fits is not.
+    PictureMetadata m;
+    m.iccProfile = Profile("RGB ", 70000);
+    EXPECT_EQ(kzhost::MetadataLeftOut(m, kzhost::OutputFormat::Bmp, 65536, 21845, false), std::vector<std::string>{bmpWide});
+    m.iccProfile = Profile("RGB ", 3000);
+    EXPECT_TRUE(kzhost::MetadataLeftOut(m, kzhost::OutputFormat::Bmp, 65536, 21845, false).empty());
 }
 
 // ---- BMP ----
