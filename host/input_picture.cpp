@@ -19,6 +19,10 @@
 namespace kzhost {
 namespace {
 
+// Thrown through the reader by a read of a picture no longer wanted; what
+// the decode then ends with is never told.
+struct DecodeUnwanted {};
+
 // An input file that changed while it was read.
 std::string Changed(const std::string& inName) { return inName + " changed while it was read; nothing written"; }
 
@@ -43,7 +47,8 @@ InputPicture::InputPicture(const std::wstring& input, std::int64_t maxPixels, Ou
     : name_(Utf8(input)) {
     try {
         file_ = std::make_unique<InputFile>(input);
-        source_ = [file = file_.get()](std::uint64_t offset, std::uint8_t* data, std::size_t count) {
+        source_ = [file = file_.get(), unwanted = &unwanted_](std::uint64_t offset, std::uint8_t* data, std::size_t count) {
+            if (unwanted->load(std::memory_order_relaxed)) throw DecodeUnwanted{};
             file->Read(offset, data, count);
         };
         DecodeLimits limits;
@@ -67,7 +72,7 @@ InputPicture::InputPicture(const std::wstring& input, std::int64_t maxPixels, Ou
     }
 }
 
-InputPicture::~InputPicture() = default;
+InputPicture::~InputPicture() { unwanted_.store(true); }
 
 void InputPicture::StartDecode() {
     if (failure_ || decoding_) return;

@@ -4,6 +4,7 @@
 // (DecodingPicture). In a batch the next pictures are opened and decoded
 // ahead of the one filtered (ReadAhead), so what fails in the opening is
 // kept and told when the picture's turn comes.
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -45,6 +46,10 @@ private:
     PictureReaderPtr reader_;
     std::uint64_t pixelBytes_ = 0;
     std::exception_ptr failure_;
+    // Set as the picture goes: a decode still going ends at its next read
+    // of the file, not after the whole picture (a bottom-up BMP or an
+    // interlaced PNG tells no rows before its end).
+    std::atomic<bool> unwanted_{false};
     std::unique_ptr<DecodingPicture> decoding_;  // last: stopped before the rest goes
 };
 

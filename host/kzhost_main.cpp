@@ -64,8 +64,9 @@ int wmain(int argc, wchar_t** argv) {
     // A window of its own closes as kzhost ends: its messages would go unread.
     const bool ownWindow = kzhost::HasConsoleOfItsOwn();
     kzhost::InstallPluginGuard();
+    kzhost::SetWaitForKeyAtItsEnd(ownWindow);
     kzhost::InstallInterruptHandler();
     const int status = Main(std::vector<std::wstring>(argv + (argc > 0 ? 1 : 0), argv + argc));
-    if (ownWindow) kzhost::WaitForKey("\nPress any key to close this window.");
+    if (ownWindow) kzhost::WaitForKey(kzhost::kCloseWindowPrompt);
     return status;
 }

@@ -43,7 +43,13 @@ void DecodingPicture::Decode(const DecodeFn& decode) {
     const std::lock_guard<std::mutex> lock(mutex_);
     decodeTime_ = std::chrono::steady_clock::now() - start;
     // A reader that told no rows: its picture, whole, is where it is now.
-    if (!failure && !stopped && !shape_) Tell(picture_, picture_.colour.height);
+    if (!failure && !stopped && !shape_) {
+        try {
+            Tell(picture_, picture_.colour.height);
+        } catch (...) {  // no memory for the copy of its metadata
+            failure = std::current_exception();
+        }
+    }
     failure_ = failure;
     ended_ = true;
     changed_.notify_all();
@@ -58,7 +64,6 @@ void DecodingPicture::Tell(const PictureFile& picture, std::int32_t rows) {
         // are the source's own.
         shape.pixels = const_cast<std::uint8_t*>(picture.colour.pixels.data());
         shape.alpha = picture.alpha.empty() ? nullptr : picture.alpha.data();
-        shape.grey = picture.grey;
         shape.metadata = std::make_shared<const PictureMetadata>(picture.metadata);
         shape_ = shape;
     }

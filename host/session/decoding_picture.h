@@ -27,7 +27,6 @@ struct DecodingShape {
     std::int32_t height = 0;
     std::uint8_t* pixels = nullptr;       // R, G, B, rows from the top
     const std::uint8_t* alpha = nullptr;  // nullptr: no alpha
-    bool grey = false;
     // What the picture carries beside its pixels, as its reader told it
     // with the first rows: a copy of its own, which outlives the decode.
     std::shared_ptr<const PictureMetadata> metadata;

@@ -21,6 +21,11 @@ namespace kzhost {
 // At start: no system error dialog, and the watch on unhandled exceptions.
 void InstallPluginGuard();
 
+// Whether a failing plug-in's report waits for a key before kzhost ends:
+// for a console window of kzhost's own, which closes with it
+// (own_console.h).
+void SetWaitForKeyAtItsEnd(bool wait);
+
 // What kzhost does while the plug-in's next calls run ("filtering x.png"),
 // and the text that follows the message if one of them fails (a batch's
 // summary, with its line end; "" for none). UTF-8. Kept in fixed storage,

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "host/system/host_error.h"
+#include "host/system/own_console.h"
 
 namespace kzhost {
 namespace {
@@ -20,6 +21,7 @@ char errand[kTextBytes] = "running it";
 char after[kTextBytes] = "";
 char plugin[MAX_PATH * 3] = "";
 char report[3 * kTextBytes];
+std::atomic<bool> waitForKey{false};
 wchar_t wideReport[3 * kTextBytes];  // either text of a report, for a console
 
 std::atomic<bool> calling{false};
@@ -70,6 +72,11 @@ void WriteRaw(DWORD which, const char* text) {
                   console ? "\n" : "", plugin, fault, errand);
     WriteRaw(STD_ERROR_HANDLE, report);
     WriteRaw(STD_OUTPUT_HANDLE, after);
+    if (waitForKey.load()) {
+        FlushConsoleInputBuffer(GetStdHandle(STD_INPUT_HANDLE));
+        WriteRaw(STD_ERROR_HANDLE, kCloseWindowPrompt);
+        WaitForKeyPress();
+    }
     TerminateProcess(GetCurrentProcess(), kExitFailure);
     for (;;) Sleep(INFINITE);
 }
@@ -185,6 +192,8 @@ void InstallPluginGuard() {
 void PluginLetAnExceptionOut() { ReportAndEnd("let a C++ exception out"); }
 
 void PluginEndedItsThreadUnseen() { ReportAndEnd("ended the thread that called it without returning"); }
+
+void SetWaitForKeyAtItsEnd(bool wait) { waitForKey.store(wait); }
 
 void SetPluginErrand(const std::string& doing, const std::string& followingLines) {
     CopyText(errand, sizeof errand, doing);

@@ -18,11 +18,7 @@ std::size_t Offset(const SourceRows& picture, std::int32_t row, std::int32_t col
             static_cast<std::size_t>(column)) * 3;
 }
 
-SourceRows Whole(const Picture& picture) { return {picture.width, picture.height, picture.pixels.data(), nullptr}; }
-
 }  // namespace
-
-RowServer::RowServer(const Picture& source, ResultStream& stream) : RowServer(Whole(source), stream) {}
 
 RowServer::RowServer(const SourceRows& source, ResultStream& stream)
     : source_(source), stream_(stream), width_(source.width), height_(source.height),

@@ -49,7 +49,6 @@ public:
     // The result rows go to `stream`; a row counts as complete once every
     // column of it has come, whole or in pieces.
     RowServer(const SourceRows& source, ResultStream& stream);
-    RowServer(const Picture& source, ResultStream& stream);
     RowServer(const RowServer&) = delete;
     RowServer& operator=(const RowServer&) = delete;
 

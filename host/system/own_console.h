@@ -14,7 +14,13 @@ namespace kzhost {
 // Asked as kzhost starts, before anything else can attach to the console.
 bool HasConsoleOfItsOwn();
 
+// What such a window says before it waits.
+constexpr const char* kCloseWindowPrompt = "\nPress any key to close this window.";
+
 // Writes `prompt` to the console and waits for a key pressed on it.
 void WaitForKey(const std::string& prompt);
+// The wait alone, keys typed before it dropped: it takes no memory, for a
+// process whose heap a failing plug-in may have spoilt (plugin_guard.h).
+void WaitForKeyPress() noexcept;
 
 }  // namespace kzhost

@@ -17,17 +17,21 @@ bool HasConsoleOfItsOwn() {
     return !ConsoleWindowHidden();
 }
 
-void WaitForKey(const std::string& prompt) {
+void WaitForKeyPress() noexcept {
     const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-    // Keys typed before the prompt was shown do not close the window unread.
-    FlushConsoleInputBuffer(input);
-    WriteText(Stream::Err, prompt);
     for (;;) {
         INPUT_RECORD record = {};
         DWORD read = 0;
         if (!ReadConsoleInputW(input, &record, 1, &read) || read == 0) return;
-        if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown) break;
+        if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown) return;
     }
+}
+
+void WaitForKey(const std::string& prompt) {
+    // Keys typed before the prompt was shown do not close the window unread.
+    FlushConsoleInputBuffer(GetStdHandle(STD_INPUT_HANDLE));
+    WriteText(Stream::Err, prompt);
+    WaitForKeyPress();
     WriteText(Stream::Err, std::string("\n"));
 }
 

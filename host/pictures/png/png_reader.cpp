@@ -323,9 +323,12 @@ void Reader::DecodeRows(PngInflater& inflater, PictureFile& picture, const Progr
     // given: a fault throws it away unread.
     picture.colour = Picture::Unwritten(picture.colour.width, picture.colour.height);
     // Rows from the top are final as they come, but for an interlaced
-    // picture, whose rows are final only with its last pass.
+    // picture, whose rows are final only with its last pass. After a
+    // damaged row none is told: the rows from it on are never written, and
+    // a reader waits for the decode's end and its fault instead.
+    std::exception_ptr rowFault;
     auto ready = [&](std::uint64_t rows) {
-        if (rowsReady) rowsReady(picture, static_cast<std::int32_t>(rows));
+        if (rowsReady && !rowFault) rowsReady(picture, static_cast<std::int32_t>(rows));
     };
     ready(0);
     const std::size_t bpp = static_cast<std::size_t>(std::max<std::uint64_t>(1, bitsPerPixel / 8));
@@ -344,7 +347,6 @@ void Reader::DecodeRows(PngInflater& inflater, PictureFile& picture, const Progr
     // told only once the whole stream is found sound, as a damaged stream
     // is the first fault of such a file: the rows after it are inflated,
     // not unfiltered.
-    std::exception_ptr rowFault;
     auto onRow = [&](auto&& work) {
         if (rowFault) return;
         try {

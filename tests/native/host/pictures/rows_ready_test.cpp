@@ -83,4 +83,33 @@ TEST(KzhostRowsReady, RowsAreFinalWhenToldAndAllAreTold) {
     }
 }
 
+// A PNG whose row `bad` has a filter type that does not exist: the rows from
+// it on are never written, so none of them is told, and the decode ends
+// with the fault.
+TEST(KzhostRowsReady, NoRowIsToldFromADamagedRowOn) {
+    constexpr std::uint32_t kWidth = 19, kHeight = 40, kBad = 23;
+    auto sample = [](std::uint32_t x, std::uint32_t y, int c) { return (x * 37 + y * 11 + static_cast<std::uint32_t>(c)) & 0xFF; };
+    const struct {
+        const char* name;
+        int colourType, channels;
+    } cases[] = {{"RGB, rows straight into the picture", 2, 3}, {"RGBA, rows through the row buffers", 6, 4}};
+    for (const auto& c : cases) {
+        Bytes raw = fixtures::PngRaw(kWidth, kHeight, 8, c.channels, 0, sample);
+        raw[kBad * (1 + kWidth * static_cast<std::uint32_t>(c.channels))] = 9;
+        Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+        for (const Bytes& part : {fixtures::PngHeader(kWidth, kHeight, 8, c.colourType), fixtures::PngChunk("IDAT", fixtures::Zlib(raw)),
+                                  fixtures::PngChunk("IEND", {})}) {
+            png.insert(png.end(), part.begin(), part.end());
+        }
+        const kzhost::PictureReaderPtr reader =
+            kzhost::OpenPicture(kzhost::MemorySource(png.data(), png.size()), png.size(), {});
+        kzhost::PictureFile picture;
+        std::int32_t rowsTold = -1;
+        EXPECT_THROW(reader->DecodeInto(picture, {}, [&](const kzhost::PictureFile&, std::int32_t rows) { rowsTold = rows; }),
+                     kzhost::PictureError)
+            << c.name;
+        EXPECT_EQ(rowsTold, static_cast<std::int32_t>(kBad)) << c.name;
+    }
+}
+
 }  // namespace
