@@ -13,11 +13,6 @@ namespace {
 // "photo-contour (9999).png" is the last name tried.
 constexpr int kMostNumbers = 9999;
 
-std::wstring StemOf(const std::wstring& name) {
-    const std::size_t dot = name.find_last_of(L'.');
-    return dot == std::wstring::npos || dot == 0 ? name : name.substr(0, dot);
-}
-
 }  // namespace
 
 std::vector<std::wstring> NewNamesBeside(const std::vector<std::wstring>& inputs,
@@ -26,7 +21,7 @@ std::vector<std::wstring> NewNamesBeside(const std::vector<std::wstring>& inputs
     std::vector<std::wstring> taken;  // this batch's results, full and folded
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         if (!faults[i].empty()) continue;
-        const std::wstring base = FolderOf(inputs[i]) + StemOf(NameOf(inputs[i])) + kDroppedResultSuffix;
+        const std::wstring base = FolderOf(inputs[i]) + StemOf(inputs[i]) + kDroppedResultSuffix;
         for (int number = 1; names[i].empty(); ++number) {
             if (number > kMostNumbers) {
                 throw HostError("no free name for the result of " + Utf8(inputs[i]) + ": " + Utf8(base) +

@@ -222,12 +222,6 @@ void FilterOne(const Context& context, const Job& job, const TakeInput& takeInpu
     if (context.line.timings) WriteText(Stream::Out, "  " + timings + "\n");
 }
 
-std::wstring StemOf(const std::wstring& path) {
-    const std::wstring name = NameOf(path);
-    const std::size_t dot = name.find_last_of(L'.');
-    return dot == std::wstring::npos || dot == 0 ? name : name.substr(0, dot);
-}
-
 // The batch's jobs, refused whole when two pictures would write one file or
 // a result would land on one of the pictures.
 std::vector<Job> BatchJobs(const ExpandedInputs& expanded) {

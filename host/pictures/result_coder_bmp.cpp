@@ -14,8 +14,6 @@ public:
         : layout_(BmpLayoutFor(shape.width, shape.height, shape.alpha != nullptr, grey, shape.metadata)),
           alpha_(shape.alpha),
           writeAt_(sink.writeAt) {
-        // A grey file may be started again in colour: that one must fit.
-        if (layout_.grey) BmpLayoutFor(shape.width, shape.height, shape.alpha != nullptr);
         const std::vector<std::uint8_t> head = BmpHeader(layout_);
         writeAt_(0, head.data(), head.size());
     }

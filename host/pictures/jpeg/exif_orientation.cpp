@@ -3,13 +3,13 @@
 #include <cstring>
 #include <utility>
 
+#include "host/pictures/jpeg/jpeg_metadata_segments.h"
 #include "host/pictures/picture_metadata.h"
 
 namespace kzhost {
 
 int ReadExifOrientation(const std::uint8_t* payload, std::size_t size) noexcept {
-    static const std::uint8_t kExif[6] = {'E', 'x', 'i', 'f', 0, 0};
-    if (size < 14 || std::memcmp(payload, kExif, 6) != 0) return 1;
+    if (size < 14 || std::memcmp(payload, kJpegExifMark, sizeof kJpegExifMark) != 0) return 1;
     const int orientation = ExifOrientation(payload + 6, size - 6);
     return orientation != 0 ? orientation : 1;
 }

@@ -5,13 +5,6 @@
 #include <vector>
 
 namespace kzhost {
-namespace {
-
-constexpr std::uint8_t kExifMark[6] = {'E', 'x', 'i', 'f', 0, 0};
-constexpr std::uint8_t kProfileMark[12] = {'I', 'C', 'C', '_', 'P', 'R', 'O', 'F', 'I', 'L', 'E', 0};
-
-}  // namespace
-
 bool JpegHoldsExif(const std::vector<std::uint8_t>& exif) { return exif.size() <= kMostJpegExifBytes; }
 
 bool JpegHoldsProfileBytes(const std::vector<std::uint8_t>& profile) {
@@ -25,7 +18,7 @@ bool JpegHoldsProfile(const std::vector<std::uint8_t>& profile, bool grey) {
 void WriteJpegMetadataSegments(const PictureMetadata& metadata, bool grey, const JpegSegmentOut& segment) {
     std::vector<std::uint8_t> data;
     if (!metadata.exif.empty() && JpegHoldsExif(metadata.exif)) {
-        data.assign(std::begin(kExifMark), std::end(kExifMark));
+        data.assign(std::begin(kJpegExifMark), std::end(kJpegExifMark));
         data.insert(data.end(), metadata.exif.begin(), metadata.exif.end());
         segment(kJpegApp1, data.data(), data.size());
     }
@@ -35,7 +28,7 @@ void WriteJpegMetadataSegments(const PictureMetadata& metadata, bool grey, const
         for (std::size_t i = 0; i < count; ++i) {
             const std::size_t from = i * kMostJpegProfilePartBytes;
             const std::size_t size = std::min(kMostJpegProfilePartBytes, profile.size() - from);
-            data.assign(std::begin(kProfileMark), std::end(kProfileMark));
+            data.assign(std::begin(kJpegProfileMark), std::end(kJpegProfileMark));
             data.push_back(static_cast<std::uint8_t>(i + 1));
             data.push_back(static_cast<std::uint8_t>(count));
             data.insert(data.end(), profile.begin() + static_cast<std::ptrdiff_t>(from),

@@ -16,6 +16,10 @@ namespace kzhost {
 
 constexpr int kJpegApp1 = 0xE1;
 constexpr int kJpegApp2 = 0xE2;
+// What starts an APP1 segment of EXIF and an APP2 segment of a profile,
+// for the reader and the writer.
+constexpr std::uint8_t kJpegExifMark[6] = {'E', 'x', 'i', 'f', 0, 0};
+constexpr std::uint8_t kJpegProfileMark[12] = {'I', 'C', 'C', '_', 'P', 'R', 'O', 'F', 'I', 'L', 'E', 0};
 // "Exif", two zeros, then the TIFF structure.
 constexpr std::size_t kMostJpegExifBytes = kMostJpegSegmentBytes - 6;
 // "ICC_PROFILE", a zero, the part's number and the count of parts (one

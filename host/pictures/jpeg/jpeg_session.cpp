@@ -34,6 +34,7 @@
 
 #include "host/pictures/jpeg/exif_orientation.h"
 #include "host/pictures/jpeg/jfif_density.h"
+#include "host/pictures/jpeg/jpeg_metadata_segments.h"
 #include "host/pictures/jpeg/jpeg_scan_walk.h"
 #include "host/pictures/picture_metadata.h"
 #include "host/pictures/picture_size.h"
@@ -85,10 +86,6 @@ struct JpegSessionState {
 };
 
 namespace {
-
-// What starts an APP1 segment of EXIF and an APP2 segment of a profile.
-constexpr std::uint8_t kExifMark[6] = {'E', 'x', 'i', 'f', 0, 0};
-constexpr std::uint8_t kIccMark[12] = {'I', 'C', 'C', '_', 'P', 'R', 'O', 'F', 'I', 'L', 'E', 0};
 
 // The warnings that mean the file is damaged; libjpeg would go on with
 // made-up data. The others (an unknown JFIF version or Adobe transform)
@@ -242,10 +239,10 @@ boolean ReadApp1(j_decompress_ptr cinfo) {
         if (payload[0] == 'E' && payload[1] == 'x') {
             s->exifSeen = true;
             s->orientation = orientation;
-            if (std::memcmp(payload, kExifMark, sizeof kExifMark) == 0 &&
-                IsTiffHeader(payload + sizeof kExifMark, payloadSize - sizeof kExifMark)) {
+            if (std::memcmp(payload, kJpegExifMark, sizeof kJpegExifMark) == 0 &&
+                IsTiffHeader(payload + sizeof kJpegExifMark, payloadSize - sizeof kJpegExifMark)) {
                 try {
-                    s->exif.assign(payload + sizeof kExifMark, payload + payloadSize);
+                    s->exif.assign(payload + sizeof kJpegExifMark, payload + payloadSize);
                 } catch (...) {  // no memory: the block is left out
                     s->exifDamaged = true;
                 }
@@ -267,14 +264,14 @@ boolean ReadApp2(j_decompress_ptr cinfo) {
     JpegSessionState* s = State(reinterpret_cast<j_common_ptr>(cinfo));
     const std::size_t payloadSize = GatherSegment(cinfo, s);
     const std::uint8_t* payload = s->segment;
-    constexpr std::size_t kHead = sizeof kIccMark + 2;
-    if (s->headerRead || payloadSize < sizeof kIccMark || std::memcmp(payload, kIccMark, sizeof kIccMark) != 0) {
+    constexpr std::size_t kHead = sizeof kJpegProfileMark + 2;
+    if (s->headerRead || payloadSize < sizeof kJpegProfileMark || std::memcmp(payload, kJpegProfileMark, sizeof kJpegProfileMark) != 0) {
         return TRUE;
     }
     if (s->iccFault != nullptr) return TRUE;
     const char* fault = nullptr;
-    const int sequence = payloadSize >= kHead ? payload[sizeof kIccMark] : 0;
-    const int count = payloadSize >= kHead ? payload[sizeof kIccMark + 1] : 0;
+    const int sequence = payloadSize >= kHead ? payload[sizeof kJpegProfileMark] : 0;
+    const int count = payloadSize >= kHead ? payload[sizeof kJpegProfileMark + 1] : 0;
     if (sequence == 0 || count == 0 || sequence > count) {
         fault = "a part is numbered wrongly";
     } else if (s->iccCount != 0 && count != s->iccCount) {
