@@ -310,21 +310,51 @@ void Convolve(benchmark::State& state, std::int32_t direction, bool grey) {
 
 // ---- encode the result ---------------------------------------------------
 
+// The result's samples as its file holds them: one byte a pixel when every
+// pixel is grey (R = G = B), as kzhost writes such a result, else R, G, B.
+struct FileSamples {
+    std::vector<std::uint8_t> bytes;
+    std::size_t bpp = 3;
+    std::size_t length = 0;  // bytes a row
+    std::int32_t height = 0;
+};
+
+FileSamples SamplesOf(const kzhost::Picture& result) {
+    FileSamples samples;
+    samples.height = result.height;
+    const std::size_t pixels = result.pixels.size() / 3;
+    bool grey = true;
+    for (std::size_t i = 0; i < pixels && grey; ++i) {
+        grey = result.pixels[i * 3] == result.pixels[i * 3 + 1] && result.pixels[i * 3] == result.pixels[i * 3 + 2];
+    }
+    if (grey) {
+        samples.bpp = 1;
+        samples.bytes.resize(pixels);
+        for (std::size_t i = 0; i < pixels; ++i) samples.bytes[i] = result.pixels[i * 3];
+    } else {
+        samples.bytes.assign(result.pixels.begin(), result.pixels.end());
+    }
+    samples.length = static_cast<std::size_t>(result.width) * samples.bpp;
+    return samples;
+}
+
 // kzhost's strip coder over strips of about 1 MiB of rows, one after
-// another on this thread.
+// another on this thread, on the samples its file holds.
 void EncodeKzhost(benchmark::State& state, const kzhost::Picture* result) {
-    const std::size_t length = result->rowBytes();
-    const std::int32_t stripRows = kzhost::StripSchedule::RowsPerStrip(length, kPieceBytes);
+    const FileSamples samples = SamplesOf(*result);
+    const std::int32_t stripRows = kzhost::StripSchedule::RowsPerStrip(result->rowBytes(), kPieceBytes);
     std::vector<const std::uint8_t*> rows(static_cast<std::size_t>(result->height));
-    for (std::int32_t y = 0; y < result->height; ++y) rows[static_cast<std::size_t>(y)] = result->row(y);
+    for (std::int32_t y = 0; y < result->height; ++y) {
+        rows[static_cast<std::size_t>(y)] = samples.bytes.data() + static_cast<std::size_t>(y) * samples.length;
+    }
     std::size_t coded = 0;
     for (auto _ : state) {
         coded = 0;
         for (std::int32_t first = 0; first < result->height; first += stripRows) {
             const std::int32_t count = std::min(stripRows, result->height - first);
             const kzhost::PngStripRows strip{rows.data() + first, static_cast<std::size_t>(count),
-                                             first > 0 ? rows[static_cast<std::size_t>(first - 1)] : nullptr, length,
-                                             3};
+                                             first > 0 ? rows[static_cast<std::size_t>(first - 1)] : nullptr,
+                                             samples.length, samples.bpp};
             coded += kzhost::CodePngStrip(strip, first + count == result->height).deflate.size();
         }
     }
@@ -332,14 +362,17 @@ void EncodeKzhost(benchmark::State& state, const kzhost::Picture* result) {
     SetBytes(state, result->pixels.size());
 }
 
-// The result's rows with filter byte 0 (no filter), as the libraries take
-// them in one call (made before the timing, which favours them).
+// The result's rows as its file holds them, with filter byte 0 (no
+// filter), as the libraries take them in one call (made before the timing,
+// which favours them).
 std::vector<std::uint8_t> Unfiltered(const kzhost::Picture& result) {
+    const FileSamples samples = SamplesOf(result);
     std::vector<std::uint8_t> bytes;
-    bytes.reserve(static_cast<std::size_t>(result.height) * (result.rowBytes() + 1));
+    bytes.reserve(static_cast<std::size_t>(result.height) * (samples.length + 1));
     for (std::int32_t y = 0; y < result.height; ++y) {
+        const std::uint8_t* row = samples.bytes.data() + static_cast<std::size_t>(y) * samples.length;
         bytes.push_back(0);
-        bytes.insert(bytes.end(), result.row(y), result.row(y) + result.rowBytes());
+        bytes.insert(bytes.end(), row, row + samples.length);
     }
     return bytes;
 }
