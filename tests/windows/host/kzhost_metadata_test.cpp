@@ -18,6 +18,7 @@
 #include "windows/host/kzhost_process.h"
 #include "windows/host/test_files.h"
 #include "windows/host/test_pictures.h"
+#include "jpeg_segment.h"
 #include "windows/plugin_module.h"
 
 namespace {
@@ -132,15 +133,7 @@ Bytes PngProfile(const Bytes& png) {
     return out;
 }
 
-Bytes Segment(std::uint8_t marker, const Bytes& payload) {
-    Bytes out(payload.size() + 4);
-    out[0] = 0xFF;
-    out[1] = marker;
-    out[2] = static_cast<std::uint8_t>((payload.size() + 2) >> 8);
-    out[3] = static_cast<std::uint8_t>(payload.size() + 2);
-    std::copy(payload.begin(), payload.end(), out.begin() + 4);
-    return out;
-}
+using test_jpeg::Segment;
 
 Bytes IccSegment(int sequence, int count, const Bytes& profile, std::size_t from, std::size_t to) {
     Bytes payload = {'I', 'C', 'C', '_', 'P', 'R', 'O', 'F', 'I', 'L', 'E', 0, static_cast<std::uint8_t>(sequence),

@@ -15,6 +15,7 @@
 #include "host/pictures/picture_encode.h"
 #include "host/pictures/picture_metadata.h"
 #include "host/pictures/result_metadata.h"
+#include "jpeg_segment.h"
 #include "native/host/pictures/picture_fixtures.h"
 
 namespace {
@@ -291,15 +292,7 @@ Bytes JpegWith(const Bytes& segments, int unit = 1, int x = 300, int y = 150) {
     return jpeg;
 }
 
-Bytes Segment(std::uint8_t marker, const Bytes& payload) {
-    Bytes out(payload.size() + 4);
-    out[0] = 0xFF;
-    out[1] = marker;
-    out[2] = static_cast<std::uint8_t>((payload.size() + 2) >> 8);
-    out[3] = static_cast<std::uint8_t>(payload.size() + 2);
-    std::copy(payload.begin(), payload.end(), out.begin() + 4);
-    return out;
-}
+using test_jpeg::Segment;
 
 Bytes ExifSegment(const Bytes& tiff) { return Segment(0xE1, Joined({{'E', 'x', 'i', 'f', 0, 0}, tiff})); }
 
