@@ -38,7 +38,12 @@ if [ "${1:-}" = --under-display ]; then
   # JPEG files and their pixels come from the source tree's tests/data).
   echo "test-package: kzhost_tests against the shipped kzhost.exe"
   LANG=C.UTF-8 LC_ALL=C.UTF-8 KZ_TEST_DATA_DIR="Z:$root/tests/data/" wine ./kzhost_tests.exe --gtest_brief=1 \
-    --gtest_filter='-KzhostExamples*:KzhostOptions.*:KzhostSettingsDialog.*' </dev/null || status=1
+    --gtest_filter='-KzhostExamples*:KzhostOptions.*:KzhostSettingsDialog.*:KzhostConsole.*' </dev/null || status=1
+  # The console cases apart, under code page 932, as the build's tests run
+  # them: they give the test process a console window, whose code page the
+  # other cases' redirected output would then be written in.
+  LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 wine ./kzhost_tests.exe --gtest_brief=1 \
+    --gtest_filter='KzhostConsole.*' </dev/null || status=1
   exit $status
 fi
 
