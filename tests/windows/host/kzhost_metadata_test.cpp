@@ -18,7 +18,7 @@
 #include "windows/host/kzhost_process.h"
 #include "windows/host/test_files.h"
 #include "windows/host/test_pictures.h"
-#include "jpeg_segment.h"
+#include "metadata_bytes.h"
 #include "windows/plugin_module.h"
 
 namespace {
@@ -27,17 +27,9 @@ using Bytes = std::vector<std::uint8_t>;
 
 std::string Plugin() { return ProgramFolder() + "KZ_EDGE.dll"; }
 
-std::uint32_t Be32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
-           static_cast<std::uint32_t>(p[2]) << 8 | p[3];
-}
-std::uint32_t Le32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[3]) << 24 | static_cast<std::uint32_t>(p[2]) << 16 |
-           static_cast<std::uint32_t>(p[1]) << 8 | p[0];
-}
-void PutBe32(Bytes& out, std::uint32_t v) {
-    for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<std::uint8_t>(v >> s));
-}
+using test_bytes::Be32;
+using test_bytes::Le32;
+using test_bytes::PutBe32;
 
 std::uint32_t Crc32(const std::uint8_t* data, std::size_t size) {
     std::uint32_t crc = 0xFFFFFFFFu;
@@ -133,7 +125,7 @@ Bytes PngProfile(const Bytes& png) {
     return out;
 }
 
-using test_jpeg::Segment;
+using test_bytes::Segment;
 
 Bytes IccSegment(int sequence, int count, const Bytes& profile, std::size_t from, std::size_t to) {
     Bytes payload = {'I', 'C', 'C', '_', 'P', 'R', 'O', 'F', 'I', 'L', 'E', 0, static_cast<std::uint8_t>(sequence),

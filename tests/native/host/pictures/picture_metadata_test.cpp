@@ -15,7 +15,7 @@
 #include "host/pictures/picture_encode.h"
 #include "host/pictures/picture_metadata.h"
 #include "host/pictures/result_metadata.h"
-#include "jpeg_segment.h"
+#include "metadata_bytes.h"
 #include "native/host/pictures/picture_fixtures.h"
 
 namespace {
@@ -25,17 +25,9 @@ using kzhost::DensityUnit;
 using kzhost::PictureDensity;
 using kzhost::PictureMetadata;
 
-std::uint32_t Be32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
-           static_cast<std::uint32_t>(p[2]) << 8 | p[3];
-}
-std::uint32_t Le32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[3]) << 24 | static_cast<std::uint32_t>(p[2]) << 16 |
-           static_cast<std::uint32_t>(p[1]) << 8 | p[0];
-}
-void PutBe32(Bytes& out, std::uint32_t v) {
-    for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<std::uint8_t>(v >> s));
-}
+using test_bytes::Be32;
+using test_bytes::Le32;
+using test_bytes::PutBe32;
 Bytes Joined(std::initializer_list<Bytes> parts) {
     Bytes out;
     for (const Bytes& part : parts) out.insert(out.end(), part.begin(), part.end());
@@ -292,7 +284,7 @@ Bytes JpegWith(const Bytes& segments, int unit = 1, int x = 300, int y = 150) {
     return jpeg;
 }
 
-using test_jpeg::Segment;
+using test_bytes::Segment;
 
 Bytes ExifSegment(const Bytes& tiff) { return Segment(0xE1, Joined({{'E', 'x', 'i', 'f', 0, 0}, tiff})); }
 
@@ -526,18 +518,23 @@ TEST(PictureMetadata, JfifDensityIsTheUnitThatGivesItBackBest) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.density.x) + " x " + std::to_string(c.density.y));
         EXPECT_EQ(kzhost::JfifDensityFor(c.density), c.jfif);
+        PictureMetadata metadata;
+        metadata.density = c.density;
         const std::vector<std::string> warnings =
-            kzhost::MetadataLeftOut(PictureMetadata{{}, {}, c.density}, kzhost::OutputFormat::Jpeg, 6, 4, false);
+            kzhost::MetadataLeftOut(metadata, kzhost::OutputFormat::Jpeg, 6, 4, false);
         EXPECT_EQ(warnings.size(), c.jfif ? 0u : 1u);
         if (!c.jfif) continue;
         kzhost::PictureFile picture = fixtures::Asymmetric(6, 4, false, false);
         picture.metadata.density = c.density;
         const Bytes out = fixtures::Encode(picture, kzhost::OutputFormat::Jpeg);
         EXPECT_EQ(JfifOf(out), (std::array<int, 3>{static_cast<int>(c.jfif->unit), c.jfif->x, c.jfif->y}));
-        if (c.exact) EXPECT_EQ(fixtures::Decode(out).metadata.density, c.density);
+        if (c.exact) {
+            EXPECT_EQ(fixtures::Decode(out).metadata.density, c.density);
+        }
     }
-    EXPECT_EQ(kzhost::MetadataLeftOut(PictureMetadata{{}, {}, PictureDensity{10, 10, kMetre}},
-                                      kzhost::OutputFormat::Jpeg, 6, 4, false),
+    PictureMetadata tooFine;
+    tooFine.density = PictureDensity{10, 10, kMetre};
+    EXPECT_EQ(kzhost::MetadataLeftOut(tooFine, kzhost::OutputFormat::Jpeg, 6, 4, false),
               std::vector<std::string>{"its resolution (10 x 10 pixels per metre) is left out: a JPEG's JFIF density "
                                        "cannot give it"});
     // None given: libjpeg's 1:1 ratio, as before.
