@@ -18,7 +18,7 @@ rule() { printf '\n%s\n%s\n\n' "$1" "$(printf '%*s' ${#1} '' | tr ' ' '=')"; }
 
 echo "kzhost.exe contains the following libraries, linked statically."
 echo "KZ_EDGE.dll contains none of them."
-rule "libjpeg-turbo 2.1.5 (JPEG decoding)"
+rule "libjpeg-turbo 2.1.5 (JPEG reading and writing)"
 echo "This software is based in part on the work of the Independent JPEG Group."
 echo
 cat "$jpeg/LICENSE.md"
