@@ -106,21 +106,15 @@ const char* ExceptionName(DWORD code) {
     }
 }
 
-// "access violation at KZ_EDGE.dll+0x1a2b", or "exception 0xC0000409 at ...".
-LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS* pointers) {
-    if (!calling.load()) return EXCEPTION_CONTINUE_SEARCH;
-    const EXCEPTION_RECORD& record = *pointers->ExceptionRecord;
+// "access violation at KZ_EDGE.dll+0x1a2b", or "exception 0xC0000409 at
+// ...", into `fault`.
+void DescribeFault(DWORD code, const void* address, char* fault, std::size_t room) {
     char where[MAX_PATH * 3 + 32] = "an unknown address";
     HMODULE module = nullptr;
     wchar_t path[MAX_PATH] = {};
-    const bool found =
-        GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                           static_cast<LPCWSTR>(record.ExceptionAddress), &module) != 0;
-    // kzhost's own code on one of its own threads (an encoder's): kzhost's
-    // fault, not the plug-in's, and left to the system.
-    if (found && module == GetModuleHandleW(nullptr) && GetCurrentThreadId() != callingThread.load()) {
-        return EXCEPTION_CONTINUE_SEARCH;
-    }
+    const bool found = GetModuleHandleExW(
+        GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+        static_cast<LPCWSTR>(address), &module) != 0;
     if (found && GetModuleFileNameW(module, path, MAX_PATH) > 0) {
         const wchar_t* name = path;
         for (const wchar_t* c = path; *c != L'\0'; ++c) {
@@ -129,19 +123,48 @@ LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS* pointers) {
         char utf8[MAX_PATH * 3] = {};
         WideCharToMultiByte(CP_UTF8, 0, name, -1, utf8, sizeof utf8, nullptr, nullptr);
         std::snprintf(where, sizeof where, "%s+0x%llx", utf8,
-                      static_cast<unsigned long long>(static_cast<const char*>(record.ExceptionAddress) -
+                      static_cast<unsigned long long>(static_cast<const char*>(address) -
                                                       reinterpret_cast<const char*>(module)));
-    } else if (record.ExceptionAddress != nullptr) {
+    } else if (address != nullptr) {
         std::snprintf(where, sizeof where, "0x%llx",
-                      static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(record.ExceptionAddress)));
+                      static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(address)));
     }
-    char fault[sizeof where + 96];
-    if (const char* name = ExceptionName(record.ExceptionCode)) {
-        std::snprintf(fault, sizeof fault, "crashed (%s at %s)", name, where);
+    if (const char* name = ExceptionName(code)) {
+        std::snprintf(fault, room, "crashed (%s at %s)", name, where);
     } else {
-        std::snprintf(fault, sizeof fault, "crashed (exception 0x%08lX at %s)",
-                      static_cast<unsigned long>(record.ExceptionCode), where);
+        std::snprintf(fault, room, "crashed (exception 0x%08lX at %s)", static_cast<unsigned long>(code), where);
     }
+}
+
+// Where the calling thread's stack overflowed, kept at the first sight of
+// the exception: the handlers that come after it may find too little stack
+// left to run (under wine some 7 KiB, whatever the guarantee asks), and the
+// thread then ends with no other notice.
+std::atomic<const void*> overflowAt{nullptr};
+
+// Runs before any frame's handler, and uses next to no stack.
+LONG WINAPI OnFirstSight(EXCEPTION_POINTERS* pointers) {
+    if (pointers->ExceptionRecord->ExceptionCode == EXCEPTION_STACK_OVERFLOW && calling.load() &&
+        GetCurrentThreadId() == callingThread.load()) {
+        const void* expected = nullptr;
+        overflowAt.compare_exchange_strong(expected, pointers->ExceptionRecord->ExceptionAddress);
+    }
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
+LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS* pointers) {
+    if (!calling.load()) return EXCEPTION_CONTINUE_SEARCH;
+    const EXCEPTION_RECORD& record = *pointers->ExceptionRecord;
+    HMODULE module = nullptr;
+    // kzhost's own code on one of its own threads (an encoder's): kzhost's
+    // fault, not the plug-in's, and left to the system.
+    if (GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                           static_cast<LPCWSTR>(record.ExceptionAddress), &module) &&
+        module == GetModuleHandleW(nullptr) && GetCurrentThreadId() != callingThread.load()) {
+        return EXCEPTION_CONTINUE_SEARCH;
+    }
+    char fault[MAX_PATH * 3 + 160];
+    DescribeFault(record.ExceptionCode, record.ExceptionAddress, fault, sizeof fault);
     ReportAndEnd(fault);
 }
 
@@ -184,6 +207,7 @@ void InstallPluginGuard() {
     // No dialog for a plug-in that fails to load, or for a crash.
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX | SEM_NOGPFAULTERRORBOX);
     SetUnhandledExceptionFilter(OnUnhandledException);
+    AddVectoredExceptionHandler(1, OnFirstSight);
     callSlot = FlsAlloc(OnCallingThreadEnd);
     std::atexit(OnExit);
     std::signal(SIGABRT, OnAbort);
@@ -191,7 +215,14 @@ void InstallPluginGuard() {
 
 void PluginLetAnExceptionOut() { ReportAndEnd("let a C++ exception out"); }
 
-void PluginEndedItsThreadUnseen() { ReportAndEnd("ended the thread that called it without returning"); }
+void PluginEndedItsThreadUnseen() {
+    if (const void* at = overflowAt.load()) {
+        static char fault[MAX_PATH * 3 + 160];
+        DescribeFault(EXCEPTION_STACK_OVERFLOW, at, fault, sizeof fault);
+        ReportAndEnd(fault);
+    }
+    ReportAndEnd("ended the thread that called it without returning");
+}
 
 void SetWaitForKeyAtItsEnd(bool wait) { waitForKey.store(wait); }
 
@@ -205,6 +236,7 @@ PluginCall::PluginCall(const std::string& name) {
     ULONG guarantee = kStackGuaranteeBytes;
     SetThreadStackGuarantee(&guarantee);
     callingThread.store(GetCurrentThreadId());
+    overflowAt.store(nullptr);
     calling.store(true);
     if (callSlot != FLS_OUT_OF_INDEXES) FlsSetValue(callSlot, &calling);
 }

@@ -115,6 +115,8 @@ const ErrorCase kCases[] = {
      "the plug-in kzhost_double_access.dll crashed (access violation at kzhost_double_access.dll+0x"},
     {"plug-in that overflows its stack", {"run", kDouble + "overflow.dll", "@in.png", "@out.png"}, 1,
      "crashed (stack overflow at kzhost_double_overflow.dll+0x"},
+    {"plug-in whose thread ends at its stack overflow, unseen", {"run", kDouble + "overflowunseen.dll", "@in.png", "@out.png"},
+     1, "crashed (stack overflow at kzhost_double_overflowunseen.dll+0x"},
     {"plug-in that raises an exception", {"run", kDouble + "raises.dll", "@in.png", "@out.png"}, 1,
      "crashed (exception 0xE0004B5A at "},
     {"plug-in that lets a C++ exception out", {"run", kDouble + "throws.dll", "@in.png", "@out.png"}, 1,
@@ -152,7 +154,8 @@ TEST_P(KzhostErrors, FailWithOneLineAndLeaveTheFolderAsItWas) {
 
     std::vector<std::string> arguments;
     for (const std::string& argument : c.arguments) arguments.push_back(Expand(argument, folder));
-    const KzhostOutcome outcome = RunKzhost(arguments);
+    // In the case's folder: a bare name on the line may name nothing else.
+    const KzhostOutcome outcome = RunKzhost(arguments, folder.Path());
 
     EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.err;
     // Nothing but the message: no progress bar goes to a file.

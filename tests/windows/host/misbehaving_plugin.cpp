@@ -13,6 +13,8 @@
 //  10  RaiseException               14  abort()
 //  11  a C++ exception it lets out  15  ExitThread(0)
 //  19  TerminateThread on its own thread, which no notice reports
+//  20  a stack overflow whose thread then ends before any handler runs but
+//      the first, as when too little stack is left to report it
 // and two that call back from a thread of their own, which is allowed:
 //  16  FilterProc copies every row, its progress sent from another thread
 //  17  FilterProc copies every row on another thread, waiting for it
@@ -40,6 +42,13 @@ namespace {
     return Deeper(depth) + frame[*depth & 4095];
 }
 
+// The last of the process's first-sight handlers: it sees the overflow
+// after kzhost's, and ends the thread there.
+[[maybe_unused]] LONG WINAPI EndThreadOnOverflow(EXCEPTION_POINTERS* pointers) {
+    if (pointers->ExceptionRecord->ExceptionCode == EXCEPTION_STACK_OVERFLOW) TerminateThread(GetCurrentThread(), 1);
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
 [[maybe_unused]] void CopyRows(FilterImage* image, RowProc* writeRow, RowProc* readRow) {
     std::vector<std::uint8_t> row(static_cast<std::size_t>(image->width) * 3);
     for (std::int32_t i = 0; i < image->height; ++i) {
@@ -58,7 +67,7 @@ extern "C" __declspec(dllexport) std::int32_t FilterProc(HWND window, FilterImag
 {
     std::vector<std::uint8_t> row(static_cast<std::size_t>(image->width) * 3);
     const std::int32_t last = image->width - 1;
-#if (KZ_MISBEHAVIOUR >= 8 && KZ_MISBEHAVIOUR <= 15) || KZ_MISBEHAVIOUR == 19
+#if (KZ_MISBEHAVIOUR >= 8 && KZ_MISBEHAVIOUR <= 15) || KZ_MISBEHAVIOUR == 19 || KZ_MISBEHAVIOUR == 20
     (void)writeRow; (void)readRow; (void)last;
 #endif
 #if KZ_MISBEHAVIOUR == 1
@@ -100,6 +109,10 @@ extern "C" __declspec(dllexport) std::int32_t FilterProc(HWND window, FilterImag
     ExitThread(0);
 #elif KZ_MISBEHAVIOUR == 19
     TerminateThread(GetCurrentThread(), 0);
+#elif KZ_MISBEHAVIOUR == 20
+    AddVectoredExceptionHandler(0, EndThreadOnOverflow);
+    volatile int depth = 0;
+    Deeper(&depth);
 #elif KZ_MISBEHAVIOUR == 16
     (void)last;
     std::thread([window] { SendMessageA(window, WM_USER, kProgressStep, 50); }).join();
