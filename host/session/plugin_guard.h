@@ -47,7 +47,8 @@ public:
 [[noreturn]] void PluginLetAnExceptionOut();
 
 // For a call of the plug-in's whose thread ended without returning and
-// without any notice the guard could see.
+// without any notice the guard could see: told as the stack overflow the
+// thread met, if it met one.
 [[noreturn]] void PluginEndedItsThreadUnseen();
 
 // `function()`, one call of the plug-in's function: a C++ exception it lets

@@ -104,7 +104,7 @@ std::int32_t Plugin::Run(HWND window, FilterImage* image, RowProc* writeRow, Row
     if (!thread) throw HostError("cannot start a thread for the plug-in: " + LastErrorText());
     AnswerMessagesUntil(thread.get());
     // A thread ended with no notice at all (TerminateThread, or a stack
-    // overflow with no room left to report it).
+    // overflow with no room left to report it, told as the overflow).
     if (!call.returned) PluginEndedItsThreadUnseen();
     return call.result;
 }
