@@ -32,11 +32,17 @@ void SetWaitForKeyAtItsEnd(bool wait);
 // so that the report needs no memory and outlives the C runtime's exit.
 void SetPluginErrand(const std::string& doing, const std::string& after);
 
+// Who tells the end of the thread a call runs on: the thread itself, as the
+// system ends it, or another thread that waits for it (a thread of kzhost's
+// own for the call): that one tells it once the thread is gone
+// (PluginEndedItsThread), never from inside the system's end of a thread.
+enum class CallThread { TellsItsEnd, Waited };
+
 // One call of a plug-in's function, on this thread, for as long as it lives.
 class PluginCall {
 public:
     // `plugin`: the plug-in's file name, UTF-8.
-    explicit PluginCall(const std::string& plugin);
+    PluginCall(const std::string& plugin, CallThread thread);
     ~PluginCall();
     PluginCall(const PluginCall&) = delete;
     PluginCall& operator=(const PluginCall&) = delete;
@@ -46,16 +52,16 @@ public:
 // plug-in returns to kzhost (its objects may live in the plug-in's module).
 [[noreturn]] void PluginLetAnExceptionOut();
 
-// For a call of the plug-in's whose thread ended without returning and
-// without any notice the guard could see: told as the stack overflow the
-// thread met, if it met one.
-[[noreturn]] void PluginEndedItsThreadUnseen();
+// For a call on a CallThread::Waited thread that ended without returning:
+// told as the end of the thread the guard saw, or as the stack overflow
+// the thread met, or as an end no notice showed.
+[[noreturn]] void PluginEndedItsThread();
 
 // `function()`, one call of the plug-in's function: a C++ exception it lets
 // out ends kzhost as a crash does.
 template <typename Function>
-auto CallPlugin(const std::string& plugin, Function function) {
-    const PluginCall call(plugin);
+auto CallPlugin(const std::string& plugin, Function function, CallThread thread = CallThread::TellsItsEnd) {
+    const PluginCall call(plugin, thread);
     try {
         return function();
     } catch (...) {

@@ -184,9 +184,21 @@ bool ProcessEnding() {
     return query != nullptr && query();
 }
 
+// The calling thread ended (ExitThread) while a thread waits for it.
+std::atomic<bool> waited{false};
+std::atomic<bool> threadEnded{false};
+
 void NTAPI OnCallingThreadEnd(PVOID value) {
     if (value == nullptr || !calling.load()) return;
-    ReportAndEnd(ProcessEnding() ? "ended the process" : "ended the thread that called it");
+    if (ProcessEnding()) ReportAndEnd("ended the process");
+    // Ending the process from here, inside the system's end of the thread,
+    // could hang under wine (a few runs in a thousand on two busy
+    // cores): the waiting thread tells it once this one is gone.
+    if (waited.load()) {
+        threadEnded.store(true);
+        return;
+    }
+    ReportAndEnd("ended the thread that called it");
 }
 
 // exit() and abort() by a plug-in that shares kzhost's C runtime.
@@ -215,7 +227,8 @@ void InstallPluginGuard() {
 
 void PluginLetAnExceptionOut() { ReportAndEnd("let a C++ exception out"); }
 
-void PluginEndedItsThreadUnseen() {
+void PluginEndedItsThread() {
+    if (threadEnded.load()) ReportAndEnd("ended the thread that called it");
     if (const void* at = overflowAt.load()) {
         static char fault[MAX_PATH * 3 + 160];
         DescribeFault(EXCEPTION_STACK_OVERFLOW, at, fault, sizeof fault);
@@ -231,12 +244,14 @@ void SetPluginErrand(const std::string& doing, const std::string& followingLines
     CopyText(after, sizeof after, followingLines);
 }
 
-PluginCall::PluginCall(const std::string& name) {
+PluginCall::PluginCall(const std::string& name, CallThread thread) {
     CopyText(plugin, sizeof plugin, name);
     ULONG guarantee = kStackGuaranteeBytes;
     SetThreadStackGuarantee(&guarantee);
     callingThread.store(GetCurrentThreadId());
     overflowAt.store(nullptr);
+    waited.store(thread == CallThread::Waited);
+    threadEnded.store(false);
     calling.store(true);
     if (callSlot != FLS_OUT_OF_INDEXES) FlsSetValue(callSlot, &calling);
 }

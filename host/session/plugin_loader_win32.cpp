@@ -94,18 +94,18 @@ std::int32_t Plugin::Run(HWND window, FilterImage* image, RowProc* writeRow, Row
         nullptr, 0,
         [](void* context) -> DWORD {
             auto& c = *static_cast<Call*>(context);
-            c.result = CallPlugin(c.plugin, [&] {
-                return c.filterProc(c.window, c.image, c.writeRow, c.readRow, c.settingsDir);
-            });
+            c.result = CallPlugin(
+                c.plugin, [&] { return c.filterProc(c.window, c.image, c.writeRow, c.readRow, c.settingsDir); },
+                CallThread::Waited);
             c.returned = true;
             return 0;
         },
         &call, 0, nullptr));
     if (!thread) throw HostError("cannot start a thread for the plug-in: " + LastErrorText());
     AnswerMessagesUntil(thread.get());
-    // A thread ended with no notice at all (TerminateThread, or a stack
-    // overflow with no room left to report it, told as the overflow).
-    if (!call.returned) PluginEndedItsThreadUnseen();
+    // ExitThread, or an end with no notice at all (TerminateThread, or a
+    // stack overflow with no room left to report it).
+    if (!call.returned) PluginEndedItsThread();
     return call.result;
 }
 
