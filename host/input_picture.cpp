@@ -64,8 +64,9 @@ InputPicture::InputPicture(const std::wstring& input, std::int64_t maxPixels, Ou
                     throw HostError("cannot write " + Utf8(output) + ": " + error.what());
                 }
             }
-            pixelBytes_ = static_cast<std::uint64_t>(info.width) * static_cast<std::uint64_t>(info.height) *
-                          (info.alpha ? 4 : 3);
+            bytes_ = AheadBytesFor(static_cast<std::uint64_t>(info.width) * static_cast<std::uint64_t>(info.height) *
+                                       (info.alpha ? 4 : 3),
+                                   info.metadataBytes, info.turned);
         });
     } catch (...) {
         failure_ = std::current_exception();
@@ -92,6 +93,8 @@ void InputPicture::StartDecode() {
         failure_ = std::current_exception();
     }
 }
+
+bool InputPicture::FileChanged() const { return file_ == nullptr || !file_->Unchanged(); }
 
 DecodingPicture& InputPicture::Decoding() {
     StartDecode();
