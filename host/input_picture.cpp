@@ -5,7 +5,8 @@
 // for it. The file is shared for reading only; one written all the same
 // while it was read (its size, last write or identity no longer those it
 // was opened with) is refused after the decode, and the PNG reader checks
-// the CRCs again as it reads the picture data a second time.
+// the CRCs again as it reads the picture data a second time. A batch asks
+// again in the picture's turn, and reads one that changed again.
 #include "host/input_picture.h"
 
 #include <system_error>

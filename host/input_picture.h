@@ -3,7 +3,8 @@
 // then its decode on a thread of its own while the plug-in reads the rows
 // (DecodingPicture). In a batch the next pictures are opened and decoded
 // ahead of the one filtered (ReadAhead), so what fails in the opening is
-// kept and told when the picture's turn comes.
+// kept and told when the picture's turn comes, and the file is asked then
+// whether it is still the one opened (FileChanged).
 #include <atomic>
 #include <cstdint>
 #include <exception>
