@@ -145,6 +145,12 @@ private:
 // (and so after its read-ahead) is read again then, and the batch writes
 // what a run of one picture after another would.
 TEST(KzhostBatch, APictureChangedAfterItsReadAheadIsReadAgainInItsTurn) {
+    // Only the Linux side can change a file that kzhost holds open, as
+    // another machine's program can on a shared folder; the double makes
+    // the change through wine.
+    if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") == nullptr) {
+        GTEST_SKIP() << "the double changes the file through wine";
+    }
     ScratchFolder folder;
     const RgbPicture first = PatternPicture(30, 20), old = PatternPicture(60, 40), replacement = PatternPicture(17, 11);
     // The double copies every row; on its first run, picture 1's, it makes
