@@ -5,7 +5,8 @@
 // for it. The file is shared for reading only; one written all the same
 // while it was read (its size, last write or identity no longer those it
 // was opened with) is refused after the decode, and the PNG reader checks
-// the CRCs again as it reads the picture data a second time.
+// the CRCs again as it reads the picture data a second time. A batch asks
+// again in the picture's turn, and reads one that changed again.
 #include "host/input_picture.h"
 
 #include <system_error>
@@ -64,8 +65,9 @@ InputPicture::InputPicture(const std::wstring& input, std::int64_t maxPixels, Ou
                     throw HostError("cannot write " + Utf8(output) + ": " + error.what());
                 }
             }
-            pixelBytes_ = static_cast<std::uint64_t>(info.width) * static_cast<std::uint64_t>(info.height) *
-                          (info.alpha ? 4 : 3);
+            bytes_ = AheadBytesFor(static_cast<std::uint64_t>(info.width) * static_cast<std::uint64_t>(info.height) *
+                                       (info.alpha ? 4 : 3),
+                                   info.metadataBytes, info.turned);
         });
     } catch (...) {
         failure_ = std::current_exception();
@@ -92,6 +94,8 @@ void InputPicture::StartDecode() {
         failure_ = std::current_exception();
     }
 }
+
+bool InputPicture::FileChanged() const { return file_ == nullptr || !file_->Unchanged(); }
 
 DecodingPicture& InputPicture::Decoding() {
     StartDecode();

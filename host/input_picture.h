@@ -3,7 +3,8 @@
 // then its decode on a thread of its own while the plug-in reads the rows
 // (DecodingPicture). In a batch the next pictures are opened and decoded
 // ahead of the one filtered (ReadAhead), so what fails in the opening is
-// kept and told when the picture's turn comes.
+// kept and told when the picture's turn comes, and the file is asked then
+// whether it is still the one opened (FileChanged).
 #include <atomic>
 #include <cstdint>
 #include <exception>
@@ -28,9 +29,13 @@ public:
     InputPicture(const InputPicture&) = delete;
     InputPicture& operator=(const InputPicture&) = delete;
 
-    // What the decoded picture takes (RGB and alpha), as the header tells.
-    std::uint64_t PixelBytes() const override { return pixelBytes_; }
+    // What the decoded picture takes, as the header tells (AheadBytesFor).
+    std::uint64_t PictureBytes() const override { return bytes_.picture; }
+    std::uint64_t HeldBytes() const override { return bytes_.held; }
     void StartDecode() override;
+    // Its file, by its name, is no longer what was opened, or it could not
+    // be opened.
+    bool FileChanged() const override;
     // The decode, started (StartDecode, here when not yet); throws what
     // the opening or the start met, a HostError naming the file.
     DecodingPicture& Decoding();
@@ -44,7 +49,7 @@ private:
     std::unique_ptr<InputFile> file_;
     ByteSource source_;
     PictureReaderPtr reader_;
-    std::uint64_t pixelBytes_ = 0;
+    AheadBytes bytes_;
     std::exception_ptr failure_;
     // Set as the picture goes: a decode still going ends at its next read
     // of the file, not after the whole picture (a bottom-up BMP or an

@@ -50,6 +50,13 @@ struct PictureInfo {
     // alpha, which only its data tells (the pixels it skips), is not known
     // here: false.
     bool alpha = false;
+    // The decode turns the picture upright (a JPEG's EXIF orientation): it
+    // holds the picture twice, as stored and as shown, while it turns it.
+    bool turned = false;
+    // The bytes of its colour profile and EXIF as the header read them or
+    // gives their size (a BMP's profile, read with the pixels); a PNG's
+    // EXIF after the picture data is read only by the decode: not here.
+    std::uint64_t metadataBytes = 0;
 };
 
 // The most pixels a picture may have unless the caller (--max-pixels) says

@@ -6,6 +6,13 @@
 
 namespace kzhost {
 
+AheadBytes AheadBytesFor(std::uint64_t pixelBytes, std::uint64_t metadataBytes, bool turned) {
+    AheadBytes bytes;
+    bytes.picture = pixelBytes + 2 * metadataBytes;
+    bytes.held = bytes.picture + (turned ? pixelBytes : 0);
+    return bytes;
+}
+
 ReadAhead::ReadAhead(std::size_t count, OpenFn open, std::size_t most)
     : count_(count), open_(std::move(open)), most_(std::max<std::size_t>(most, 1)) {}
 
@@ -13,14 +20,15 @@ std::uint64_t ReadAhead::budget() const { return std::max(kReadAheadBytes, 2 * l
 
 std::uint64_t ReadAhead::bytesInFlight() const {
     std::uint64_t bytes = takenBytes_;
-    for (const Ahead& ahead : started_) bytes += ahead.picture->PixelBytes();
+    for (const Ahead& ahead : started_) bytes += ahead.picture->HeldBytes();
     return bytes;
 }
 
-void ReadAhead::Open(std::size_t index) {
-    waiting_ = {index, open_(index)};
-    largest_ = std::max(largest_, waiting_.picture->PixelBytes());
-    next_ = index + 1;
+std::unique_ptr<AheadPicture> ReadAhead::Open(std::size_t index) {
+    std::unique_ptr<AheadPicture> picture = open_(index);
+    largest_ = std::max(largest_, picture->PictureBytes());
+    next_ = std::max(next_, index + 1);
+    return picture;
 }
 
 std::unique_ptr<AheadPicture> ReadAhead::Take(std::size_t index) {
@@ -30,16 +38,21 @@ std::unique_ptr<AheadPicture> ReadAhead::Take(std::size_t index) {
     while (!started_.empty() && started_.front().index < index) started_.pop_front();
     if (waiting_.picture && waiting_.index < index) waiting_ = {};
     next_ = std::max(next_, index);
-    if (started_.empty()) {
-        // Nothing ahead (the first picture, or none fitted): it now.
-        if (!waiting_.picture) Open(index);
-        waiting_.picture->StartDecode();
-        started_.push_back(std::move(waiting_));
+    std::unique_ptr<AheadPicture> taken;
+    if (!started_.empty()) {
+        taken = std::move(started_.front().picture);
+        started_.pop_front();
+    } else if (waiting_.picture) {
+        taken = std::move(waiting_.picture);
         waiting_ = {};
     }
-    std::unique_ptr<AheadPicture> taken = std::move(started_.front().picture);
-    started_.pop_front();
-    takenBytes_ = taken->PixelBytes();
+    // Opened ahead: its file is held to what it was then, so that the
+    // result is made of what is on disk now. One that changed (its decode,
+    // if started, stopped first) is read again from the start.
+    if (taken && taken->FileChanged()) taken.reset();
+    if (!taken) taken = Open(index);  // nothing ahead: it now
+    taken->StartDecode();
+    takenBytes_ = taken->HeldBytes();
     try {
         Fill();
     } catch (const std::bad_alloc&) {
@@ -53,9 +66,10 @@ void ReadAhead::Fill() {
     while (started_.size() < most_) {
         if (!waiting_.picture) {
             if (next_ >= count_) return;
-            Open(next_);
+            const std::size_t index = next_;
+            waiting_ = {index, Open(index)};
         }
-        if (bytesInFlight() + waiting_.picture->PixelBytes() > budget()) return;
+        if (bytesInFlight() + waiting_.picture->HeldBytes() > budget()) return;
         waiting_.picture->StartDecode();
         started_.push_back(std::move(waiting_));
         waiting_ = {};

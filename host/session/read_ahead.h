@@ -4,10 +4,15 @@
 // while the plug-in, one picture at a time, works on this one. Plain C++.
 //
 // The pictures in flight, the one filtered and those decoding ahead of it,
-// hold together at most the budget of pixel memory (BudgetFor): a picture
-// starts its decode ahead only when it fits beside the others. One picture
-// opened but not yet started waits for room; it holds its file and header,
-// no pixel memory.
+// hold together at most the budget (ReadAhead::budget): a picture starts
+// its decode ahead only when all it holds fits beside the others. One
+// picture opened but not yet started waits for room; it holds its file and
+// header, no pixel memory.
+//
+// A picture opened ahead is read again from the start in its turn when its
+// file changed since (or could not be opened then): a batch writes what is
+// on disk at each picture's turn, as if its pictures were filtered one
+// after another.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -16,24 +21,45 @@
 
 namespace kzhost {
 
-// The pixel memory the pictures in flight may hold together: 256 MB, or
-// twice the largest picture of the batch's so far when that is more, so
-// that one picture is always decoded ahead of the one filtered.
+// The memory the pictures in flight may hold together: 256 MB, or twice
+// the largest picture of the batch's so far when that is more, so that one
+// picture is always decoded ahead of the one filtered, unless what they
+// hold beside the picture (a turned JPEG's second picture) leaves no room.
 constexpr std::uint64_t kReadAheadBytes = std::uint64_t{256} << 20;
 
 // How many pictures decode ahead on `processors`: half of them, at least
 // one; the rest encode the results beside the plug-in's own thread.
 inline std::size_t PicturesAheadFor(int processors) { return processors > 3 ? static_cast<std::size_t>(processors / 2) : 1; }
 
+// What one picture holds in flight, for AheadPicture: as it is filtered,
+// its pixels (`pixelBytes`, RGB and alpha) and its metadata twice (the
+// picture's own and the copy told with its first rows, which the result
+// is written from); at its most, a picture that its decode turns
+// (`turned`, a JPEG's EXIF orientation) holds a second one as it turns it.
+struct AheadBytes {
+    std::uint64_t picture = 0;
+    std::uint64_t held = 0;
+};
+AheadBytes AheadBytesFor(std::uint64_t pixelBytes, std::uint64_t metadataBytes, bool turned);
+
 // One picture of the batch, opened (its header read): what its decode
-// takes, and the decode's start.
+// takes, the decode's start, and whether its file is still what was opened.
 class AheadPicture {
 public:
     virtual ~AheadPicture() = default;
-    // The pixel memory its decode takes (0 for a file that failed to open).
-    virtual std::uint64_t PixelBytes() const = 0;
-    // Starts its decode on a thread of its own.
+    // The picture as it is filtered: its pixels and the copies of its
+    // metadata (0 for a file that failed to open). The budget is twice the
+    // largest.
+    virtual std::uint64_t PictureBytes() const = 0;
+    // Everything its decode holds at its most, counted in flight: the
+    // picture and what it takes beside it (a turned JPEG's second picture).
+    virtual std::uint64_t HeldBytes() const = 0;
+    // Starts its decode on a thread of its own; nothing once started.
     virtual void StartDecode() = 0;
+    // True when the file is no longer the one that was opened (its name
+    // names another, its length or last write changed) or could not be
+    // opened: what was read ahead does not stand for it.
+    virtual bool FileChanged() const = 0;
 };
 
 class ReadAhead {
@@ -45,11 +71,12 @@ public:
 
     // Picture `index`, its decode started, for the caller to filter; the
     // pictures before it are done with (their memory gone; those never
-    // taken are let go). Called with rising indices. The pictures after it
-    // are opened and started as the budget lets them.
+    // taken are let go). Called with rising indices. One opened ahead whose
+    // file changed since is let go and opened again now. The pictures after
+    // it are opened and started as the budget lets them.
     std::unique_ptr<AheadPicture> Take(std::size_t index);
 
-    // The pixel memory of the picture taken last and those decoding ahead.
+    // What the picture taken last and those decoding ahead hold (HeldBytes).
     std::uint64_t bytesInFlight() const;
     // The budget as it stands (BudgetFor the largest picture opened so far).
     std::uint64_t budget() const;
@@ -59,7 +86,7 @@ private:
         std::size_t index = 0;
         std::unique_ptr<AheadPicture> picture;
     };
-    void Open(std::size_t index);
+    std::unique_ptr<AheadPicture> Open(std::size_t index);
     void Fill();
 
     std::size_t count_;
@@ -69,7 +96,7 @@ private:
     std::deque<Ahead> started_;  // decoding ahead, in order
     Ahead waiting_;              // opened, waiting for room
     std::uint64_t takenBytes_ = 0;
-    std::uint64_t largest_ = 0;
+    std::uint64_t largest_ = 0;  // PictureBytes
 };
 
 }  // namespace kzhost

@@ -315,7 +315,12 @@ class Reader final : public PictureReader {
 public:
     explicit Reader(ByteReader bytes) : bytes_(std::move(bytes)), layout_(ReadLayout(bytes_)) {}
     PictureInfo Info() const override {
-        return PictureInfo{InputFormat::Bmp, layout_.width, layout_.height, layout_.alpha.mask != 0};
+        PictureInfo info{InputFormat::Bmp, layout_.width, layout_.height, layout_.alpha.mask != 0};
+        // The profile that the decode reads, when it would keep it.
+        if (layout_.colourSpace == kSpaceEmbedded && layout_.profileBytes <= kMostProfileBytes) {
+            info.metadataBytes = layout_.profileBytes;
+        }
+        return info;
     }
     // What the file carries beside its pixels first: it is told with the
     // first rows, as the result's file starts with them.

@@ -12,9 +12,15 @@
 namespace kzhost {
 namespace {
 
+// The orientation turns the stored picture: into a second one, as shown.
+bool Turned(const JpegHeader& header) { return header.orientation > 1 && header.orientation <= 8; }
+
 PictureInfo Shown(const JpegHeader& header) {
     const bool swap = OrientationSwapsSides(header.orientation);
-    return PictureInfo{InputFormat::Jpeg, swap ? header.height : header.width, swap ? header.width : header.height, false};
+    PictureInfo info{InputFormat::Jpeg, swap ? header.height : header.width, swap ? header.width : header.height, false};
+    info.turned = Turned(header);
+    info.metadataBytes = header.metadata.iccProfile.size() + header.metadata.exif.size();
+    return info;
 }
 
 // Adobe's CMYK JPEGs, the ones in use, store the inks inverted (255 no
@@ -28,14 +34,16 @@ void CmykToRgb(const std::uint8_t* cmyk, std::uint8_t* rgb, std::int32_t width) 
 
 class Reader final : public PictureReader {
 public:
-    explicit Reader(ByteReader bytes) : bytes_(std::move(bytes)), session_(bytes_), header_(session_.ReadHeader()) {}
-    PictureInfo Info() const override { return Shown(header_); }
+    explicit Reader(ByteReader bytes)
+        : bytes_(std::move(bytes)), session_(bytes_), header_(session_.ReadHeader()), info_(Shown(header_)) {}
+    PictureInfo Info() const override { return info_; }
     void DecodeInto(PictureFile& picture, const ProgressFn& progress, const RowsReadyFn& rowsReady) override;
 
 private:
     ByteReader bytes_;
     JpegSession session_;  // reads bytes_ on from the first scan
     JpegHeader header_;
+    PictureInfo info_;  // kept: the decode takes the header's metadata
 };
 
 void Reader::DecodeInto(PictureFile& picture, const ProgressFn& progress, const RowsReadyFn& rowsReady) {
@@ -71,7 +79,7 @@ void Reader::DecodeInto(PictureFile& picture, const ProgressFn& progress, const 
     if (progress) progress(0.0);
     // Rows from the top are final as they come, unless the orientation
     // turns the picture: then in the memory of the turned picture, at the end.
-    const bool turned = header.orientation > 1 && header.orientation <= 8;
+    const bool turned = Turned(header);
     if (rowsReady && !turned) rowsReady(picture, 0);
     session_.Start();
     // Rows straight into the picture (RGB), or through a CMYK strip.

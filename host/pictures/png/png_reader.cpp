@@ -191,10 +191,10 @@ public:
         } catch (const PictureError&) {
             fault_ = std::current_exception();
         }
+        info_ = PictureInfo{InputFormat::Png, layout_.header.width, layout_.header.height, HasAlpha(layout_)};
+        info_.metadataBytes = layout_.metadata.iccProfile.size() + layout_.metadata.exif.size();
     }
-    PictureInfo Info() const override {
-        return PictureInfo{InputFormat::Png, layout_.header.width, layout_.header.height, HasAlpha(layout_)};
-    }
+    PictureInfo Info() const override { return info_; }
     void DecodeInto(PictureFile& picture, const ProgressFn& progress, const RowsReadyFn& rowsReady) override;
 
 private:
@@ -206,6 +206,7 @@ private:
     PngLayout layout_;
     std::vector<std::string> warnings_;
     std::exception_ptr fault_;  // of the chunks before the picture data
+    PictureInfo info_;          // kept: the decode takes the layout's metadata
 };
 
 // What the second read of the picture data finds when the chunks are no
@@ -313,7 +314,7 @@ void Reader::DecodeRows(PngInflater& inflater, PictureFile& picture, const Progr
     std::uint64_t maxRow = 0;
     const std::uint64_t rawBytes = RawBytes(h, passes, passCount, &maxRow);
     picture.warnings = warnings_;
-    picture.metadata = layout.metadata;
+    picture.metadata = std::move(layout_.metadata);  // one copy: Decode is called once
     const bool alpha = HasAlpha(layout);
     picture.colour.width = static_cast<std::int32_t>(h.width);
     picture.colour.height = static_cast<std::int32_t>(h.height);

@@ -1,6 +1,8 @@
 // kzhost run with --out-dir: many pictures through one loaded plug-in. A
 // picture that fails is named and skipped, the others are still written,
 // and the exit status and the last line say how it went.
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -121,6 +123,75 @@ TEST(KzhostBatch, FailuresAreToldInTheirTurnWhateverIsReadAhead) {
     }
     EXPECT_EQ(lines[4], "4 of 7 pictures filtered into " + out + ", 3 failed");
     EXPECT_EQ(NamesIn(out + "\\"), (std::vector<std::string>{"p1.png", "p4.png", "p5.png", "p6.png", "p7.png"}));
+}
+
+// An environment variable of the test's, and so of the kzhost it starts,
+// for as long as it lives ("" leaves it unset).
+class ScopedVariable {
+public:
+    ScopedVariable(const wchar_t* name, const std::string& value) : name_(name) {
+        SetEnvironmentVariableW(name, value.empty() ? nullptr : Wide(value).c_str());
+    }
+    ~ScopedVariable() { SetEnvironmentVariableW(name_, nullptr); }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const wchar_t* name_;
+};
+
+// A picture read ahead is held to its file in its turn: one that another
+// program replaced, or cut short, while the picture before it was filtered
+// (and so after its read-ahead) is read again then, and the batch writes
+// what a run of one picture after another would.
+TEST(KzhostBatch, APictureChangedAfterItsReadAheadIsReadAgainInItsTurn) {
+    // Only the Linux side can change a file that kzhost holds open, as
+    // another machine's program can on a shared folder; the double makes
+    // the change through wine.
+    if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") == nullptr) {
+        GTEST_SKIP() << "the double changes the file through wine";
+    }
+    ScratchFolder folder;
+    const RgbPicture first = PatternPicture(30, 20), old = PatternPicture(60, 40), replacement = PatternPicture(17, 11);
+    // The double copies every row; on its first run, picture 1's, it makes
+    // the change to picture 2, whose header has been read and whose decode
+    // has started by then.
+    const std::string plugin = ProgramFolder() + "kzhost_double_changefile.dll";
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut to 100 bytes" : "replaced");
+        WriteBytes(folder / "p1.png", EncodePicture(first, "png"));
+        WriteBytes(folder / "p2.png", EncodePicture(old, "png"));
+        WriteBytes(folder / "new.png", EncodePicture(replacement, "png"));
+        const std::string out = folder / (cut ? "cut" : "replaced");
+        KzhostOutcome outcome;
+        {
+            const ScopedVariable file(L"KZ_CHANGE_FILE", folder / "p2.png");
+            const ScopedVariable with(L"KZ_CHANGE_WITH", cut ? "" : folder / "new.png");
+            outcome = RunKzhost({"run", plugin, folder / "p1.png", folder / "p2.png", "--out-dir", out});
+        }
+        EXPECT_EQ(DecodePictureFile(out + "\\p1.png"), first);
+        const std::vector<std::string> lines = LinesOf(outcome.out);
+        EXPECT_EQ(lines.size(), cut ? 2u : 3u) << outcome.out << outcome.err;
+        if (lines.size() != (cut ? 2u : 3u)) continue;
+        if (!cut) {
+            EXPECT_EQ(outcome.exitCode, 0u);
+            EXPECT_EQ(outcome.err, "");
+            EXPECT_EQ(lines[1].rfind("filtered 17\xC3\x97" "11 in ", 0), 0u) << lines[1];
+            EXPECT_EQ(DecodePictureFile(out + "\\p2.png"), replacement);
+            EXPECT_EQ(lines[2], "2 of 2 pictures filtered into " + out + ", 0 failed");
+        } else {
+            ASSERT_EQ(ReadBytes(folder / "p2.png").size(), 100u);  // the double cut it
+            EXPECT_EQ(outcome.exitCode, 1u);
+            // Told as the cut file is when it is filtered alone.
+            const KzhostOutcome alone = RunKzhost({"run", kPlugin, folder / "p2.png", folder / "alone.png"});
+            EXPECT_EQ(alone.exitCode, 1u);
+            EXPECT_EQ(alone.err.rfind("kzhost: " + (folder / "p2.png") + " is not a picture that can be read (", 0), 0u)
+                << alone.err;
+            EXPECT_EQ(outcome.err, alone.err);
+            EXPECT_EQ(lines[1], "1 of 2 pictures filtered into " + out + ", 1 failed");
+            EXPECT_EQ(NamesIn(out + "\\"), (std::vector<std::string>{"p1.png"}));
+        }
+    }
 }
 
 // A plug-in that crashed has left the process in an unknown state: the

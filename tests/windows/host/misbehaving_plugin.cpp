@@ -21,11 +21,18 @@
 // and one that writes a row again while it may:
 //  18  FilterProc writes the last row twice (its inverse, then the row)
 //      before it copies every other row
+// and one that changes a picture of the batch while it filters another:
+//  21  FilterProc copies every row; on its first run it first renames the
+//      file named by KZ_CHANGE_WITH over the one named by KZ_CHANGE_FILE,
+//      or without KZ_CHANGE_WITH cuts that one to 100 bytes, as a program
+//      outside Windows' sharing rules can while kzhost holds it open; it
+//      returns 0 when it could not
 #include <windows.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -48,6 +55,43 @@ namespace {
     if (pointers->ExceptionRecord->ExceptionCode == EXCEPTION_STACK_OVERFLOW) TerminateThread(GetCurrentThread(), 1);
     return EXCEPTION_CONTINUE_SEARCH;
 }
+
+#if KZ_MISBEHAVIOUR == 21
+// A call of the Linux kernel's own, made past wine: what a Linux program
+// does to a file is not held to the sharing that wine keeps for Windows
+// programs. Its result, below 0 for an error.
+long long LinuxCall(long long number, const char* first, long long second) {
+    long long result = 0;
+    asm volatile("syscall" : "=a"(result) : "a"(number), "D"(first), "S"(second) : "rcx", "r11", "memory");
+    return result;
+}
+
+// The Linux name of the file that environment variable `variable` names;
+// "" when it is not set or wine gives none.
+std::string LinuxNameIn(const wchar_t* variable) {
+    wchar_t name[MAX_PATH];
+    const DWORD length = GetEnvironmentVariableW(variable, name, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return "";
+    using UnixNameFn = char*(CDECL*)(const wchar_t*);
+    const FARPROC found = GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name");
+    const auto unixName = reinterpret_cast<UnixNameFn>(reinterpret_cast<void (*)()>(found));
+    char* unix = unixName != nullptr ? unixName(name) : nullptr;
+    if (unix == nullptr) return "";
+    std::string result = unix;
+    HeapFree(GetProcessHeap(), 0, unix);
+    return result;
+}
+
+// KZ_CHANGE_FILE replaced by KZ_CHANGE_WITH, or cut to 100 bytes.
+bool ChangeTheNamedFile() {
+    constexpr long long kTruncate = 76, kRename = 82;  // x86-64 Linux
+    const std::string file = LinuxNameIn(L"KZ_CHANGE_FILE");
+    const std::string with = LinuxNameIn(L"KZ_CHANGE_WITH");
+    if (file.empty()) return false;
+    if (!with.empty()) return LinuxCall(kRename, with.c_str(), reinterpret_cast<long long>(file.c_str())) == 0;
+    return LinuxCall(kTruncate, file.c_str(), 100) == 0;
+}
+#endif
 
 [[maybe_unused]] void CopyRows(FilterImage* image, RowProc* writeRow, RowProc* readRow) {
     std::vector<std::uint8_t> row(static_cast<std::size_t>(image->width) * 3);
@@ -120,6 +164,14 @@ extern "C" __declspec(dllexport) std::int32_t FilterProc(HWND window, FilterImag
 #elif KZ_MISBEHAVIOUR == 17
     (void)last;
     std::thread([=] { CopyRows(image, writeRow, readRow); }).join();
+#elif KZ_MISBEHAVIOUR == 21
+    (void)last;
+    static bool changed = false;
+    if (!changed) {
+        changed = true;
+        if (!ChangeTheNamedFile()) return 0;
+    }
+    CopyRows(image, writeRow, readRow);
 #elif KZ_MISBEHAVIOUR == 18
     const std::int32_t bottom = image->height - 1;
     (*readRow)(bottom, 0, last, row.data(), kRowReserved);

@@ -12,6 +12,7 @@
 
 #include "host/pictures/jpeg/jfif_density.h"
 #include "host/pictures/jpeg/jpeg_metadata_segments.h"
+#include "host/pictures/picture_codec.h"
 #include "host/pictures/picture_encode.h"
 #include "host/pictures/picture_metadata.h"
 #include "host/pictures/result_metadata.h"
@@ -661,6 +662,44 @@ TEST(PictureMetadata, BmpToPngKeepsTheResolution) {
     const Bytes png = fixtures::Encode(fixtures::Decode(fixtures::Encode(picture, kzhost::OutputFormat::Bmp)),
                                        kzhost::OutputFormat::Png);
     EXPECT_EQ(ChunkContent(png, "pHYs"), (Bytes{0, 0, 0x0B, 0x13, 0, 0, 0x0B, 0x13, 1}));  // 2835: 72 dpi
+}
+
+// ---- what the header tells of it ----
+
+// What a batch's read-ahead counts before the decode: the profile and EXIF
+// as the decode gives them, and whether it turns the picture (holding a
+// second one as it does).
+TEST(PictureMetadata, TheHeaderTellsItsSizeAndTheTurn) {
+    const Bytes profile = Profile("RGB ", 70000);
+    const Bytes turnedExif = Exif(6, false), uprightExif = Exif(1, true);
+    const Bytes iccSegments =
+        Joined({IccSegment(1, 2, Slice(profile, 0, 60000)), IccSegment(2, 2, Slice(profile, 60000, 70000))});
+    kzhost::PictureFile bmp = fixtures::Asymmetric(7, 3, false, false);
+    bmp.metadata.iccProfile = Profile("RGB ", 1001);
+    const struct {
+        const char* name;
+        Bytes file;
+        std::size_t metadata;
+        bool turned;
+    } cases[] = {
+        {"PNG, both before the picture data",
+         PngWith(Joined({fixtures::PngChunk("iCCP", IccpContent(fixtures::Zlib(profile))),
+                         fixtures::PngChunk("eXIf", turnedExif)})),
+         profile.size() + turnedExif.size(), false},  // a PNG is not turned
+        {"PNG with none", PngWith({}), 0, false},
+        {"JPEG turned", JpegWith(Joined({ExifSegment(turnedExif), iccSegments})), profile.size() + turnedExif.size(),
+         true},
+        {"JPEG upright", JpegWith(ExifSegment(uprightExif)), uprightExif.size(), false},
+        {"BMP with a profile", fixtures::Encode(bmp, kzhost::OutputFormat::Bmp), 1001, false},
+    };
+    for (const auto& c : cases) {
+        const kzhost::PictureInfo info =
+            kzhost::OpenPicture(kzhost::MemorySource(c.file.data(), c.file.size()), c.file.size(), {})->Info();
+        EXPECT_EQ(info.metadataBytes, c.metadata) << c.name;
+        EXPECT_EQ(info.turned, c.turned) << c.name;
+        const PictureMetadata read = fixtures::Decode(c.file).metadata;
+        EXPECT_EQ(read.iccProfile.size() + read.exif.size(), c.metadata) << c.name;
+    }
 }
 
 }  // namespace
