@@ -25,8 +25,18 @@ std::size_t Offset(const SourceRows& picture, std::int32_t row, std::int32_t col
 
 RowServer::RowServer(const SourceRows& source, ResultStream& stream)
     : source_(source), stream_(stream), width_(source.width), height_(source.height),
-      complete_(static_cast<std::size_t>(source.height), false), readerCell_(&ReadRow), writerCell_(&WriteRow),
+      complete_(static_cast<std::size_t>(source.height), false),
       written_(static_cast<std::size_t>(source.height), false), coverage_(source.width, source.height) {}
+
+RowProc* RowServer::readerCell() {
+    static RowProc cell = &ReadRow;
+    return &cell;
+}
+
+RowProc* RowServer::writerCell() {
+    static RowProc cell = &WriteRow;
+    return &cell;
+}
 
 RowServer::ActiveRun::ActiveRun(RowServer& server) {
     const std::lock_guard<std::mutex> lock(serving);
