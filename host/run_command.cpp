@@ -22,7 +22,7 @@
 #include "host/session/plugin_guard.h"
 #include "host/session/plugin_loader.h"
 #include "host/session/progress_bar.h"
-#include "host/session/progress_window.h"
+#include "host/session/filter_thread.h"
 #include "host/input_picture.h"
 #include "host/session/decoding_picture.h"
 #include "host/session/read_ahead.h"
@@ -77,7 +77,7 @@ struct Context {
     const SettingsFolder& settings;
     const CommandLine& line;
     ProgressBar& bar;
-    ProgressWindow& window;
+    FilterThread& filterThread;
     WrittenFiles& written;
 };
 
@@ -169,7 +169,7 @@ void FilterOne(const Context& context, const Job& job, const TakeInput& takeInpu
         {
             RowServer::ActiveRun active(server);
             FilterImage described = image;
-            result = context.plugin.Run(context.window.handle(), &described, server.writerCell(), server.readerCell(),
+            result = context.plugin.Run(context.filterThread, &described, server.writerCell(), server.readerCell(),
                                         context.settings.ansi.c_str());
         }
         elapsed = std::chrono::steady_clock::now() - start;
@@ -290,9 +290,9 @@ int RunCommand(const CommandLine& typed) {
 
     ProgressBar bar([](const std::string& text) { WriteText(Stream::Err, text); }, IsConsole(Stream::Err),
                     [] { return ConsoleColumns(Stream::Err); });
-    ProgressWindow window(bar);
+    FilterThread filterThread(bar);
     WrittenFiles written;
-    const Context context = {plugin, settings, line, bar, window, written};
+    const Context context = {plugin, settings, line, bar, filterThread, written};
 
     if (!line.outDir && !line.dropped) {
         bar.StartPicture(1, 1, Utf8(NameOf(line.inputs[0])));

@@ -7,10 +7,15 @@
 namespace kzhost {
 namespace {
 
-// A read that has to wait waits for this many rows more than its own (or
-// the end): woken once for many rows, not once a row, when the decode is
-// the slower of the two.
-constexpr std::int32_t kRowsAWaitTakes = 32;
+// A read that has to wait waits for this many pixels more than its own row
+// holds (or the end): woken once for many rows, not once a row, when the
+// decode is the slower of the two, and as seldom for a picture one pixel
+// wide as for a wide one (a wake-up costs the same whatever the rows).
+constexpr std::int64_t kPixelsAWaitTakes = 128 << 10;
+
+std::int32_t RowsAWaitTakes(std::int32_t width) {
+    return static_cast<std::int32_t>(std::max<std::int64_t>(1, kPixelsAWaitTakes / std::max(1, width)));
+}
 
 // Thrown through the reader's decode by the rows' callback when the
 // picture is no longer wanted; caught by the decoding thread alone.
@@ -89,7 +94,10 @@ std::optional<DecodingShape> DecodingPicture::WaitForStart() {
 bool DecodingPicture::WaitForRow(std::int32_t row) {
     if (row < ready_.load(std::memory_order_acquire)) return true;
     std::unique_lock<std::mutex> lock(mutex_);
-    const std::int32_t enough = shape_ ? std::min(row + kRowsAWaitTakes, shape_->height) : row + 1;
+    const std::int32_t enough =
+        shape_ ? static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{row} + RowsAWaitTakes(shape_->width),
+                                                                  shape_->height))
+               : row + 1;
     wanted_ = std::min(wanted_, enough);
     Wait(lock, [&] { return enough <= ready_.load(std::memory_order_acquire) || ended_; });
     wanted_ = waiters_ > 0 ? 0 : std::numeric_limits<std::int32_t>::max();

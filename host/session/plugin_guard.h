@@ -57,6 +57,11 @@ public:
 // the thread met, or as an end no notice showed.
 [[noreturn]] void PluginEndedItsThread();
 
+// For a call on a CallThread::Waited thread that has stopped for good
+// (hang_watch.h): told as a hang, and kzhost ends, since the call can
+// neither be ended nor waited for.
+[[noreturn]] void PluginHung();
+
 // `function()`, one call of the plug-in's function: a C++ exception it lets
 // out ends kzhost as a crash does.
 template <typename Function>

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/session/hang_watch.h"
 #include "host/system/host_error.h"
 #include "host/system/own_console.h"
 
@@ -235,6 +236,15 @@ void PluginEndedItsThread() {
         ReportAndEnd(fault);
     }
     ReportAndEnd("ended the thread that called it without returning");
+}
+
+void PluginHung() {
+    static char fault[160];
+    std::snprintf(fault, sizeof fault,
+                  "hung (%d s without a row, a progress message or processor time, and its window answered no "
+                  "message)",
+                  HangWatch::kQuietSeconds);
+    ReportAndEnd(fault);
 }
 
 void SetWaitForKeyAtItsEnd(bool wait) { waitForKey.store(wait); }

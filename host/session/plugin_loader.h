@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "host/session/filter_thread.h"
 #include "host/system/win32_handles.h"
 #include "interface/plugin_exports.h"
 
@@ -29,7 +30,8 @@ public:
     // Each throws a HostError when the plug-in lacks the export.
     void RequireExport(const char* name) const;
     PluginTitle GetTitle() const;
-    std::int32_t Run(HWND window, FilterImage* image, RowProc* writeRow, RowProc* readRow,
+    // FilterProc, called on `thread` with its window.
+    std::int32_t Run(FilterThread& thread, FilterImage* image, RowProc* writeRow, RowProc* readRow,
                      const char* settingsDir) const;
     std::int32_t ShowOptions(HWND parent, const char* settingsDir) const;
 

@@ -14,18 +14,6 @@ namespace {
 // is longer; the last byte always stays NUL.
 constexpr std::size_t kTitleBufferBytes = 256;
 
-// Dispatches this thread's messages, those sent from other threads among
-// them, until `handle` is signalled.
-void AnswerMessagesUntil(HANDLE handle) {
-    while (MsgWaitForMultipleObjects(1, &handle, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
-}
-
 }  // namespace
 
 Plugin::Plugin(std::wstring path, std::wstring folder, UniqueModule module)
@@ -73,40 +61,24 @@ PluginTitle Plugin::GetTitle() const {
     return result;
 }
 
-std::int32_t Plugin::Run(HWND window, FilterImage* image, RowProc* writeRow, RowProc* readRow,
+std::int32_t Plugin::Run(FilterThread& thread, FilterImage* image, RowProc* writeRow, RowProc* readRow,
                          const char* settingsDir) const {
-    // On a thread of its own, while this one answers the messages the
-    // window gets from any thread: a plug-in may send its progress, or call
-    // back for rows, from threads of its own.
-    struct Call {
-        FilterProcFunction filterProc;
-        HWND window;
-        FilterImage* image;
-        RowProc* writeRow;
-        RowProc* readRow;
-        const char* settingsDir;
-        std::string plugin;
-        std::int32_t result;
-        bool returned;
-    } call = {Export<FilterProcFunction>(kFilterProcName), window, image, writeRow, readRow, settingsDir,
-              Utf8(NameOf(path_)), 0, false};
-    const UniqueThread thread(CreateThread(
-        nullptr, 0,
-        [](void* context) -> DWORD {
-            auto& c = *static_cast<Call*>(context);
-            c.result = CallPlugin(
-                c.plugin, [&] { return c.filterProc(c.window, c.image, c.writeRow, c.readRow, c.settingsDir); },
-                CallThread::Waited);
-            c.returned = true;
-            return 0;
+    const auto filterProc = Export<FilterProcFunction>(kFilterProcName);
+    const std::string plugin = Utf8(NameOf(path_));
+    std::int32_t result = 0;
+    switch (thread.Run(
+        [&](HWND window) {
+            return CallPlugin(
+                plugin, [&] { return filterProc(window, image, writeRow, readRow, settingsDir); }, CallThread::Waited);
         },
-        &call, 0, nullptr));
-    if (!thread) throw HostError("cannot start a thread for the plug-in: " + LastErrorText());
-    AnswerMessagesUntil(thread.get());
+        result)) {
+    case FilterThread::Outcome::Returned: return result;
     // ExitThread, or an end with no notice at all (TerminateThread, or a
     // stack overflow with no room left to report it).
-    if (!call.returned) PluginEndedItsThread();
-    return call.result;
+    case FilterThread::Outcome::ThreadEnded: PluginEndedItsThread();
+    case FilterThread::Outcome::Hung: PluginHung();
+    }
+    return result;
 }
 
 std::int32_t Plugin::ShowOptions(HWND parent, const char* settingsDir) const {

@@ -1,5 +1,6 @@
 #include "host/session/progress_window.h"
 
+#include "host/session/plugin_activity.h"
 #include "host/system/host_error.h"
 #include "interface/host_contract.h"
 
@@ -40,6 +41,7 @@ LRESULT CALLBACK ProgressWindow::Procedure(HWND window, UINT message, WPARAM wPa
     if (self != nullptr && message == kProgressMessage) {
         // The message comes from inside the plug-in's FilterProc: nothing
         // may unwind through its frames.
+        NotePluginProgress();
         try {
             if (wParam == static_cast<WPARAM>(kProgressStep)) {
                 self->events_.OnProgress(static_cast<std::int32_t>(lParam));

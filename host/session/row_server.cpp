@@ -1,17 +1,20 @@
 #include "host/session/row_server.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <mutex>
+#include <utility>
+
+#include "host/session/plugin_activity.h"
 
 namespace kzhost {
 namespace {
 
 // The run being served, for the callbacks of whichever thread the plug-in
-// calls from; one call at a time.
-std::atomic<RowServer*> current{nullptr};
+// calls from; one call at a time, and the run is set and cleared under the
+// same lock.
 std::mutex serving;
+RowServer* current = nullptr;
 
 std::size_t Offset(const SourceRows& picture, std::int32_t row, std::int32_t column) {
     return (static_cast<std::size_t>(row) * static_cast<std::size_t>(picture.width) +
@@ -22,11 +25,31 @@ std::size_t Offset(const SourceRows& picture, std::int32_t row, std::int32_t col
 
 RowServer::RowServer(const SourceRows& source, ResultStream& stream)
     : source_(source), stream_(stream), width_(source.width), height_(source.height),
-      complete_(static_cast<std::size_t>(source.height), false), readerCell_(&ReadRow), writerCell_(&WriteRow),
+      complete_(static_cast<std::size_t>(source.height), false),
       written_(static_cast<std::size_t>(source.height), false), coverage_(source.width, source.height) {}
 
-RowServer::ActiveRun::ActiveRun(RowServer& server) : previous_(current.exchange(&server)) {}
-RowServer::ActiveRun::~ActiveRun() { current.store(previous_); }
+RowProc* RowServer::readerCell() {
+    static RowProc cell = &ReadRow;
+    return &cell;
+}
+
+RowProc* RowServer::writerCell() {
+    static RowProc cell = &WriteRow;
+    return &cell;
+}
+
+RowServer::ActiveRun::ActiveRun(RowServer& server) {
+    const std::lock_guard<std::mutex> lock(serving);
+    previous_ = std::exchange(current, &server);
+}
+
+// Under the lock: a callback still running on a plug-in's thread after
+// FilterProc returned ends before the run's server goes, and a later one
+// finds no run.
+RowServer::ActiveRun::~ActiveRun() {
+    const std::lock_guard<std::mutex> lock(serving);
+    current = previous_;
+}
 
 bool RowServer::Accept(std::int32_t width, std::int32_t height, std::int32_t row, std::int32_t firstColumn,
                        std::int32_t lastColumn, const void* pixels) {
@@ -43,8 +66,9 @@ bool RowServer::Accept(std::int32_t width, std::int32_t height, std::int32_t row
 
 std::int32_t RowServer::ReadRow(std::int32_t row, std::int32_t firstColumn, std::int32_t lastColumn,
                                 void* pixels, std::int32_t) noexcept {
+    const PluginCallback call;
     const std::lock_guard<std::mutex> lock(serving);
-    RowServer* server = current.load();
+    RowServer* server = current;
     if (server == nullptr || !server->Accept(server->width_, server->height_, row, firstColumn, lastColumn, pixels)) {
         return 0;
     }
@@ -61,8 +85,9 @@ std::int32_t RowServer::ReadRow(std::int32_t row, std::int32_t firstColumn, std:
 
 std::int32_t RowServer::WriteRow(std::int32_t row, std::int32_t firstColumn, std::int32_t lastColumn,
                                  void* pixels, std::int32_t) noexcept {
+    const PluginCallback call;
     const std::lock_guard<std::mutex> lock(serving);
-    RowServer* server = current.load();
+    RowServer* server = current;
     if (server == nullptr ||
         !server->Accept(server->width_, server->height_, row, firstColumn, lastColumn, pixels)) {
         return 0;

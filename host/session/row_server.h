@@ -52,9 +52,12 @@ public:
     RowServer(const RowServer&) = delete;
     RowServer& operator=(const RowServer&) = delete;
 
-    // The cells, holding the callbacks' addresses, that FilterProc takes.
-    RowProc* readerCell() { return &readerCell_; }
-    RowProc* writerCell() { return &writerCell_; }
+    // The cells, holding the callbacks' addresses, that FilterProc takes:
+    // the same two for every run, kept for the process's life, so that a
+    // plug-in's thread that calls through them after its run finds no run
+    // and is refused.
+    static RowProc* readerCell();
+    static RowProc* writerCell();
 
     // After the run: how many distinct rows were written, and which of them
     // did not get every column; how many calls were refused for naming a
@@ -98,8 +101,6 @@ private:
     std::vector<bool> complete_;  // handed to the stream as complete
     std::int64_t lateWrites_ = 0;
     std::int32_t firstLateRow_ = -1;
-    RowProc readerCell_;
-    RowProc writerCell_;
     std::vector<bool> written_;
     RowCoverage coverage_;
     std::int32_t rowsWritten_ = 0;

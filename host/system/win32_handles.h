@@ -54,18 +54,20 @@ struct InvalidEmptyKind {
 };
 
 // A module from LoadLibrary; a window; a file from CreateFile; a folder
-// listing from FindFirstFileEx; a thread.
+// listing from FindFirstFileEx; a thread; an event.
 using ModuleKind = NullEmptyKind<HMODULE, FreeLibrary>;
 using WindowKind = NullEmptyKind<HWND, DestroyWindow>;
 using FileHandleKind = InvalidEmptyKind<CloseHandle>;
 using FindKind = InvalidEmptyKind<FindClose>;
 // A thread, null when empty.
 using ThreadKind = NullEmptyKind<HANDLE, CloseHandle>;
+using EventKind = NullEmptyKind<HANDLE, CloseHandle>;
 
 using UniqueModule = UniqueHandle<ModuleKind>;
 using UniqueWindow = UniqueHandle<WindowKind>;
 using UniqueFileHandle = UniqueHandle<FileHandleKind>;
 using UniqueFind = UniqueHandle<FindKind>;
 using UniqueThread = UniqueHandle<ThreadKind>;
+using UniqueEvent = UniqueHandle<EventKind>;
 
 }  // namespace kzhost

@@ -6,6 +6,7 @@ add_executable(kzhost_logic_tests
   ${CMAKE_CURRENT_LIST_DIR}/command_line_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/session/progress_bar_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/session/row_coverage_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/session/hang_watch_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/session/read_ahead_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/session/settings_record_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/system/path_names_test.cpp)

@@ -216,17 +216,38 @@ TEST(KzhostBatch, APluginThatCrashesStopsTheBatchAndKeepsTheOlderResult) {
 }
 
 // A plug-in may call back from threads of its own while FilterProc waits:
-// its progress is answered and its rows are served.
+// its rows are served, and its progress is answered while the thread
+// kzhost called answers messages.
 TEST(KzhostBatch, CallbacksFromThePluginsOwnThreadsAreServed) {
     ScratchFolder folder;
     const RgbPicture picture = PatternPicture(9, 7);
     WriteBytes(folder / "in.png", EncodePicture(picture, "png"));
-    for (const char* plugin : {"kzhost_double_progressthread.dll", "kzhost_double_rowthread.dll"}) {
+    for (const char* plugin : {"kzhost_double_progressanswered.dll", "kzhost_double_rowthread.dll"}) {
         SCOPED_TRACE(plugin);
         const KzhostOutcome outcome = RunKzhost({"run", ProgramFolder() + plugin, folder / "in.png", folder / "out.png"});
         ASSERT_EQ(outcome.exitCode, 0u) << outcome.err;
         EXPECT_EQ(outcome.err, "");
         EXPECT_EQ(DecodePictureFile(folder / "out.png"), picture);  // the doubles copy every row
+    }
+}
+
+// A thread the plug-in leaves reading rows after FilterProc has returned
+// meets no run being taken down: each of its reads is served whole or
+// refused, through the next pictures' runs and kzhost's end.
+TEST(KzhostBatch, CallbacksAfterFilterProcReturnedMeetNoTeardown) {
+    ScratchFolder folder;
+    std::vector<std::string> arguments = {"run", ProgramFolder() + "kzhost_double_latereads.dll"};
+    std::vector<RgbPicture> pictures;
+    for (int i = 0; i < 6; ++i) {
+        pictures.push_back(PatternPicture(40 + i, 30));
+        WriteBytes(folder / ("in" + std::to_string(i) + ".png"), EncodePicture(pictures.back(), "png"));
+        arguments.push_back(folder / ("in" + std::to_string(i) + ".png"));
+    }
+    arguments.insert(arguments.end(), {"--out-dir", folder / "out"});
+    const KzhostOutcome outcome = RunKzhost(arguments);
+    ASSERT_EQ(outcome.exitCode, 0u) << outcome.err;
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(DecodePictureFile(folder / ("out\\in" + std::to_string(i) + ".png")), pictures[static_cast<std::size_t>(i)]);
     }
 }
 

@@ -129,6 +129,8 @@ const ErrorCase kCases[] = {
      "kzhost_double_abort.dll aborted while filtering "},
     {"plug-in that ends its thread", {"run", kDouble + "exitthread.dll", "@in.png", "@out.png"}, 1,
      "kzhost_double_exitthread.dll ended the thread that called it while filtering "},
+    {"plug-in whose thread sends progress while it waits unanswering", {"run", kDouble + "progressthread.dll", "@in.png", "@out.png"},
+     1, "kzhost_double_progressthread.dll hung (5 s without a row, a progress message or processor time"},
     {"plug-in that terminates its thread", {"run", kDouble + "terminatethread.dll", "@in.png", "@out.png"}, 1,
      "kzhost_double_terminatethread.dll ended the thread that called it without returning while filtering "},
 };

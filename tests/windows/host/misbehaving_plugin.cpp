@@ -15,9 +15,14 @@
 //  19  TerminateThread on its own thread, which no notice reports
 //  20  a stack overflow whose thread then ends before any handler runs but
 //      the first, as when too little stack is left to report it
-// and two that call back from a thread of their own, which is allowed:
+// and ones that call back from a thread of their own:
 //  16  FilterProc copies every row, its progress sent from another thread
+//      while it waits for that thread without answering messages: a hang
+//      in any host that calls FilterProc from its window's thread
 //  17  FilterProc copies every row on another thread, waiting for it
+//  22  FilterProc copies every row, and leaves a thread of its own reading
+//      rows on after it has returned
+//  23  as 16, but FilterProc answers messages while it waits
 // and one that writes a row again while it may:
 //  18  FilterProc writes the last row twice (its inverse, then the row)
 //      before it copies every other row
@@ -171,6 +176,28 @@ extern "C" __declspec(dllexport) std::int32_t FilterProc(HWND window, FilterImag
         changed = true;
         if (!ChangeTheNamedFile()) return 0;
     }
+    CopyRows(image, writeRow, readRow);
+#elif KZ_MISBEHAVIOUR == 22
+    CopyRows(image, writeRow, readRow);
+    const std::int32_t height = image->height;
+    std::thread([=] {
+        std::vector<std::uint8_t> late(static_cast<std::size_t>(last + 1) * 3);
+        for (std::int32_t i = 0; i < 200000; ++i) (*readRow)(i % height, 0, last, late.data(), kRowReserved);
+    }).detach();
+#elif KZ_MISBEHAVIOUR == 23
+    (void)last;
+    const HANDLE sender = CreateThread(
+        nullptr, 0,
+        [](void* to) -> DWORD {
+            SendMessageA(static_cast<HWND>(to), WM_USER, kProgressStep, 50);
+            return 0;
+        },
+        window, 0, nullptr);
+    while (MsgWaitForMultipleObjects(1, &sender, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    }
+    CloseHandle(sender);
     CopyRows(image, writeRow, readRow);
 #elif KZ_MISBEHAVIOUR == 18
     const std::int32_t bottom = image->height - 1;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -174,6 +175,54 @@ TEST(KzhostDecodingRows, AnUnwantedDecodeStops) {
         for (;;) rowsReady(picture, 1);
     });
     EXPECT_TRUE(decoding.WaitForStart().has_value());
+}
+
+// A plug-in's thread that goes on reading rows after FilterProc returned:
+// each read is served whole from the run still current, or refused once
+// the run has ended, never from a run being taken down.
+TEST(KzhostDecodingRows, ReadsAfterTheRunEndedMeetNoTeardown) {
+    std::atomic<bool> done{false};
+    std::atomic<bool> begun{false};
+    std::atomic<std::int64_t> served{0}, refused{0}, wrong{0};
+    std::thread late([&] {
+        std::vector<std::uint8_t> pixels(kWidth * 3);
+        while (!done.load()) {
+            if (!begun.load()) continue;
+            const RowProc read = *RowServer::readerCell();  // the cell the plug-in was given
+            std::fill(pixels.begin(), pixels.end(), 0);
+            if (read(kHeight - 1, 0, kWidth - 1, pixels.data(), 0) == 0) {
+                ++refused;
+            } else {
+                ++served;
+                if (pixels != RowOf(Value(kHeight - 1))) ++wrong;
+            }
+        }
+    });
+    for (int run = 0; run < 300; ++run) {
+        std::vector<std::uint8_t> source(static_cast<std::size_t>(kWidth) * kHeight * 3);
+        for (std::int32_t y = 0; y < kHeight; ++y) {
+            std::fill(source.begin() + y * kWidth * 3, source.begin() + (y + 1) * kWidth * 3, Value(y));
+        }
+        std::vector<std::uint8_t> file;
+        ResultShape shape;
+        shape.width = kWidth;
+        shape.height = kHeight;
+        auto stream = std::make_unique<ResultStream>(shape, MemorySink(file), nullptr, ResultStreamOptions{});
+        auto server = std::make_unique<RowServer>(SourceRows{kWidth, kHeight, source.data(), nullptr}, *stream);
+        {
+            RowServer::ActiveRun active(*server);
+            begun.store(true);
+            std::this_thread::yield();
+        }
+        // Taken down at once, as kzhost does once FilterProc has returned.
+        server.reset();
+        stream.reset();
+        std::fill(source.begin(), source.end(), 0);
+    }
+    done.store(true);
+    late.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_GT(served.load() + refused.load(), 0);
 }
 
 }  // namespace
