@@ -313,7 +313,11 @@ int RunCommand(const CommandLine& typed) {
     }
 
     const std::vector<Job> jobs = BatchJobs(expanded);
-    if (line.outDir) CreateFolders(*line.outDir);
+    // The folders made for the batch go again at its end if it wrote nothing there.
+    struct MadeFolders {
+        std::vector<std::wstring> folders;
+        ~MadeFolders() { RemoveEmptyFolders(folders); }
+    } const made{line.outDir ? CreateFolders(*line.outDir) : std::vector<std::wstring>()};
     int failed = 0;
     const int count = static_cast<int>(jobs.size());
     // The next pictures are read and decoded on the other processors while
