@@ -35,4 +35,15 @@ ExpandedInputs WithInputsExpanded(const CommandLine& line);
 // file's name on Windows.
 void CheckOutputName(const std::wstring& path);
 
+// Why `folder`, one that kzhost makes or writes into (--out-dir,
+// --settings-dir, a dropped folder), cannot be used as `role` ("the output
+// folder"): a part that Windows cannot give a folder (as for an output's
+// name: a device name, a stream part, a part too long, a trailing space or
+// dot) or a path through a file. "" when it can. Told from the name and
+// what exists, before anything is made.
+std::string FolderFault(const std::wstring& folder, const std::string& role);
+
+// Throws FolderFault as a HostError when there is one.
+void CheckFolderName(const std::wstring& folder, const std::string& role);
+
 }  // namespace kzhost
