@@ -1,7 +1,8 @@
 #pragma once
 // The names that a run takes from the command line, as a Windows user
 // types them: checked before any file is read or made, IN arguments with
-// wildcards and folders expanded to the pictures they name.
+// wildcards and folders expanded to the pictures they name; and the one
+// check of the folders a user names for kzhost to make or write into.
 #include <string>
 #include <vector>
 
