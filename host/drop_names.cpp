@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/input_names.h"
 #include "host/system/files.h"
 #include "host/system/folder_listing.h"
 #include "host/system/host_error.h"
@@ -15,19 +16,26 @@ constexpr int kMostNumbers = 9999;
 
 }  // namespace
 
-std::vector<std::wstring> NewNamesBeside(const std::vector<std::wstring>& inputs,
-                                         const std::vector<std::string>& faults) {
+std::vector<std::wstring> NewNamesBeside(const std::vector<std::wstring>& inputs, std::vector<std::string>& faults) {
     std::vector<std::wstring> names(inputs.size());
     std::vector<std::wstring> taken;  // this batch's results, full and folded
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         if (!faults[i].empty()) continue;
         const std::wstring base = FolderOf(inputs[i]) + StemOf(inputs[i]) + kDroppedResultSuffix;
-        for (int number = 1; names[i].empty(); ++number) {
+        for (int number = 1; names[i].empty() && faults[i].empty(); ++number) {
             if (number > kMostNumbers) {
-                throw HostError("no free name for the result of " + Utf8(inputs[i]) + ": " + Utf8(base) +
-                                ".png up to (" + std::to_string(kMostNumbers) + ") all exist");
+                faults[i] = "no free name for the result of " + Utf8(inputs[i]) + ": " + Utf8(base) + ".png up to (" +
+                            std::to_string(kMostNumbers) + ") all exist";
+                break;
             }
             const std::wstring name = base + (number == 1 ? L"" : L" (" + std::to_wstring(number) + L")") + L".png";
+            // A number only lengthens the name: a name that cannot be made stays so.
+            try {
+                CheckOutputName(name);
+            } catch (const HostError& error) {
+                faults[i] = error.what();
+                break;
+            }
             const std::wstring folded = FoldCase(FullPath(name));
             if (KindOf(name) != PathKind::Missing || std::find(taken.begin(), taken.end(), folded) != taken.end()) {
                 continue;

@@ -12,10 +12,10 @@ namespace kzhost {
 constexpr const wchar_t* kDroppedResultSuffix = L"-contour";
 
 // For each of `inputs` whose fault is "", the first such name that names
-// nothing yet and no other result of these inputs; "" for the others.
-// Throws a HostError when a picture has no free name within the numbers
-// tried.
-std::vector<std::wstring> NewNamesBeside(const std::vector<std::wstring>& inputs,
-                                         const std::vector<std::string>& faults);
+// nothing yet and no other result of these inputs; "" for the others. A
+// picture whose result cannot be named (a name too long for the file
+// system, no free name within the numbers tried) gets its fault set to
+// why: it fails alone.
+std::vector<std::wstring> NewNamesBeside(const std::vector<std::wstring>& inputs, std::vector<std::string>& faults);
 
 }  // namespace kzhost

@@ -87,6 +87,27 @@ void CheckOutputName(const std::wstring& path) {
     if (!fault.empty()) throw HostError("cannot write " + Utf8(path) + ": " + fault);
 }
 
+std::string FolderFault(const std::wstring& folder, const std::string& role) {
+    const std::string head = "cannot use " + Utf8(folder) + " as " + role + ": ";
+    if (const std::string fault = NameFaultText(folder, true); !fault.empty()) return head + fault;
+    // The nearest part that exists must be a folder: below a file nothing
+    // can be made (the folder itself being a file is told where it is used).
+    std::wstring full = FullPath(folder);
+    while (!full.empty() && (full.back() == L'\\' || full.back() == L'/')) full.pop_back();
+    for (std::wstring part = FolderOf(full); !part.empty(); part = FolderOf(part)) {
+        while (!part.empty() && (part.back() == L'\\' || part.back() == L'/')) part.pop_back();
+        const PathKind kind = KindOf(part);
+        if (kind == PathKind::Directory) break;
+        if (kind == PathKind::File) return head + Utf8(part) + " is a file, so no folder can be made in it";
+    }
+    return "";
+}
+
+void CheckFolderName(const std::wstring& folder, const std::string& role) {
+    const std::string fault = FolderFault(folder, role);
+    if (!fault.empty()) throw HostError(fault);
+}
+
 ExpandedInputs WithInputsExpanded(const CommandLine& line) {
     const bool batch = line.outDir || line.dropped;
     ExpandedInputs expanded{line, {}};
@@ -111,7 +132,15 @@ ExpandedInputs WithInputsExpanded(const CommandLine& line) {
                 throw HostError("cannot read " + Utf8(input) +
                                 ": it is a folder; the pictures in a folder go with --out-dir DIR");
             }
-            add(PicturesIn(input), input, "the folder " + Utf8(input) + " holds no .png, .bmp, .jpg or .jpeg file");
+            // A dropped folder takes its pictures' results: one whose name
+            // cannot be a folder's fails whole, its pictures unread.
+            const std::string fault = line.dropped ? FolderFault(input, "a folder for results") : "";
+            if (!fault.empty()) {
+                add({}, input, fault);
+            } else {
+                add(PicturesIn(input), input,
+                    "the folder " + Utf8(input) + " holds no .png, .bmp, .jpg or .jpeg file");
+            }
         } else {
             add({input}, input, "");
         }

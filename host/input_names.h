@@ -1,7 +1,8 @@
 #pragma once
 // The names that a run takes from the command line, as a Windows user
 // types them: checked before any file is read or made, IN arguments with
-// wildcards and folders expanded to the pictures they name.
+// wildcards and folders expanded to the pictures they name; and the one
+// check of the folders a user names for kzhost to make or write into.
 #include <string>
 #include <vector>
 
@@ -34,5 +35,16 @@ ExpandedInputs WithInputsExpanded(const CommandLine& line);
 // Throws a HostError ("cannot write PATH: ...") when `path` cannot be a
 // file's name on Windows.
 void CheckOutputName(const std::wstring& path);
+
+// Why `folder`, one that kzhost makes or writes into (--out-dir,
+// --settings-dir, a dropped folder), cannot be used as `role` ("the output
+// folder"): a part that Windows cannot give a folder (as for an output's
+// name: a device name, a stream part, a part too long, a trailing space or
+// dot) or a path through a file. "" when it can. Told from the name and
+// what exists, before anything is made.
+std::string FolderFault(const std::wstring& folder, const std::string& role);
+
+// Throws FolderFault as a HostError when there is one.
+void CheckFolderName(const std::wstring& folder, const std::string& role);
 
 }  // namespace kzhost

@@ -17,6 +17,7 @@
 #include "host/system/host_error.h"
 #include "host/system/interrupt.h"
 #include "host/system/own_console.h"
+#include "host/system/parent_process.h"
 #include "kz_version.h"
 
 namespace {
@@ -61,8 +62,10 @@ int Main(const std::vector<std::wstring>& arguments) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    // A window of its own closes as kzhost ends: its messages would go unread.
-    const bool ownWindow = kzhost::HasConsoleOfItsOwn();
+    // A window of its own closes as kzhost ends: its messages would go
+    // unread. Only Explorer's user is there to press a key: a script's
+    // `start /wait` gives kzhost a window of its own too, and would hang.
+    const bool ownWindow = kzhost::HasConsoleOfItsOwn() && kzhost::StartedByExplorer();
     kzhost::InstallPluginGuard();
     kzhost::SetWaitForKeyAtItsEnd(ownWindow);
     kzhost::InstallInterruptHandler();

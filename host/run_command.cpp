@@ -95,6 +95,13 @@ private:
     std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
 };
 
+// What stands in the read-ahead for a picture whose job failed before its
+// input is read.
+struct Unread final : AheadPicture {
+    std::uint64_t PixelBytes() const override { return 0; }
+    void StartDecode() override {}
+};
+
 // The input of the picture whose turn it is: opened now, or opened and
 // decoding ahead in a batch.
 using TakeInput = std::function<std::unique_ptr<AheadPicture>()>;
@@ -222,17 +229,20 @@ void FilterOne(const Context& context, const Job& job, const TakeInput& takeInpu
     if (context.line.timings) WriteText(Stream::Out, "  " + timings + "\n");
 }
 
-// The batch's jobs, refused whole when two pictures would write one file or
-// a result would land on one of the pictures.
+// The batch's jobs, refused whole when its --out-dir cannot be a folder,
+// two pictures would write one file or a result would land on one of the
+// pictures. A result whose name cannot be made fails its picture alone.
 std::vector<Job> BatchJobs(const ExpandedInputs& expanded) {
     const CommandLine& line = expanded.line;
     std::vector<Job> jobs;
     if (line.dropped) {
-        const std::vector<std::wstring> outputs = NewNamesBeside(line.inputs, expanded.faults);
+        std::vector<std::string> faults = expanded.faults;
+        const std::vector<std::wstring> outputs = NewNamesBeside(line.inputs, faults);
         for (std::size_t i = 0; i < line.inputs.size(); ++i) {
-            jobs.push_back({line.inputs[i], outputs[i], OutputFormat::Png, expanded.faults[i], true});
+            jobs.push_back({line.inputs[i], outputs[i], OutputFormat::Png, faults[i], true});
         }
     } else {
+        CheckFolderName(*line.outDir, "the output folder");
         std::wstring folder = *line.outDir;
         if (folder.back() != L'\\' && folder.back() != L'/') folder += L'\\';
         const wchar_t* extension = line.outDirFormat == OutputFormat::Png   ? L".png"
@@ -241,6 +251,12 @@ std::vector<Job> BatchJobs(const ExpandedInputs& expanded) {
         for (std::size_t i = 0; i < line.inputs.size(); ++i) {
             const std::wstring& input = line.inputs[i];
             jobs.push_back({input, folder + StemOf(input) + extension, line.outDirFormat, expanded.faults[i]});
+            Job& job = jobs.back();
+            try {
+                if (job.fault.empty()) CheckOutputName(job.output);
+            } catch (const HostError& error) {
+                job.fault = error.what();
+            }
         }
     }
     // An argument that names no picture has no result to check.
@@ -248,7 +264,6 @@ std::vector<Job> BatchJobs(const ExpandedInputs& expanded) {
     std::copy_if(jobs.begin(), jobs.end(), std::back_inserter(checked), [](const Job& job) { return job.fault.empty(); });
 
     std::vector<std::wstring> outputs;
-    for (const Job& job : checked) CheckOutputName(job.output);
     for (const Job& job : checked) outputs.push_back(FullPath(job.output));
     for (std::size_t i = 0; i < checked.size(); ++i) {
         for (std::size_t j = i + 1; j < checked.size(); ++j) {
@@ -313,7 +328,11 @@ int RunCommand(const CommandLine& typed) {
     }
 
     const std::vector<Job> jobs = BatchJobs(expanded);
-    if (line.outDir) CreateFolders(*line.outDir);
+    // The folders made for the batch go again at its end if it wrote nothing there.
+    struct MadeFolders {
+        std::vector<std::wstring> folders;
+        ~MadeFolders() { RemoveEmptyFolders(folders); }
+    } const made{line.outDir ? CreateFolders(*line.outDir) : std::vector<std::wstring>()};
     int failed = 0;
     const int count = static_cast<int>(jobs.size());
     // The next pictures are read and decoded on the other processors while
@@ -321,6 +340,8 @@ int RunCommand(const CommandLine& typed) {
     ReadAhead ahead(
         jobs.size(),
         [&](std::size_t index) -> std::unique_ptr<AheadPicture> {
+            // A picture that fails before it is read is never taken.
+            if (!jobs[index].fault.empty()) return std::make_unique<Unread>();
             return std::make_unique<InputPicture>(jobs[index].input, line.maxPixels, jobs[index].format,
                                                   jobs[index].output);
         },

@@ -1,5 +1,6 @@
 #include "host/settings_location.h"
 
+#include "host/input_names.h"
 #include "host/system/files.h"
 #include "host/system/host_error.h"
 #include "host/system/text.h"
@@ -7,6 +8,9 @@
 namespace kzhost {
 
 SettingsFolder CheckedSettingsDir(const CommandLine& line, const std::wstring& pluginFolder, SettingsUse use) {
+    // A folder named as --out-dir's is, before anything is made: the
+    // system would drop a trailing dot and store elsewhere.
+    if (line.settingsDir) CheckFolderName(*line.settingsDir, "the settings directory");
     SettingsFolder folder = SettingsDirArgument(line.settingsDir, pluginFolder);
     if (!folder.wide.empty() && KindOf(folder.wide) != PathKind::Directory) {
         // Without the separator SettingsDirArgument added, a file is found.

@@ -16,8 +16,9 @@ enum class SettingsUse {
 };
 
 // The settings folder for a plug-in in `pluginFolder` (--settings-dir, or
-// else that folder); throws a HostError when it is a file, cannot be handed
-// over, or, for SettingsUse::Run, does not exist.
+// else that folder); throws a HostError when its name cannot be a folder's
+// (CheckFolderName), it is a file, cannot be handed over, or, for
+// SettingsUse::Run, does not exist.
 SettingsFolder CheckedSettingsDir(const CommandLine& line, const std::wstring& pluginFolder, SettingsUse use);
 
 }  // namespace kzhost

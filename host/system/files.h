@@ -87,7 +87,13 @@ std::optional<FileIdentity> IdentityOf(const std::wstring& path);
 bool SameName(const std::wstring& first, const std::wstring& second);
 
 // Creates `folder` and any missing parents; throws a HostError when it
-// cannot.
-void CreateFolders(const std::wstring& folder);
+// cannot. Returns the folders it made itself, outermost first (none that
+// existed, nor one that another program made meanwhile).
+std::vector<std::wstring> CreateFolders(const std::wstring& folder);
+
+// Removes each of `folders` that is empty, the last first (the order
+// CreateFolders gives); one that holds anything stays, and so do its
+// parents.
+void RemoveEmptyFolders(const std::vector<std::wstring>& folders) noexcept;
 
 }  // namespace kzhost

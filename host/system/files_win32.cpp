@@ -132,18 +132,31 @@ bool SameName(const std::wstring& first, const std::wstring& second) {
                                 static_cast<int>(second.size()), TRUE) == CSTR_EQUAL;
 }
 
-void CreateFolders(const std::wstring& folder) {
+std::vector<std::wstring> CreateFolders(const std::wstring& folder) {
     std::wstring full = FullPath(folder);
     while (!full.empty() && IsSeparator(full.back())) full.pop_back();
-    if (full.empty() || KindOf(full) == PathKind::Directory) return;
+    if (full.empty() || KindOf(full) == PathKind::Directory) return {};
     // The parent is a strict prefix, so this ends at a drive or share root.
     const std::wstring parent = FolderOf(full);
-    if (!parent.empty()) CreateFolders(parent);
-    if (!CreateDirectoryW(SystemPath(full).c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
-        throw HostError("cannot create the folder " + Utf8(full) + ": " + LastErrorText());
+    std::vector<std::wstring> made = parent.empty() ? std::vector<std::wstring>() : CreateFolders(parent);
+    if (CreateDirectoryW(SystemPath(full).c_str(), nullptr)) {
+        made.push_back(full);
+    } else if (GetLastError() != ERROR_ALREADY_EXISTS) {
+        const std::string reason = LastErrorText();
+        RemoveEmptyFolders(made);
+        throw HostError("cannot create the folder " + Utf8(full) + ": " + reason);
     }
     if (KindOf(full) != PathKind::Directory) {
+        RemoveEmptyFolders(made);
         throw HostError("cannot create the folder " + Utf8(full) + ": a file has that name");
+    }
+    return made;
+}
+
+void RemoveEmptyFolders(const std::vector<std::wstring>& folders) noexcept {
+    // RemoveDirectoryW removes only an empty folder.
+    for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder) {
+        if (!RemoveDirectoryW(SystemPath(*folder).c_str())) return;
     }
 }
 

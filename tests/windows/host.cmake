@@ -20,6 +20,9 @@ foreach(misbehaviour IN ITEMS "fails;1" "partial;2" "stray;3" "column;4" "half;5
   list(APPEND KZ_MISBEHAVING_PLUGINS kzhost_double_${tag})
 endforeach()
 
+# Explorer's stand-in, the parent of a kzhost started as Explorer starts it.
+add_executable(kzhost_stand_in_explorer ${CMAKE_CURRENT_LIST_DIR}/host/stand_in_explorer.cpp)
+
 add_executable(kzhost_tests
   ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_run_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_jpeg_test.cpp
@@ -39,7 +42,7 @@ add_executable(kzhost_tests
   ${CMAKE_CURRENT_LIST_DIR}/host/test_pictures.cpp)
 target_include_directories(kzhost_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR})
 target_link_libraries(kzhost_tests PRIVATE kz_stb KZ::jpeg GTest::gtest_main user32)
-add_dependencies(kzhost_tests kzhost KZ_EDGE kz_make_sample ${KZ_MISBEHAVING_PLUGINS})
+add_dependencies(kzhost_tests kzhost KZ_EDGE kz_make_sample kzhost_stand_in_explorer ${KZ_MISBEHAVING_PLUGINS})
 
 # The Win32 file layer that kzhost reads its input through, on its own.
 add_executable(kz_system_tests ${CMAKE_CURRENT_LIST_DIR}/host/input_file_test.cpp

@@ -44,6 +44,44 @@ TEST(KzhostBatch, ABrokenPictureInTheMiddleIsNamedAndTheOthersAreWritten) {
     EXPECT_EQ(DecodePictureFile(out + "\\third.png"), ExpectedContour(third, 1, false));
 }
 
+// A batch that wrote nothing takes away the folders it made for its
+// --out-dir, and only those: one that was there stays, empty or not.
+TEST(KzhostBatch, FoldersMadeForABatchThatWroteNothingAreRemoved) {
+    const struct {
+        const char* name;
+        const char* in;
+        const char* existing;  // made before the run, "" for none
+        const char* outDir;
+        std::vector<std::string> left;  // in the scratch folder after the run
+    } cases[] = {
+        {"a pattern that matches nothing", "p000*.png", "", "made\\deeper", {"empty", "notes.png"}},
+        {"a folder without pictures", "empty", "", "made\\deeper", {"empty", "notes.png"}},
+        {"a file that is no picture", "notes.png", "", "made\\deeper", {"empty", "notes.png"}},
+        {"below a folder that was there", "notes.png", "kept", "kept\\deeper", {"empty", "kept", "notes.png"}},
+        {"a folder that was there", "notes.png", "kept", "kept", {"empty", "kept", "notes.png"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder folder;
+        MakeFolder(folder / "empty");
+        WriteBytes(folder / "notes.png", std::string("no picture"));
+        if (*c.existing != '\0') MakeFolder(folder / c.existing);
+        const KzhostOutcome outcome = RunKzhost({"run", kPlugin, c.in, "--out-dir", c.outDir}, folder.Path());
+        EXPECT_EQ(outcome.exitCode, 1u);
+        EXPECT_NE(outcome.out.find(std::string("0 of 1 picture filtered into ") + c.outDir + ", 1 failed\n"),
+                  std::string::npos)
+            << outcome.out << outcome.err;
+        EXPECT_EQ(NamesIn(folder.Path()), c.left);
+        if (*c.existing != '\0') EXPECT_EQ(NamesIn(folder / c.existing + "\\"), std::vector<std::string>{});
+    }
+    // A result written keeps its folder.
+    ScratchFolder folder;
+    WriteBytes(folder / "a.png", EncodePicture(FixturePicture(), "png"));
+    const KzhostOutcome written = RunKzhost({"run", kPlugin, "a.png", "missing.png", "--out-dir", "made"}, folder.Path());
+    EXPECT_EQ(written.exitCode, 1u);
+    EXPECT_EQ(NamesIn(folder / "made\\"), std::vector<std::string>{"a.png"});
+}
+
 TEST(KzhostBatch, FormatBmpAndAllGoodExitsZero) {
     ScratchFolder folder;
     WriteSettings(folder.Path(), 0, 1);

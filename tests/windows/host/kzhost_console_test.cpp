@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <string>
 #include <vector>
@@ -80,18 +81,110 @@ void PressKey() {
     CloseHandle(keys);
 }
 
+// Explorer's stand-in: a process running as explorer.exe from `folder`,
+// ended with the scope.
+class StandInExplorer {
+public:
+    explicit StandInExplorer(const ScratchFolder& folder) {
+        CopyInto(ProgramFolder() + "kzhost_stand_in_explorer.exe", folder / "explorer.exe");
+        std::wstring line = Wide(QuoteArgument(folder / "explorer.exe"));
+        STARTUPINFOW startup = {};
+        startup.cb = sizeof startup;
+        if (CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr, nullptr, &startup,
+                           &info_)) {
+            CloseHandle(info_.hThread);
+        }
+    }
+    ~StandInExplorer() {
+        End();
+        if (info_.hProcess != nullptr) CloseHandle(info_.hProcess);
+    }
+    StandInExplorer(const StandInExplorer&) = delete;
+    StandInExplorer& operator=(const StandInExplorer&) = delete;
+    HANDLE process() const { return info_.hProcess; }
+    void End() {
+        if (info_.hProcess == nullptr) return;
+        TerminateProcess(info_.hProcess, 0);
+        WaitForSingleObject(info_.hProcess, 10000);
+    }
+
+private:
+    PROCESS_INFORMATION info_ = {};
+};
+
+// Starts `commandLine` on a console of its own, as Explorer starts a
+// program, its parent `parent` (the test itself when null); `flags` add
+// to CREATE_NEW_CONSOLE. Empty on failure.
+PROCESS_INFORMATION StartOnANewConsole(const std::string& commandLine, HANDLE parent, DWORD flags = 0) {
+    std::wstring line = Wide(commandLine);
+    STARTUPINFOEXW startup = {};
+    startup.StartupInfo.cb = sizeof startup;
+    std::vector<char> attributes;
+    if (parent != nullptr) {
+        SIZE_T size = 0;
+        InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+        attributes.resize(size);
+        startup.lpAttributeList = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributes.data());
+        if (!InitializeProcThreadAttributeList(startup.lpAttributeList, 1, 0, &size) ||
+            !UpdateProcThreadAttribute(startup.lpAttributeList, 0, PROC_THREAD_ATTRIBUTE_PARENT_PROCESS, &parent,
+                                       sizeof parent, nullptr, nullptr)) {
+            return {};
+        }
+        flags |= EXTENDED_STARTUPINFO_PRESENT;
+    }
+    PROCESS_INFORMATION process = {};
+    const BOOL started = CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE | flags, nullptr,
+                                        nullptr, &startup.StartupInfo, &process);
+    if (startup.lpAttributeList != nullptr) DeleteProcThreadAttributeList(startup.lpAttributeList);
+    return started ? process : PROCESS_INFORMATION{};
+}
+
+// Waits up to a minute for `process` to end by itself, then ends it;
+// its exit code, 0xDEAD when it had to be ended.
+DWORD EndedByItself(const PROCESS_INFORMATION& process) {
+    DWORD exitCode = 0xDEAD;
+    if (WaitForSingleObject(process.hProcess, 60000) != WAIT_OBJECT_0) {
+        TerminateProcess(process.hProcess, 0xDEAD);
+        WaitForSingleObject(process.hProcess, 10000);
+    }
+    GetExitCodeProcess(process.hProcess, &exitCode);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return exitCode;
+}
+
+// Ends every process running the program at `path`: a kzhost left waiting
+// by a test that failed.
+void EndRunsOf(const std::string& path) {
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return;
+    PROCESSENTRY32W entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+        const HANDLE process =
+            OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE, FALSE, entry.th32ProcessID);
+        if (process == nullptr) continue;
+        wchar_t image[MAX_PATH * 4] = {};
+        DWORD size = MAX_PATH * 4;
+        if (QueryFullProcessImageNameW(process, 0, image, &size) && lstrcmpiW(image, Wide(path).c_str()) == 0) {
+            TerminateProcess(process, 0xDEAD);
+        }
+        CloseHandle(process);
+    }
+    CloseHandle(snapshot);
+}
+
 // Started as Explorer starts it: a new console, its handles on it, the one
-// process there. It filters the picture, then waits for a key.
+// process there, its parent explorer.exe. It filters the picture, then
+// waits for a key.
 TEST(KzhostConsole, AWindowOfItsOwnWaitsForAKey) {
     ScratchFolder folder;
     WriteBytes(folder / "a.png", EncodePicture(FixturePicture(), "png"));
+    StandInExplorer explorer(folder);
+    ASSERT_NE(explorer.process(), nullptr);
     const std::string commandLine = QuoteArgument(ProgramFolder() + "kzhost.exe") + " " + QuoteArgument(folder / "a.png");
-    std::wstring line = Wide(commandLine);
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process = {};
-    ASSERT_TRUE(CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE, nullptr, nullptr,
-                               &startup, &process));
+    const PROCESS_INFORMATION process = StartOnANewConsole(commandLine, explorer.process());
+    ASSERT_NE(process.hProcess, nullptr);
     CloseHandle(process.hThread);
     // Attached only once the result is there: kzhost looked at its console
     // as it started, while it was the one process on it.
@@ -124,6 +217,57 @@ TEST(KzhostConsole, AWindowOfItsOwnWaitsForAKey) {
     EXPECT_EQ(ended, WAIT_OBJECT_0) << "the key did not end it";
     EXPECT_EQ(exitCode, 0u);
     EXPECT_TRUE(Exists(folder / "a-contour.png"));
+}
+
+// A console of its own that Explorer did not give it: nobody may be there
+// to press a key, so kzhost ends by itself (a minute is far more than the
+// run takes; one that waits for a key is still there after it).
+TEST(KzhostConsole, AWindowNotFromExplorerEndsByItself) {
+    const struct {
+        const char* name;
+        bool explorerParent;
+        bool explorerEndedFirst;  // started suspended, resumed once its parent has ended
+    } cases[] = {
+        {"started by another program", false, false},
+        {"its parent explorer.exe ended before it looked", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder folder;
+        WriteBytes(folder / "a.png", EncodePicture(FixturePicture(), "png"));
+        StandInExplorer explorer(folder);
+        ASSERT_NE(explorer.process(), nullptr);
+        const std::string commandLine =
+            QuoteArgument(ProgramFolder() + "kzhost.exe") + " " + QuoteArgument(folder / "a.png");
+        const PROCESS_INFORMATION process = StartOnANewConsole(
+            commandLine, c.explorerParent ? explorer.process() : nullptr, c.explorerEndedFirst ? CREATE_SUSPENDED : 0);
+        ASSERT_NE(process.hProcess, nullptr);
+        if (c.explorerEndedFirst) {
+            explorer.End();
+            ResumeThread(process.hThread);
+        }
+        EXPECT_EQ(EndedByItself(process), 0u) << "0xDEAD: it waited for a key";
+        EXPECT_TRUE(Exists(folder / "a-contour.png"));
+    }
+}
+
+// A script's `start /wait`: under wine the program gets a console window
+// of its own, as from Explorer, and the script waits for it to end.
+TEST(KzhostConsole, StartWaitFromAScriptEndsByItself) {
+    ScratchFolder folder;
+    MakeFolder(folder / "prog");
+    const std::string kzhost = folder / "prog\\kzhost.exe";
+    CopyInto(ProgramFolder() + "kzhost.exe", kzhost);
+    CopyInto(ProgramFolder() + "KZ_EDGE.dll", folder / "prog\\KZ_EDGE.dll");
+    WriteBytes(folder / "a.png", EncodePicture(FixturePicture(), "png"));
+    WriteBytes(folder / "filter.cmd", "@start \"kzhost\" /wait \"" + kzhost + "\" \"" + (folder / "a.png") + "\"\r\n");
+    wchar_t system[MAX_PATH] = {};
+    ASSERT_NE(GetSystemDirectoryW(system, MAX_PATH), 0u);
+    const KzhostOutcome outcome =
+        KzhostProcess({"/c", folder / "filter.cmd"}, folder.Path(), Narrow(system) + "\\cmd.exe").Wait(60000);
+    EndRunsOf(kzhost);  // one left waiting for a key
+    EXPECT_NE(outcome.exitCode, 0xDEADu) << "it waited for a key";
+    EXPECT_TRUE(Exists(folder / "a-contour.png")) << outcome.err;
 }
 
 }  // namespace

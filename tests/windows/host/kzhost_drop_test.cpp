@@ -85,6 +85,26 @@ TEST(KzhostDrop, ADroppedFolderStandsForThePicturesInIt) {
     EXPECT_EQ(NamesIn(folder / "shots\\inner\\"), (std::vector<std::string>{"deep.png"})) << "subfolders are not entered";
 }
 
+// A dropped folder whose name ends in a dot: the system reads it as the
+// folder without the dot, whose pictures would get results in a folder
+// other than the one dropped. It fails alone, its pictures unread.
+TEST(KzhostDrop, ADroppedFolderThatCannotTakeResultsFailsAlone) {
+    ScratchFolder folder;
+    const std::string kzhost = PrivateKzhost(folder);
+    MakeFolder(folder / "shots");
+    MakeFolder(folder / "shots.");
+    WriteBytes(folder / "shots\\a.png", EncodePicture(PatternPicture(5, 6), "png"));
+    WriteBytes(folder / "b.png", EncodePicture(PatternPicture(5, 6), "png"));
+    const KzhostOutcome outcome = Drop(kzhost, {folder / "shots.", folder / "b.png"});
+    EXPECT_EQ(outcome.exitCode, 1u);
+    EXPECT_EQ(outcome.err, "kzhost: cannot use " + (folder / "shots.") +
+                               " as a folder for results: 'shots.' ends in a dot, which Windows drops from a name: "
+                               "no file or folder can be made so\n");
+    EXPECT_NE(outcome.out.find("1 of 2 pictures filtered, 1 failed\n"), std::string::npos) << outcome.out;
+    EXPECT_EQ(NamesIn(folder / "shots\\"), std::vector<std::string>{"a.png"});
+    EXPECT_TRUE(Exists(folder / "b-contour.png"));
+}
+
 // The drop form applies only when every argument names something that
 // exists, none is an option, and the first is no command word.
 TEST(KzhostDrop, OnlyExistingNamesWithoutACommandWordAreADrop) {

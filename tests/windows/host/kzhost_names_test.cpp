@@ -105,7 +105,6 @@ TEST(KzhostNames, WildcardsAndFoldersAsIn) {
 TEST(KzhostNames, ABatchRefusedBeforeAnyWorkMakesNoFolder) {
     ScratchFolder folder;
     WriteBytes(folder / "a.png", EncodePicture(FixturePicture(), "png"));
-    const std::string longName(253, 'n');  // with ".png" one too many for a result
     const struct {
         const char* name;
         std::vector<std::string> in;
@@ -114,7 +113,6 @@ TEST(KzhostNames, ABatchRefusedBeforeAnyWorkMakesNoFolder) {
         {"a device name", {folder / "a.png", "NUL.png"}, "'NUL.png' is a reserved device name on Windows"},
         {"a stream part", {folder / "a.png", folder / "a.png:evil.png"}, "'a.png:evil.png' names a stream inside a file"},
         {"a wildcard in a folder's part", {folder / "e*\\notes.png"}, "wildcards ('*', '?') are taken in the last part"},
-        {"a result name too long", {folder / "a.png", folder / longName}, "a part of the name is 257 characters long"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,6 +125,93 @@ TEST(KzhostNames, ABatchRefusedBeforeAnyWorkMakesNoFolder) {
         EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << "one line: " << outcome.err;
         EXPECT_EQ(outcome.out, "");
         EXPECT_FALSE(Exists(folder / "made")) << "the batch made its --out-dir";
+    }
+}
+
+// A result whose name the file system cannot take fails its picture
+// alone, with the reason, the others done: dropped beside the picture
+// ("-contour.png" makes a legal 250-character name 258 long) or in an
+// --out-dir (a 255-character name without extension gains ".png").
+TEST(KzhostNames, AResultThatCannotBeNamedFailsItsPictureAlone) {
+    const struct {
+        const char* name;
+        std::string longName;
+        bool dropped;
+        const char* message;
+        std::vector<std::string> results;  // beside the pictures, or in the --out-dir
+    } cases[] = {
+        {"dropped", std::string(246, 'p') + ".png", true, "a part of the name is 258 characters long",
+         {"a-contour.png", "a.png", "b-contour.png", "b.png", std::string(246, 'p') + ".png"}},
+        {"in an --out-dir", std::string(255, 'n'), false, "a part of the name is 259 characters long",
+         {"a.png", "b.png"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder folder;
+        MakeFolder(folder / "pics");
+        for (const std::string& name : {std::string("a.png"), c.longName, std::string("b.png")}) {
+            WriteBytes(folder / ("pics\\" + name), EncodePicture(FixturePicture(), "png"));
+        }
+        std::vector<std::string> arguments = {folder / "pics\\a.png", folder / ("pics\\" + c.longName),
+                                              folder / "pics\\b.png"};
+        const std::string out = folder / "out";
+        if (!c.dropped) {
+            arguments.insert(arguments.begin(), {"run", kPlugin});
+            arguments.insert(arguments.end(), {"--out-dir", out});
+        }
+        const KzhostOutcome outcome = RunKzhost(arguments);
+        EXPECT_EQ(outcome.exitCode, 1u);
+        const std::string resultFolder = c.dropped ? folder / "pics\\" : out + "\\";
+        EXPECT_EQ(outcome.err.rfind("kzhost: cannot write " + resultFolder, 0), 0u) << outcome.err;
+        EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
+        EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << "one line: " << outcome.err;
+        EXPECT_NE(outcome.out.find(std::string("2 of 3 pictures filtered") + (c.dropped ? "" : " into " + out) +
+                                   ", 1 failed\n"),
+                  std::string::npos)
+            << outcome.out;
+        EXPECT_EQ(NamesIn(resultFolder), c.results);
+    }
+}
+
+// A folder named to make or write into (--out-dir, --settings-dir) that
+// Windows cannot give that name, or that lies below a file, is refused
+// before anything is made: nothing appears beside the picture.
+TEST(KzhostNames, AFolderThatCannotBeOneIsRefusedBeforeAnythingIsMade) {
+    const struct {
+        const char* folder;
+        const char* message;
+    } names[] = {
+        {"cfg ", "'cfg ' ends in a space, which Windows drops from a name"},
+        {"cfg.", "'cfg.' ends in a dot, which Windows drops from a name"},
+        {"sub\\CON\\x", "'CON' is a reserved device name on Windows"},
+        {"sub\\aux.txt\\x", "'aux.txt' is a reserved device name on Windows"},
+        {"sub\\lpt3", "'lpt3' is a reserved device name on Windows"},
+        {"pic.png\\sub", "pic.png is a file, so no folder can be made in it"},
+    };
+    const struct {
+        const char* name;
+        std::vector<std::string> before, after;  // around the folder
+    } uses[] = {
+        {"--out-dir", {"run", kPlugin, "pic.png", "--out-dir"}, {}},
+        {"--settings-dir to store in", {"settings", "--settings-dir"}, {"--direction", "1"}},
+        {"--settings-dir to run with", {"run", kPlugin, "pic.png", "out.png", "--settings-dir"}, {}},
+    };
+    ScratchFolder folder;
+    WriteBytes(folder / "pic.png", EncodePicture(FixturePicture(), "png"));
+    for (const auto& use : uses) {
+        for (const auto& name : names) {
+            SCOPED_TRACE(std::string(use.name) + " \"" + name.folder + "\"");
+            std::vector<std::string> arguments = use.before;
+            arguments.push_back(name.folder);
+            arguments.insert(arguments.end(), use.after.begin(), use.after.end());
+            const KzhostOutcome outcome = RunKzhost(arguments, folder.Path());
+            EXPECT_EQ(outcome.exitCode, 1u);
+            EXPECT_NE(outcome.err.find(std::string("cannot use ") + name.folder + " as "), std::string::npos)
+                << outcome.err;
+            EXPECT_NE(outcome.err.find(name.message), std::string::npos) << outcome.err;
+            EXPECT_EQ(outcome.err.find('\n'), outcome.err.size() - 1) << "one line: " << outcome.err;
+            EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"pic.png"}) << "something was made";
+        }
     }
 }
 

@@ -53,6 +53,7 @@ TEST(KzhostPathNames, FaultsOfTypedNames) {
         {L"NUL .png", NameFault::DeviceName, L"NUL .png"},
         {L"C:\\work\\con\\a.png", NameFault::DeviceName, L"con"},
         {L"\\\\.\\NUL", NameFault::DeviceName, L"NUL"},
+        {L"sub\\aux.txt\\x\\", NameFault::DeviceName, L"aux.txt"},  // a folder as kzhost hands it on
         {L"note.txt:evil.png", NameFault::StreamPart, L"note.txt:evil.png"},
         {L"C:\\notes\\note.txt:evil.png", NameFault::StreamPart, L"note.txt:evil.png"},
         {L"\\\\?\\C:\\a.png:hidden", NameFault::StreamPart, L"a.png:hidden"},
@@ -77,6 +78,8 @@ TEST(KzhostPathNames, TrailingSpacesAndDotsAreFaultsOfNamesToWrite) {
         {L"...\\a.png", NameFault::TrailingDot, L"..."},
         {L".\\out\\..\\a.png", NameFault::None, L""},
         {L"res\\", NameFault::None, L""},
+        {L"cfg.\\", NameFault::TrailingDot, L"cfg."},  // a folder as kzhost hands it on
+        {L"cfg \\", NameFault::TrailingSpace, L"cfg "},
         {L" lead\\a b.png", NameFault::None, L""},
     };
     ExpectFaults(cases, true);
