@@ -13,7 +13,8 @@
 #   2. a 12 MP JPEG of the plasma in, on the fewest and most cores;
 #   3. a batch of 48 pictures of 1600 x 1250 on 8 cores: one kzhost call
 #      with --out-dir, vips and kzhost one process a picture through
-#      xargs -P8;
+#      xargs -P8; 100 pictures of 320 x 240 in one call and in 100; and
+#      pictures one pixel wide, 200,000 and 16,777,216 rows, both settings;
 #   4. kzhost's own break-down (--timings), whose commit step holds the
 #      flush of the written file under wine;
 #   5. the stages natively on one core (bench/stage_bench.cpp) and the
@@ -34,6 +35,9 @@
 #   KZ_BENCH_SIZES  the plasma sizes of part 1 (default "4000x3000 8000x6000";
 #                   the first is the 12 MP picture of the other parts)
 #   KZ_BENCH_KEEP   set: keep the work folder (its name is printed)
+#   KZ_BENCH_BASELINE  the bin folder of another Windows build (kzhost.exe
+#                   and KZ_EDGE.dll), timed beside this one on the small
+#                   and the one-pixel-wide pictures
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -342,6 +346,39 @@ small_one_call=$(seconds kzhost run "$plugin" "${small[@]}" --out-dir "$(winpath
 small_calls() { for f in "${small[@]}"; do kzhost run "$plugin" "$f" "$(winpath "$work/small-out/one.png")" --settings-dir "$settings"; done; }
 small_hundred=$(seconds small_calls)
 
+# Pictures one pixel wide (one colour, as small as PNG makes them): what a
+# run costs a row rather than a pixel, on both settings; with
+# KZ_BENCH_BASELINE (the bin folder of another Windows build), beside that
+# build's kzhost and plug-in, the 100 small pictures too.
+tall_rows=("" "| 1 pixel wide, fully warm, every core, medians of $runs | direction 0 | defaults |" "|---|---:|---:|")
+tall_one() {  # kzhost.exe plug-in picture settings-folder
+    for _ in $(seq "$runs"); do
+        seconds wine "$1" run "$2" "$(winpath "$3")" "$(winpath "$work/tall-out.png")" --settings-dir "$4" </dev/null
+    done | median
+}
+for height in 200000 16777216; do
+    python3 - "$work/tall-$height.png" "$height" <<'PY'
+import struct, sys, zlib
+path, height = sys.argv[1], int(sys.argv[2])
+packer = zlib.compressobj(9)
+data = b"".join(packer.compress(b"\0\x28\x50\x78") for _ in range(height)) + packer.flush()
+chunk = lambda kind, body: struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+open(path, "wb").write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 1, height, 8, 2, 0, 0, 0))
+                        + chunk(b"IDAT", data) + chunk(b"IEND", b""))
+PY
+    tall_rows+=("| 1 × $(thousands "$height"), kzhost | $(tall_one "$kzhost_exe" "$plugin" "$work/tall-$height.png" "$settings") s | $(tall_one "$kzhost_exe" "$plugin" "$work/tall-$height.png" "$(winpath "$work/defaults")") s |")
+    if [ -n "${KZ_BENCH_BASELINE:-}" ]; then
+        tall_rows+=("| 1 × $(thousands "$height"), baseline | $(tall_one "$KZ_BENCH_BASELINE/kzhost.exe" "$(winpath "$KZ_BENCH_BASELINE/KZ_EDGE.dll")" "$work/tall-$height.png" "$settings") s | $(tall_one "$KZ_BENCH_BASELINE/kzhost.exe" "$(winpath "$KZ_BENCH_BASELINE/KZ_EDGE.dll")" "$work/tall-$height.png" "$(winpath "$work/defaults")") s |")
+    fi
+done
+if [ -n "${KZ_BENCH_BASELINE:-}" ]; then
+    small_baseline=$(for _ in $(seq "$runs"); do
+        rm -rf "$work/small-base"
+        seconds wine "$KZ_BENCH_BASELINE/kzhost.exe" run "$(winpath "$KZ_BENCH_BASELINE/KZ_EDGE.dll")" "${small[@]}" \
+            --out-dir "$(winpath "$work/small-base")" --settings-dir "$settings" </dev/null
+    done | median)
+fi
+
 # ---- 4. kzhost's own break-down, warm, every core -------------------------
 breakdown() {
     kzhost run "$plugin" "$(winpath "$picture")" "$(winpath "$work/breakdown.png")" --settings-dir "$1" --timings |
@@ -399,6 +436,7 @@ echo
 printf '%s\n' "${stage_tables[@]}" "${bound_rows[@]}"
 echo
 echo "kzhost's break-down of one warm run, $(nproc) cores: direction 0: $breakdown0; defaults: $breakdown1"
-echo "100 pictures of 320 × 240: one call $small_one_call s, 100 calls $small_hundred s ($(echo "scale=1; $small_hundred / $small_one_call" | bc)×)"
+echo "100 pictures of 320 × 240: one call $small_one_call s, 100 calls $small_hundred s ($(echo "scale=1; $small_hundred / $small_one_call" | bc)×)${small_baseline:+; the baseline in one call $small_baseline s}"
+printf '%s\n' "${tall_rows[@]}"
 echo "----- end -----"
 [ "$same" = yes ]
