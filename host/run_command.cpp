@@ -98,8 +98,10 @@ private:
 // What stands in the read-ahead for a picture whose job failed before its
 // input is read.
 struct Unread final : AheadPicture {
-    std::uint64_t PixelBytes() const override { return 0; }
+    std::uint64_t PictureBytes() const override { return 0; }
+    std::uint64_t HeldBytes() const override { return 0; }
     void StartDecode() override {}
+    bool FileChanged() const override { return false; }
 };
 
 // The input of the picture whose turn it is: opened now, or opened and
