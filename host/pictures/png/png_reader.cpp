@@ -204,7 +204,7 @@ private:
     ByteReader bytes_;
     PngChunkWalk walk_;  // just before the picture data once the layout is read
     PngLayout layout_;
-    std::vector<std::string> warnings_;
+    PictureWarnings warnings_;
     std::exception_ptr fault_;  // of the chunks before the picture data
 };
 
@@ -312,8 +312,8 @@ void Reader::DecodeRows(PngInflater& inflater, PictureFile& picture, const Progr
     const std::uint64_t bitsPerPixel = static_cast<std::uint64_t>(h.channels()) * h.bitDepth;
     std::uint64_t maxRow = 0;
     const std::uint64_t rawBytes = RawBytes(h, passes, passCount, &maxRow);
-    picture.warnings = warnings_;
-    picture.metadata = layout.metadata;
+    picture.warnings = warnings_.Lines();
+    picture.metadata = layout.metadataRead.metadata;
     const bool alpha = HasAlpha(layout);
     picture.colour.width = static_cast<std::int32_t>(h.width);
     picture.colour.height = static_cast<std::int32_t>(h.height);
