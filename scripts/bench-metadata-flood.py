@@ -39,6 +39,17 @@ def profile_header(size, signature):
     return bytes(header)
 
 
+def bmp(width, height, profile):
+    stride = (width * 3 + 3) & ~3
+    pixels = bytes((i * 5) & 255 for i in range(stride * height))
+    space = 0x4D424544 if profile else 0x73524742  # 'MBED', 'sRGB'
+    v5 = struct.pack("<IiiHHIIiiII", 124, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+    v5 += bytes(16) + struct.pack("<I", space) + bytes(48)
+    v5 += struct.pack("<IIII", 4, 124 + len(pixels) if profile else 0, len(profile), 0)
+    head = b"BM" + struct.pack("<IHHI", 14 + len(v5) + len(pixels) + len(profile), 0, 0, 14 + len(v5))
+    return head + v5 + pixels + profile
+
+
 def files(folder):
     width, height = 32, 16
     out = {}
@@ -59,6 +70,8 @@ def files(folder):
     out["sound.jpg"] = base
     app = segment(0xE1, b"Exif\0\0MM\0+") + segment(0xE2, b"ICC_PROFILE\0\1\1" + profile_header(128, False))
     out["app1-app2-damaged.jpg"] = base[:at] + app * (COUNT // 2) + base[at:]
+    out["sound.bmp"] = bmp(width, height, b"")
+    out["bmp-profile-unsigned-16mib.bmp"] = bmp(width, height, profile_header(16 << 20, False) + bytes((16 << 20) - 128))
     names = {}
     for name, data in out.items():
         path = os.path.join(folder, name)
