@@ -20,8 +20,11 @@ constexpr std::size_t kMostProfileNameBytes = 79;
 void LeftOut(std::uint32_t type, const std::string& why, PictureWarnings& warnings) {
     const std::string name = PngChunkName(type);
     if (warnings.Again(name)) return;
+    // A reason that leads into "and is left out" with a comma ends the
+    // counted line without it.
+    const std::string first = !why.empty() && why.back() == ',' ? why.substr(0, why.size() - 1) : why;
     warnings.First(name, "the PNG chunk " + name + " " + why + " and is left out",
-                   "damaged " + name + " chunks are left out; the first " + why);
+                   "damaged " + name + " chunks are left out; the first " + first);
 }
 
 // iCCP: a name of 1 to 79 bytes, a zero, the compression method (0) and the

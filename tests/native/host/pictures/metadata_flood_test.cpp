@@ -25,19 +25,22 @@ Bytes Joined(std::initializer_list<Bytes> parts) {
     return out;
 }
 
-// An RGB profile of `size` bytes (at least 132): its header, no tags.
-Bytes Profile(std::size_t size, bool signature = true) {
+// An RGB profile of `size` bytes (at least 132): its header, no tags; the
+// length its header gives is `size` unless `declared` says another.
+Bytes Profile(std::size_t size, bool signature = true, std::uint32_t declared = 0) {
     Bytes p(size, 0);
     for (std::size_t i = 132; i < size; ++i) p[i] = static_cast<std::uint8_t>(i * 7);
-    for (int i = 0; i < 4; ++i) p[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(size >> (24 - 8 * i));
+    const std::size_t given = declared != 0 ? declared : size;
+    for (int i = 0; i < 4; ++i) p[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(given >> (24 - 8 * i));
     std::memcpy(&p[16], "RGB ", 4);
     if (signature) std::memcpy(&p[36], "acsp", 4);
     return p;
 }
 
 Bytes Iccp(const Bytes& compressed) {
-    Bytes out{'P', 0, 0};
-    Append(out, compressed);
+    Bytes out(3 + compressed.size(), 0);  // the name "P", its zero, method 0
+    out[0] = 'P';
+    std::copy(compressed.begin(), compressed.end(), out.begin() + 3);
     return fixtures::PngChunk("iCCP", out);
 }
 
@@ -108,6 +111,9 @@ TEST(MetadataFlood, DamagedPngChunksOfAKindAreSaidOnceWithTheirCount) {
         {"tRNS", BadCrc(fixtures::PngChunk("tRNS", {0, 1, 0, 2, 0, 3})),
          "1000 damaged PNG transparency chunks (tRNS) are left out; the first has a bad checksum (CRC); the picture is "
          "read as opaque"},
+        {"iCCP too large", Iccp(fixtures::Zlib(Profile(200, true, 0x7F000000u))),
+         "1000 damaged iCCP chunks are left out; the first holds a colour profile of 2130706432 bytes, above the "
+         "16777216 that kzhost keeps"},
         // Told by its header, before the damage further on is inflated.
         {"iCCP", Iccp(broken),
          "1000 damaged iCCP chunks are left out; the first holds a damaged colour profile (its header has no profile "
