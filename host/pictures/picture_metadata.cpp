@@ -7,7 +7,6 @@
 namespace kzhost {
 namespace {
 
-constexpr std::size_t kIccHeaderBytes = 128;
 constexpr std::uint32_t kOrientationTag = 0x0112;
 constexpr std::uint32_t kTiffShort = 3;
 
@@ -33,11 +32,15 @@ std::size_t OrientationValueAt(const std::uint8_t* tiff, std::size_t size) {
 
 }  // namespace
 
+std::string CheckIccHeader(const std::uint8_t* header) {
+    if (std::memcmp(header + 36, "acsp", 4) != 0) return "its header has no profile signature";
+    return {};
+}
+
 std::string CheckIccProfile(const std::uint8_t* profile, std::size_t size) {
     if (size < kIccHeaderBytes) return "it is shorter than a profile's header";
     if (Be32(profile) != size) return "its header gives another length";
-    if (std::memcmp(profile + 36, "acsp", 4) != 0) return "its header has no profile signature";
-    return {};
+    return CheckIccHeader(profile);
 }
 
 ProfileSpace ProfileSpaceOf(const std::vector<std::uint8_t>& profile) {

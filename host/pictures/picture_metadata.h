@@ -52,6 +52,10 @@ struct PictureMetadata {
     }
 };
 
+// An ICC profile's header: its length (4 bytes, big-endian) first, the
+// 'acsp' signature at byte 36.
+constexpr std::size_t kIccHeaderBytes = 128;
+
 // An ICC profile's colour space (its header's bytes 16 to 19).
 enum class ProfileSpace { Rgb, Grey, Other };
 
@@ -59,6 +63,10 @@ enum class ProfileSpace { Rgb, Grey, Other };
 // header, the length that header gives, the 'acsp' signature); else what is
 // wrong, in a few words.
 std::string CheckIccProfile(const std::uint8_t* profile, std::size_t size);
+// The same of a profile's first kIccHeaderBytes alone, before the rest is
+// read or inflated: empty when they hold the signature (what the length
+// they give allows is the caller's to say).
+std::string CheckIccHeader(const std::uint8_t* header);
 // Of a profile that CheckIccProfile took.
 ProfileSpace ProfileSpaceOf(const std::vector<std::uint8_t>& profile);
 

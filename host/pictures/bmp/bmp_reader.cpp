@@ -286,7 +286,8 @@ void ConvertPixels(const Layout& b, const std::uint8_t* in, std::size_t count, s
 // The resolution and the colour space that the headers give, and a V5
 // header's embedded profile, read from its place in the file (before or
 // after the pixels) once it is found within the file and within
-// kMostProfileBytes; a damaged one is left out with a warning.
+// kMostProfileBytes and its header is sound; a damaged one is left out with
+// a warning.
 void ReadMetadata(ByteReader& bytes, const Layout& b, PictureFile& picture) {
     PictureMetadata& metadata = picture.metadata;
     if (b.xPerMetre != 0) metadata.density = PictureDensity{b.xPerMetre, b.yPerMetre, DensityUnit::PerMetre};
@@ -298,13 +299,25 @@ void ReadMetadata(ByteReader& bytes, const Layout& b, PictureFile& picture) {
     } else if (b.profileOffset > bytes.size() || b.profileBytes > bytes.size() - b.profileOffset) {
         fault = "lies outside the file";
     } else {
-        std::vector<std::uint8_t> profile(static_cast<std::size_t>(b.profileBytes));
+        // Its header first: a profile that it shows to be damaged is not
+        // read on.
+        std::uint8_t header[kIccHeaderBytes];
         bytes.Seek(b.profileOffset);
-        bytes.Read(profile.data(), profile.size());
-        fault = CheckIccProfile(profile.data(), profile.size());
+        if (b.profileBytes < kIccHeaderBytes) {
+            fault = "it is shorter than a profile's header";
+        } else {
+            bytes.Read(header, sizeof header);
+            fault = Be32(header) != b.profileBytes ? "its header gives another length" : CheckIccHeader(header);
+        }
         if (fault.empty()) {
-            metadata.iccProfile = std::move(profile);
-            return;
+            std::vector<std::uint8_t> profile(static_cast<std::size_t>(b.profileBytes));
+            std::memcpy(profile.data(), header, sizeof header);
+            bytes.Read(profile.data() + sizeof header, profile.size() - sizeof header);
+            fault = CheckIccProfile(profile.data(), profile.size());
+            if (fault.empty()) {
+                metadata.iccProfile = std::move(profile);
+                return;
+            }
         }
         fault = "is damaged (" + fault + ")";
     }

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "host/pictures/picture_bytes.h"
+
 namespace kzhost {
 bool JpegHoldsExif(const std::vector<std::uint8_t>& exif) { return exif.size() <= kMostJpegExifBytes; }
 
@@ -13,6 +15,14 @@ bool JpegHoldsProfileBytes(const std::vector<std::uint8_t>& profile) {
 
 bool JpegHoldsProfile(const std::vector<std::uint8_t>& profile, bool grey) {
     return JpegHoldsProfileBytes(profile) && ProfileSpaceOf(profile) == (grey ? ProfileSpace::Grey : ProfileSpace::Rgb);
+}
+
+const char* JpegProfileHeaderFault(const std::uint8_t* header, std::size_t& declared) {
+    declared = Be32(header);
+    if (declared > kMostProfileBytes) return "it is larger than kzhost keeps";
+    if (declared < kIccHeaderBytes) return "its header gives another length";
+    if (!CheckIccHeader(header).empty()) return "its header has no profile signature";
+    return nullptr;
 }
 
 void WriteJpegMetadataSegments(const PictureMetadata& metadata, bool grey, const JpegSegmentOut& segment) {

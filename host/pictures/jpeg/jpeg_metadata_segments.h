@@ -34,6 +34,12 @@ bool JpegHoldsExif(const std::vector<std::uint8_t>& exif);
 bool JpegHoldsProfileBytes(const std::vector<std::uint8_t>& profile);
 bool JpegHoldsProfile(const std::vector<std::uint8_t>& profile, bool grey);
 
+// What the header of a profile (its first kIccHeaderBytes, from part 1)
+// shows wrong before its other parts are gathered: a length above
+// kMostProfileBytes or below the header, no signature; null when nothing.
+// `declared` is set to the length it gives.
+const char* JpegProfileHeaderFault(const std::uint8_t* header, std::size_t& declared);
+
 // The segments for `metadata`, EXIF first as a JPEG has it, each through
 // `segment` (marker code, data, size); what the file does not hold is
 // passed over.

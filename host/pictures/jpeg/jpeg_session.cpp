@@ -80,6 +80,7 @@ struct JpegSessionState {
     std::vector<std::vector<std::uint8_t>> iccParts;
     int iccCount = 0;
     std::size_t iccBytes = 0;
+    std::size_t iccDeclared = 0;  // the length that part 1's header gives, once it has come
     const char* iccFault = nullptr;
     // An APP1 or APP2 segment's payload, gathered from the source's pieces.
     std::uint8_t segment[65535];
@@ -290,6 +291,14 @@ boolean ReadApp2(j_decompress_ptr cinfo) {
                 part.assign(payload + kHead, payload + payloadSize);
                 s->iccCount = count;
                 s->iccBytes += part.size();
+                // The header checked as soon as it comes: the parts after
+                // a damaged one are not gathered.
+                if (sequence == 1 && part.size() >= kIccHeaderBytes) {
+                    fault = JpegProfileHeaderFault(part.data(), s->iccDeclared);
+                }
+                if (fault == nullptr && s->iccDeclared != 0 && s->iccBytes > s->iccDeclared) {
+                    fault = "its header gives another length";
+                }
             }
         } catch (...) {
             fault = "there is not enough memory for it";

@@ -127,10 +127,13 @@ namespace {
 
 constexpr const char* kTrnsLeftOut =
     "the PNG transparency chunk (tRNS) has a bad checksum (CRC) and is left out; the picture is read as opaque";
+constexpr const char* kTrnsLeftOutMany =
+    "damaged PNG transparency chunks (tRNS) are left out; the first has a bad checksum (CRC); the picture is read as "
+    "opaque";
 
 // The chunks in turn into `layout`, to IEND, or to the picture data when
 // `untilData`.
-void WalkChunks(PngChunkWalk& walk, PngLayout& layout, std::vector<std::string>& warnings, bool untilData) {
+void WalkChunks(PngChunkWalk& walk, PngLayout& layout, PictureWarnings& warnings, bool untilData) {
     const PngHeader& header = layout.header;
     const int colourType = header.colourType;
     for (;;) {
@@ -144,14 +147,10 @@ void WalkChunks(PngChunkWalk& walk, PngLayout& layout, std::vector<std::string>&
             // As other readers do: what the picture does not need is left
             // out; what it needs is refused.
             if (!PngChunkIsAncillary(chunk.type)) RequireCrc(chunk);
-            if (chunk.type == kPngTrns && colourType != kPngGreyAlpha && colourType != kPngRgba &&
-                std::find(warnings.begin(), warnings.end(), kTrnsLeftOut) == warnings.end()) {
-                warnings.push_back(kTrnsLeftOut);
+            if (chunk.type == kPngTrns && colourType != kPngGreyAlpha && colourType != kPngRgba) {
+                warnings.Add("tRNS", kTrnsLeftOut, kTrnsLeftOutMany);
             }
-            if (PngMostMetadataBytes(chunk.type) != 0) {
-                warnings.push_back("the PNG chunk " + PngChunkName(chunk.type) +
-                                   " has a bad checksum (CRC) and is left out");
-            }
+            if (PngMostMetadataBytes(chunk.type) != 0) PngChunkWithBadCrc(chunk.type, warnings);
             continue;
         }
         if (chunk.type == kPngIend) {
@@ -195,7 +194,7 @@ void WalkChunks(PngChunkWalk& walk, PngLayout& layout, std::vector<std::string>&
             }
             layout.trns.assign(chunk.data, chunk.data + chunk.length);
         } else if (PngMostMetadataBytes(chunk.type) != 0) {
-            ReadPngMetadataChunk(chunk.type, chunk.data, chunk.length, !dataSeen, layout.metadata, warnings);
+            ReadPngMetadataChunk(chunk.type, chunk.data, chunk.length, !dataSeen, layout.metadataRead, warnings);
         } else if (!PngChunkIsAncillary(chunk.type)) {
             throw PictureError("the PNG file has a chunk " + PngChunkName(chunk.type) +
                                " that is needed to read the picture and that kzhost does not know");
@@ -207,11 +206,11 @@ void WalkChunks(PngChunkWalk& walk, PngLayout& layout, std::vector<std::string>&
 
 }  // namespace
 
-void ReadPngChunksBeforeData(PngChunkWalk& walk, PngLayout& layout, std::vector<std::string>& warnings) {
+void ReadPngChunksBeforeData(PngChunkWalk& walk, PngLayout& layout, PictureWarnings& warnings) {
     WalkChunks(walk, layout, warnings, true);
 }
 
-void ReadPngChunksFromData(PngChunkWalk& walk, PngLayout& layout, std::vector<std::string>& warnings) {
+void ReadPngChunksFromData(PngChunkWalk& walk, PngLayout& layout, PictureWarnings& warnings) {
     WalkChunks(walk, layout, warnings, false);
 }
 

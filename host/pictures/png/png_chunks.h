@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "host/pictures/byte_reader.h"
-#include "host/pictures/picture_metadata.h"
+#include "host/pictures/picture_warnings.h"
+#include "host/pictures/png/png_metadata_chunks.h"
 
 namespace kzhost {
 
@@ -78,17 +79,18 @@ struct PngLayout {
     std::uint64_t idatStart = 0, idatEnd = 0;
     std::uint64_t idatBytes = 0;
     // What the metadata chunks carry, each sound one's content.
-    PictureMetadata metadata;
+    PngMetadataRead metadataRead;
 };
 
 // The chunks after IHDR up to the picture data (the first IDAT, or IEND),
 // which holds all that tells the picture's kind: its palette and its
 // transparency. A damaged critical chunk is an error; a damaged ancillary
 // one is skipped, and a damaged tRNS, which would change the picture, or a
-// damaged metadata chunk is named in `warnings`.
-void ReadPngChunksBeforeData(PngChunkWalk& walk, PngLayout& layout, std::vector<std::string>& warnings);
+// damaged metadata chunk is counted in `warnings`, by its type: however
+// many there are, what is held stays the same.
+void ReadPngChunksBeforeData(PngChunkWalk& walk, PngLayout& layout, PictureWarnings& warnings);
 // The rest, from where ReadPngChunksBeforeData stopped to IEND, with the
 // same checks.
-void ReadPngChunksFromData(PngChunkWalk& walk, PngLayout& layout, std::vector<std::string>& warnings);
+void ReadPngChunksFromData(PngChunkWalk& walk, PngLayout& layout, PictureWarnings& warnings);
 
 }  // namespace kzhost

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/pictures/picture_metadata.h"
+#include "host/pictures/picture_warnings.h"
 #include "host/pictures/png/png_format.h"
 
 namespace kzhost {
@@ -26,13 +27,23 @@ constexpr std::uint32_t kPngExif = PngChunkType("eXIf");
 // large (ReadPngMetadataChunk, with null data).
 std::uint32_t PngMostMetadataBytes(std::uint32_t type);
 
+// What the metadata chunks gave so far.
+struct PngMetadataRead {
+    PictureMetadata metadata;  // each sound one's content
+    // An iCCP chunk was found damaged (not by its CRC): the file's one
+    // profile is, and the later iCCP chunks are left out uninflated.
+    bool profileDamaged = false;
+};
+
 // A chunk of a type that PngMostMetadataBytes keeps, its CRC checked:
 // `data` its content, or null when it was too long to be read. `beforeData`:
 // no IDAT chunk has come yet (the colour chunks and pHYs count only there).
-// The first sound chunk of each type counts; a damaged one is left out
-// with one line in `warnings`.
+// The first sound chunk of each type counts; a damaged one is left out,
+// counted in `warnings` under its type, which words the first.
 void ReadPngMetadataChunk(std::uint32_t type, const std::uint8_t* data, std::uint32_t length, bool beforeData,
-                          PictureMetadata& metadata, std::vector<std::string>& warnings);
+                          PngMetadataRead& read, PictureWarnings& warnings);
+// A chunk of such a type whose CRC is bad: left out, counted the same way.
+void PngChunkWithBadCrc(std::uint32_t type, PictureWarnings& warnings);
 
 // The chunks for `metadata` in a PNG file of colour type `colourType`, in
 // the order a PNG file has them after IHDR: iCCP (only a profile of the

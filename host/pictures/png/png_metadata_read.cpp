@@ -1,6 +1,6 @@
 // The metadata chunks read: each checked as it comes, the colour profile
 // inflated with a bound that its own header gives before any of its memory
-// is taken.
+// is taken, and only once that header is found sound.
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -13,17 +13,25 @@
 namespace kzhost {
 namespace {
 
-constexpr std::size_t kIccHeaderBytes = 128;
 constexpr std::size_t kMostProfileNameBytes = 79;
 
-std::string LeftOut(std::uint32_t type, const std::string& why) {
-    return "the PNG chunk " + PngChunkName(type) + " " + why + " and is left out";
+// One damaged chunk of `type` more, `why` it is left out; only the first of
+// each type is worded, the others counted.
+void LeftOut(std::uint32_t type, const std::string& why, PictureWarnings& warnings) {
+    const std::string name = PngChunkName(type);
+    if (warnings.Again(name)) return;
+    // A reason that leads into "and is left out" with a comma ends the
+    // counted line without it.
+    const std::string first = !why.empty() && why.back() == ',' ? why.substr(0, why.size() - 1) : why;
+    warnings.First(name, "the PNG chunk " + name + " " + why + " and is left out",
+                   "damaged " + name + " chunks are left out; the first " + first);
 }
 
 // iCCP: a name of 1 to 79 bytes, a zero, the compression method (0) and the
-// profile as one zlib stream. Inflated to the length that the profile's
-// header gives (at most kMostProfileBytes) and no further: a stream that
-// holds more or less is damaged.
+// profile as one zlib stream. Its header is inflated first and checked: a
+// length within kMostProfileBytes and within what the stream's bytes can
+// inflate to, the signature; only then is the rest inflated, to that length
+// and no further: a stream that holds more or less is damaged.
 std::string ReadProfile(const std::uint8_t* data, std::uint32_t length, std::vector<std::uint8_t>& profile) {
     const std::size_t scan = std::min<std::size_t>(length, kMostProfileNameBytes + 1);
     const auto* zero = static_cast<const std::uint8_t*>(std::memchr(data, 0, scan));
@@ -56,6 +64,12 @@ std::string ReadProfile(const std::uint8_t* data, std::uint32_t length, std::vec
         if (declared > kMostProfileBytes) {
             return "holds a colour profile of " + std::to_string(declared) + " bytes, above the " +
                    std::to_string(kMostProfileBytes) + " that kzhost keeps,";
+        }
+        const std::string headerFault = CheckIccHeader(header);
+        if (!headerFault.empty()) return "holds a damaged colour profile (" + headerFault + ")";
+        // Deflate's densest code bounds what the chunk's bytes can hold.
+        if (declared / kInflateMostBytesPerByte > length + 64) {
+            return "holds a damaged colour profile (shorter than its header gives)";
         }
         std::vector<std::uint8_t> whole(declared);
         std::memcpy(whole.data(), header, sizeof header);
@@ -139,10 +153,17 @@ std::uint32_t PngMostMetadataBytes(std::uint32_t type) {
 }
 
 void ReadPngMetadataChunk(std::uint32_t type, const std::uint8_t* data, std::uint32_t length, bool beforeData,
-                          PictureMetadata& metadata, std::vector<std::string>& warnings) {
+                          PngMetadataRead& read, PictureWarnings& warnings) {
+    PictureMetadata& metadata = read.metadata;
     // The colour chunks and pHYs describe the picture data only before it.
     if (!beforeData && type != kPngExif) return;
     if (Given(type, metadata)) return;
+    // A file has one profile: once it is found damaged, a later iCCP chunk
+    // costs nothing but its count.
+    if (type == kPngIccp && read.profileDamaged) {
+        LeftOut(type, {}, warnings);
+        return;
+    }
     std::string fault;
     if (data == nullptr) {
         fault = type == kPngIccp || type == kPngExif ? "is larger than kzhost keeps (" + std::to_string(length) + " bytes)"
@@ -150,7 +171,13 @@ void ReadPngMetadataChunk(std::uint32_t type, const std::uint8_t* data, std::uin
     } else {
         fault = ReadOne(type, data, length, metadata);
     }
-    if (!fault.empty()) warnings.push_back(LeftOut(type, fault));
+    if (fault.empty()) return;
+    if (type == kPngIccp) read.profileDamaged = true;
+    LeftOut(type, fault, warnings);
+}
+
+void PngChunkWithBadCrc(std::uint32_t type, PictureWarnings& warnings) {
+    LeftOut(type, "has a bad checksum (CRC)", warnings);
 }
 
 }  // namespace kzhost

@@ -192,7 +192,7 @@ public:
             fault_ = std::current_exception();
         }
         info_ = PictureInfo{InputFormat::Png, layout_.header.width, layout_.header.height, HasAlpha(layout_)};
-        info_.metadataBytes = layout_.metadata.iccProfile.size() + layout_.metadata.exif.size();
+        info_.metadataBytes = layout_.metadataRead.metadata.iccProfile.size() + layout_.metadataRead.metadata.exif.size();
     }
     PictureInfo Info() const override { return info_; }
     void DecodeInto(PictureFile& picture, const ProgressFn& progress, const RowsReadyFn& rowsReady) override;
@@ -204,7 +204,7 @@ private:
     ByteReader bytes_;
     PngChunkWalk walk_;  // just before the picture data once the layout is read
     PngLayout layout_;
-    std::vector<std::string> warnings_;
+    PictureWarnings warnings_;
     std::exception_ptr fault_;  // of the chunks before the picture data
     PictureInfo info_;          // kept: the decode takes the layout's metadata
 };
@@ -313,8 +313,8 @@ void Reader::DecodeRows(PngInflater& inflater, PictureFile& picture, const Progr
     const std::uint64_t bitsPerPixel = static_cast<std::uint64_t>(h.channels()) * h.bitDepth;
     std::uint64_t maxRow = 0;
     const std::uint64_t rawBytes = RawBytes(h, passes, passCount, &maxRow);
-    picture.warnings = warnings_;
-    picture.metadata = std::move(layout_.metadata);  // one copy: Decode is called once
+    picture.warnings = warnings_.Lines();
+    picture.metadata = std::move(layout_.metadataRead.metadata);  // one copy: Decode is called once
     const bool alpha = HasAlpha(layout);
     picture.colour.width = static_cast<std::int32_t>(h.width);
     picture.colour.height = static_cast<std::int32_t>(h.height);

@@ -1,5 +1,6 @@
 // kzhost run on pictures that other readers read: a PNG whose damaged tRNS
-// (and damaged iCCP) is left out with one line on stderr each, a
+// (and damaged iCCP) is left out with one line on stderr each, and one
+// line for 100,000 damaged iCCP chunks, a
 // run-length compressed BMP whose skipped pixels stay transparent in a PNG
 // result, and a result written grey, or begun grey and written again in
 // colour, as PNG and BMP.
@@ -67,6 +68,31 @@ TEST(KzhostRunPictures, ADamagedTransparencyChunkIsLeftOutWithOneLineOnStderr) {
         << outcome.err;
     const std::vector<std::uint8_t> written = ReadBytes(folder / "out.png");
     EXPECT_EQ(PngColourType(written), 2);
+    EXPECT_EQ(DecodePictureFile(folder / "out.png"), ExpectedContour(DecodePictureBytes(kDamagedTrnsPng), 0, false));
+}
+
+// The same file with its damaged iCCP chunk 100,000 times: the warnings of
+// a kind are counted into one line, not printed one by one.
+TEST(KzhostRunPictures, AFloodOfDamagedChunksIsOneLineWithItsCount) {
+    ScratchFolder folder;
+    WriteSettings(folder.Path(), 0, 0);
+    const std::string in = folder / "in.png";
+    std::vector<std::uint8_t> png = kDamagedTrnsPng;
+    const auto iccp = png.begin() + 33;  // its length field; 12 + 14 bytes
+    const std::vector<std::uint8_t> chunk(iccp, iccp + 26);
+    ASSERT_EQ(std::string(chunk.begin() + 4, chunk.begin() + 8), "iCCP");
+    for (int i = 1; i < 100000; ++i) png.insert(png.begin() + 33, chunk.begin(), chunk.end());
+    WriteBytes(in, png);
+    const KzhostOutcome outcome = RunKzhost({"run", Plugin(), in, folder / "out.png", "--settings-dir", folder.Path()});
+    ASSERT_EQ(outcome.exitCode, 0u) << outcome.err;
+    const std::string counted =
+        "kzhost: " + in + ": warning: 100000 damaged iCCP chunks are left out; the first has a bad checksum (CRC)\n";
+    EXPECT_NE(outcome.err.find(counted), std::string::npos) << outcome.err.substr(0, 2000);
+    std::size_t lines = 0;
+    for (std::size_t at = outcome.err.find(": warning: "); at != std::string::npos; at = outcome.err.find(": warning: ", at + 1)) {
+        ++lines;
+    }
+    EXPECT_EQ(lines, 2u);  // the tRNS line and the counted one
     EXPECT_EQ(DecodePictureFile(folder / "out.png"), ExpectedContour(DecodePictureBytes(kDamagedTrnsPng), 0, false));
 }
 
