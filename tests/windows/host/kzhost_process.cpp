@@ -64,7 +64,7 @@ KzhostProcess::KzhostProcess(const std::vector<std::string>& arguments, const st
     for (HANDLE h : {in, out, err}) {
         if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
     }
-    if (!started) throw std::runtime_error("cannot start " + program);
+    if (!started) throw std::runtime_error("cannot start " + program + " (error " + std::to_string(GetLastError()) + ")");
 }
 
 KzhostProcess::~KzhostProcess() {
