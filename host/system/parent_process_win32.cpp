@@ -5,26 +5,22 @@
 
 #include <string>
 
+#include "host/system/win32_handles.h"
 
 namespace kzhost {
 namespace {
 
 // The id of the process that created this one, 0 when it cannot be told.
 DWORD ParentId() {
-    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return 0;
+    const UniqueSnapshot snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot) return 0;
     const DWORD self = GetCurrentProcessId();
-    DWORD parent = 0;
     PROCESSENTRY32W entry = {};
     entry.dwSize = sizeof entry;
-    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
-        if (entry.th32ProcessID == self) {
-            parent = entry.th32ParentProcessID;
-            break;
-        }
+    for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry)) {
+        if (entry.th32ProcessID == self) return entry.th32ParentProcessID;
     }
-    CloseHandle(snapshot);
-    return parent;
+    return 0;
 }
 
 ULONGLONG CreationTime(HANDLE process) {
@@ -44,28 +40,26 @@ bool IsExplorerImage(const std::wstring& path) {
 bool StartedByExplorer() {
     const DWORD parentId = ParentId();
     if (parentId == 0) return false;
-    const HANDLE parent = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, parentId);
-    if (parent == nullptr) return false;  // ended, or not ours to ask
-    bool explorer = false;
+    const UniqueProcess parent(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, parentId));
+    if (!parent) return false;  // ended, or not ours to ask
     DWORD stillActive = 0;
-    const ULONGLONG parentCreated = CreationTime(parent);
+    const ULONGLONG parentCreated = CreationTime(parent.get());
     const ULONGLONG selfCreated = CreationTime(GetCurrentProcess());
-    if (GetExitCodeProcess(parent, &stillActive) && stillActive == STILL_ACTIVE && parentCreated != 0 &&
-        selfCreated != 0 && parentCreated <= selfCreated) {
-        std::wstring path(MAX_PATH, L'\0');
-        for (;;) {
-            DWORD size = static_cast<DWORD>(path.size());
-            if (QueryFullProcessImageNameW(parent, 0, &path[0], &size)) {
-                path.resize(size);
-                explorer = IsExplorerImage(path);
-                break;
-            }
-            if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || path.size() >= 32768) break;
-            path.resize(path.size() * 2);
-        }
+    // A parent created after kzhost holds a reused id: not the parent.
+    if (!GetExitCodeProcess(parent.get(), &stillActive) || stillActive != STILL_ACTIVE || parentCreated == 0 ||
+        selfCreated == 0 || parentCreated > selfCreated) {
+        return false;
     }
-    CloseHandle(parent);
-    return explorer;
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD size = static_cast<DWORD>(path.size());
+        if (QueryFullProcessImageNameW(parent.get(), 0, &path[0], &size)) {
+            path.resize(size);
+            return IsExplorerImage(path);
+        }
+        if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || path.size() >= 32768) return false;
+        path.resize(path.size() * 2);
+    }
 }
 
 }  // namespace kzhost

@@ -54,7 +54,8 @@ struct InvalidEmptyKind {
 };
 
 // A module from LoadLibrary; a window; a file from CreateFile; a folder
-// listing from FindFirstFileEx; a thread; an event.
+// listing from FindFirstFileEx; a thread, an event or a process; a
+// snapshot from CreateToolhelp32Snapshot.
 using ModuleKind = NullEmptyKind<HMODULE, FreeLibrary>;
 using WindowKind = NullEmptyKind<HWND, DestroyWindow>;
 using FileHandleKind = InvalidEmptyKind<CloseHandle>;
@@ -62,6 +63,7 @@ using FindKind = InvalidEmptyKind<FindClose>;
 // A thread, null when empty.
 using ThreadKind = NullEmptyKind<HANDLE, CloseHandle>;
 using EventKind = NullEmptyKind<HANDLE, CloseHandle>;
+using ProcessKind = NullEmptyKind<HANDLE, CloseHandle>;
 
 using UniqueModule = UniqueHandle<ModuleKind>;
 using UniqueWindow = UniqueHandle<WindowKind>;
@@ -69,5 +71,7 @@ using UniqueFileHandle = UniqueHandle<FileHandleKind>;
 using UniqueFind = UniqueHandle<FindKind>;
 using UniqueThread = UniqueHandle<ThreadKind>;
 using UniqueEvent = UniqueHandle<EventKind>;
+using UniqueProcess = UniqueHandle<ProcessKind>;
+using UniqueSnapshot = UniqueHandle<FileHandleKind>;  // INVALID_HANDLE_VALUE when empty, as a file's
 
 }  // namespace kzhost
