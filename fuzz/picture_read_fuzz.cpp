@@ -9,11 +9,13 @@
 // holds. Small limits keep each
 // input cheap, so that a short run goes deep. The seeds hold JPEGs of both
 // codings, Huffman and arithmetic.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <utility>
 #include <vector>
 
+#include "host/pictures/exif_block.h"
 #include "host/pictures/jpeg/exif_orientation.h"
 #include "host/pictures/jpeg/jfif_density.h"
 #include "host/pictures/jpeg/jpeg_metadata_segments.h"
@@ -57,8 +59,14 @@ kzhost::PictureMetadata KeptInJpeg(const kzhost::PictureMetadata& m, bool grey, 
     if (m.density) {
         if (const auto jfif = kzhost::JfifDensityFor(*m.density)) kept.density = kzhost::DensityOfJfif(jfif->unit, jfif->x, jfif->y);
     }
-    turned = kzhost::OrientationSwapsSides(kzhost::ExifOrientation(kept.exif.data(), kept.exif.size()));
-    kzhost::SetExifUpright(kept.exif);
+    // Only a sound block's orientation is applied.
+    kzhost::ExifLayout layout;
+    int orientation = 1;
+    if (!kept.exif.empty() && kzhost::CheckExifBlock(kept.exif.data(), kept.exif.size(), layout) == nullptr) {
+        orientation = std::max(1, kzhost::ExifBlockOrientation(kept.exif.data(), layout));
+    }
+    turned = kzhost::OrientationSwapsSides(orientation);
+    kzhost::PrepareExifForResult(kept.exif, orientation);
     if (turned) std::swap(kept.density->x, kept.density->y);
     return kept;
 }

@@ -32,7 +32,7 @@
 #error "kzhost needs a libjpeg-turbo built with arithmetic decoding (WITH_ARITH_DEC)"
 #endif
 
-#include "host/pictures/jpeg/exif_orientation.h"
+#include "host/pictures/exif_block.h"
 #include "host/pictures/jpeg/jfif_density.h"
 #include "host/pictures/jpeg/jpeg_metadata_segments.h"
 #include "host/pictures/jpeg/jpeg_scan_walk.h"
@@ -69,12 +69,11 @@ struct JpegSessionState {
     // The scans so far, and a bit for each component that one of them codes.
     int scans = 0;
     unsigned coded = 0;
-    int orientation = 1;
     bool exifSeen = false;
     bool headerRead = false;  // the first scan reached: EXIF after it is not read
-    // The first EXIF block's TIFF structure; whether it had none.
+    // The first EXIF block's TIFF structure; what was wrong with it.
     std::vector<std::uint8_t> exif;
-    bool exifDamaged = false;
+    const char* exifFault = nullptr;
     // The colour profile's parts from the APP2 segments, by sequence number
     // (1 to count), and what is wrong with them.
     std::vector<std::vector<std::uint8_t>> iccParts;
@@ -234,21 +233,18 @@ boolean ReadApp1(j_decompress_ptr cinfo) {
     JpegSessionState* s = State(reinterpret_cast<j_common_ptr>(cinfo));
     const std::size_t payloadSize = GatherSegment(cinfo, s);
     const std::uint8_t* payload = s->segment;
-    if (!s->exifSeen && !s->headerRead && payloadSize >= 6) {
-        const int orientation = ReadExifOrientation(payload, payloadSize);
-        if (payload[0] == 'E' && payload[1] == 'x') {
-            s->exifSeen = true;
-            s->orientation = orientation;
-            if (std::memcmp(payload, kJpegExifMark, sizeof kJpegExifMark) == 0 &&
-                IsTiffHeader(payload + sizeof kJpegExifMark, payloadSize - sizeof kJpegExifMark)) {
-                try {
-                    s->exif.assign(payload + sizeof kJpegExifMark, payload + payloadSize);
-                } catch (...) {  // no memory: the block is left out
-                    s->exifDamaged = true;
-                }
-            } else {
-                s->exifDamaged = true;
-            }
+    if (!s->exifSeen && !s->headerRead && payloadSize >= 6 && payload[0] == 'E' && payload[1] == 'x') {
+        s->exifSeen = true;
+        if (std::memcmp(payload, kJpegExifMark, sizeof kJpegExifMark) != 0 ||
+            !IsTiffHeader(payload + sizeof kJpegExifMark, payloadSize - sizeof kJpegExifMark)) {
+            s->exifFault = "has no TIFF header";
+            return TRUE;
+        }
+        // Checked, and its orientation read, once the header is read.
+        try {
+            s->exif.assign(payload + sizeof kJpegExifMark, payload + payloadSize);
+        } catch (...) {  // no memory: the block is left out
+            s->exifFault = "does not fit in memory";
         }
     }
     return TRUE;
@@ -462,8 +458,18 @@ void ReadMetadata(JpegSessionState& s, JpegHeader& header) {
                                   ") and is left out");
     }
     s.iccParts.clear();
-    if (s.exifDamaged) header.warnings.push_back("the JPEG EXIF block (APP1) has no TIFF header and is left out");
-    metadata.exif = std::move(s.exif);
+    ExifLayout layout;
+    const char* damage = s.exif.empty() ? nullptr : CheckExifBlock(s.exif.data(), s.exif.size(), layout);
+    if (s.exifFault != nullptr) {
+        header.warnings.push_back(std::string("the JPEG EXIF block (APP1) ") + s.exifFault + " and is left out");
+    } else if (damage != nullptr) {
+        header.warnings.push_back(std::string("the JPEG EXIF block (APP1) is damaged (") + damage + ") and is left out");
+    } else if (!s.exif.empty()) {
+        // Only a sound block's orientation is applied.
+        const int orientation = ExifBlockOrientation(s.exif.data(), layout);
+        header.orientation = orientation != 0 ? orientation : 1;
+        metadata.exif = std::move(s.exif);
+    }
     const jpeg_decompress_struct& c = s.cinfo;
     if (c.saw_JFIF_marker) {
         // Units past 2 are no unit JFIF has: taken as a ratio alone.
@@ -506,7 +512,6 @@ JpegHeader JpegSession::ReadHeader() {
     header.width = c.image_width;
     header.height = c.image_height;
     header.components = c.num_components;
-    header.orientation = s->orientation;
     header.arithmetic = c.arith_code != 0;
     for (int i = 0; i < c.num_components; ++i) {
         header.blocks += static_cast<std::uint64_t>(c.comp_info[i].width_in_blocks) * c.comp_info[i].height_in_blocks;
