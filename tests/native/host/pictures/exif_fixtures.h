@@ -40,8 +40,7 @@ struct Tiff {
     Entry Long(std::uint16_t tag, std::uint32_t v) const { return {tag, kLong, 1, Int(v, 4)}; }
     Entry Rational(std::uint16_t tag, std::uint32_t n, std::uint32_t d) const {
         Bytes v = Int(n, 4);
-        const Bytes low = Int(d, 4);
-        v.insert(v.end(), low.begin(), low.end());
+        for (std::uint8_t b : Int(d, 4)) v.push_back(b);
         return {tag, kRational, 1, v};
     }
 
