@@ -34,6 +34,7 @@
 
 #include "host/pictures/exif_block.h"
 #include "host/pictures/jpeg/jfif_density.h"
+#include "host/pictures/jpeg/jpeg_bit_buffer.h"
 #include "host/pictures/jpeg/jpeg_metadata_segments.h"
 #include "host/pictures/jpeg/jpeg_scan_walk.h"
 #include "host/pictures/picture_metadata.h"
@@ -71,6 +72,7 @@ struct JpegSessionState {
     unsigned coded = 0;
     bool exifSeen = false;
     bool headerRead = false;  // the first scan reached: EXIF after it is not read
+    int strayChecked = 0;     // the last scan whose end was checked for stray bytes
     // The first EXIF block's TIFF structure; what was wrong with it.
     std::vector<std::uint8_t> exif;
     const char* exifFault = nullptr;
@@ -118,6 +120,54 @@ bool NoteScan(JpegSessionState* s) {
     return s->scans <= kMaxJpegScans;
 }
 
+// At the end of a Huffman-coded scan, before libjpeg reads the marker
+// after it: the whole bytes left in the decoder's bit buffer and those
+// between it and the marker are stray, each one of them (libjpeg itself
+// counts only the second kind). True when there are some, the failure then
+// recorded as libjpeg's own warning of them, or when the ByteSource threw.
+// Arithmetic-coded scans are left to libjpeg: their decoder reads no byte
+// ahead that it could be held to. Holds no object with a destructor: the
+// callbacks call it.
+bool StrayBeforeMarker(JpegSessionState* s) {
+    const jpeg_decompress_struct& c = s->cinfo;
+    if (c.arith_code || c.total_iMCU_rows == 0 || c.input_iMCU_row < c.total_iMCU_rows ||
+        s->strayChecked == c.input_scan_number) {
+        return false;
+    }
+    s->strayChecked = c.input_scan_number;
+    std::uint64_t count = static_cast<std::uint64_t>(UnusedHuffmanBytes(&c));
+    int marker = c.unread_marker;
+    if (marker == 0) {
+        // Not reached yet: walked to from where libjpeg stands, then its
+        // buffer taken again from there.
+        ByteReader& bytes = *s->bytes;
+        const std::uint64_t at = bytes.offset() - s->source.bytes_in_buffer;
+        std::uint8_t next = 0;
+        bool failed = false;
+        try {
+            count += CountJpegBytesBeforeMarker(bytes, at, next);
+            bytes.Seek(at);
+        } catch (...) {
+            s->readFault = std::current_exception();
+            failed = true;
+        }
+        s->source.bytes_in_buffer = 0;
+        if (failed) {
+            s->failure = JpegSessionState::Failure::Read;
+            return true;
+        }
+        if (next == 0) return false;  // the file ends first, which libjpeg reports
+        marker = next;
+    }
+    if (count == 0) return false;
+    s->failure = JpegSessionState::Failure::Libjpeg;
+    s->code = JWRN_EXTRANEOUS_DATA;
+    s->parameters[0] = static_cast<int>(std::min<std::uint64_t>(count, 0x7FFFFFFF));
+    s->parameters[1] = marker;
+    s->marker = 0;
+    return true;
+}
+
 extern "C" {
 
 void ErrorExit(j_common_ptr cinfo) {
@@ -136,6 +186,7 @@ void EmitMessage(j_common_ptr cinfo, int level) {
 // Called before each step of the input (so before each scan's data).
 void Monitor(j_common_ptr cinfo) {
     JpegSessionState* s = State(cinfo);
+    if (StrayBeforeMarker(s)) std::longjmp(s->jump, 1);
     if (NoteScan(s)) return;
     s->failure = JpegSessionState::Failure::TooManyScans;
     std::longjmp(s->jump, 1);
@@ -573,6 +624,8 @@ void JpegSession::ReadRows(std::uint8_t* const* rows, int count) {
 
 void JpegSession::Finish() {
     JpegSessionState* s = state_.get();
+    // A single scan's end, which no step of the input has passed yet.
+    if (StrayBeforeMarker(s)) Throw(*s);
     if (!GuardedFinish(s)) Throw(*s);
 }
 
