@@ -70,9 +70,13 @@ struct Walker {
     std::uint64_t n;
     ExifLayout& layout;
     RangeMap* map;  // null when only checking
-    // Each directory is walked once: a second link to one is passed over,
-    // so that links cannot multiply the work.
+    // Each directory once: a second link to one is damage, which also
+    // keeps links from multiplying the work.
     bool walked[5] = {};
+    // The directories so far: no two may share a byte, or a rewrite of one
+    // would change the other.
+    std::uint64_t from[5] = {}, to[5] = {};
+    int directories = 0;
 
     unsigned U16(std::uint64_t at) const { return layout.little ? Le16(t + at) : Be16(t + at); }
     std::uint32_t U32(std::uint64_t at) const { return layout.little ? Le32(t + at) : Be32(t + at); }
@@ -84,7 +88,7 @@ struct Walker {
     const char* SubIfd(std::uint64_t entry, Ifd sub) {
         const unsigned type = U16(entry + 2);
         if ((type != kLong && type != kIfdType) || U32(entry + 4) != 1) return kIfdOutside[sub];
-        if (walked[sub]) return nullptr;
+        if (walked[sub]) return "it links a directory twice";
         return Directory(U32(entry + 8), sub);
     }
 
@@ -95,6 +99,11 @@ struct Walker {
         // IFD0 ends with its link to IFD1; the others' links are not read.
         const std::uint64_t bytes = 2 + count * 12 + (ifd == kIfd0 ? 4 : 0);
         if (at + bytes > n) return kIfdOutside[ifd];
+        for (int i = 0; i < directories; ++i) {
+            if (at < to[i] && from[i] < at + bytes) return "its directories overlap";
+        }
+        from[directories] = at;
+        to[directories++] = at + bytes;
         walked[ifd] = true;
         // The others' links kept as well where the block holds them.
         Mark(at, bytes + (ifd != kIfd0 && at + bytes + 4 <= n ? 4 : 0), ifd);

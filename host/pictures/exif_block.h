@@ -25,8 +25,9 @@ struct ExifLayout {
 // Null when `tiff` is a sound block, with `layout` filled; else what is
 // damaged, in a few words ("its IFD0 lies outside it"). Sound: a byte-order
 // mark and 42; IFD0, the Exif, GPS and interoperability IFDs and IFD1
-// within the block, each entry's value too. Reads nothing outside `size`
-// bytes and takes no memory: libjpeg's callbacks may call it.
+// within the block, each entry's value too (the thumbnail's data among
+// them), no two directories sharing a byte and none linked twice. Reads
+// nothing outside `size` bytes and takes no memory.
 const char* CheckExifBlock(const std::uint8_t* tiff, std::size_t size, ExifLayout& layout) noexcept;
 
 // IFD0's orientation, 1 to 8; 0 when it has none or one of no valid value.
@@ -36,9 +37,10 @@ int ExifBlockOrientation(const std::uint8_t* tiff, const ExifLayout& layout);
 // that kzhost applied) its orientation set to 1, and for 5 to 8 the X and Y
 // resolutions and pixel dimensions swapped (each entry with its type, so a
 // SHORT and a LONG swap too); in any case the thumbnail left out (IFD0's
-// link cleared, the bytes of IFD1 and its data that nothing else uses set
-// to 0, and those past all that is kept cut off). False, and `tiff`
-// unchanged, when it is not sound.
+// link cleared, the bytes of IFD1 and its data that nothing kept uses set
+// to 0, and, where the thumbnail ends past all that is kept, as cameras
+// write it, the block cut after the last kept byte). The result is sound
+// again. False, and `tiff` unchanged, when it is not sound.
 bool PrepareExifForResult(std::vector<std::uint8_t>& tiff, int turned);
 
 }  // namespace kzhost

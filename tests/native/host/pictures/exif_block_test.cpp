@@ -130,6 +130,8 @@ TEST(ExifBlock, ADamagedBlockIsRefusedAsItIs) {
             {"IFD1 past the end", ifd1Link, static_cast<std::uint32_t>(sound.size() - 1),
              "its thumbnail's IFD1 lies outside it"},
             {"thumbnail past the end", thumbnailBytes, 11, "a value of its thumbnail's IFD1 lies outside it"},
+            {"Exif IFD on IFD0", exifLink, 8, "its directories overlap"},
+            {"IFD1 on the Exif IFD", ifd1Link, static_cast<std::uint32_t>(t.exifAt), "its directories overlap"},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.what) + (little ? " II" : " MM"));
