@@ -99,8 +99,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     REQUIRE(m.iccProfile.empty() ||
             (m.iccProfile.size() <= kzhost::kMostProfileBytes && kzhost::CheckIccProfile(m.iccProfile.data(), m.iccProfile.size()).empty()));
     REQUIRE(m.exif.empty() || (m.exif.size() <= kzhost::kMostExifBytes && kzhost::IsTiffHeader(m.exif.data(), m.exif.size())));
-    // A JPEG is turned upright, and its EXIF says so.
-    if (info.format == kzhost::InputFormat::Jpeg) REQUIRE(kzhost::ExifOrientation(m.exif.data(), m.exif.size()) <= 1);
+    // A kept EXIF block is sound and has no thumbnail; a JPEG is turned
+    // upright, and its EXIF says so (or keeps an orientation of no valid
+    // value).
+    if (!m.exif.empty()) {
+        kzhost::ExifLayout layout;
+        REQUIRE(kzhost::CheckExifBlock(m.exif.data(), m.exif.size(), layout) == nullptr && layout.thumbnailIfd == 0);
+        if (info.format == kzhost::InputFormat::Jpeg) REQUIRE(kzhost::ExifBlockOrientation(m.exif.data(), layout) <= 1);
+    }
     REQUIRE(!m.density || (m.density->x > 0 && m.density->y > 0));
     if (pixels > kRoundTripPixels) return 0;
     // A result whose every pixel is grey is written greyscale, whatever the

@@ -172,7 +172,7 @@ TEST(KzhostRunJpeg, StrayBytesBeforeTheEndMarkerAreRefusedAndCountedInFull) {
                   std::string::npos)
             << outcome.err;
     }
-    EXPECT_EQ(NamesIn(folder / "out\"), std::vector<std::string>{"sound.png"});
+    EXPECT_EQ(NamesIn(folder / "out\\"), std::vector<std::string>{"sound.png"});
 }
 
 // OUT.jpg in any case, or --format jpg or jpeg in a batch: a JPEG of the
