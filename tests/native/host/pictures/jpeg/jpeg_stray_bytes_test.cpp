@@ -1,6 +1,6 @@
 // Stray bytes after a scan's coded data, before the marker that follows:
 // refused whatever their number, counted in full. libjpeg's decoder takes
-// up to 7 bytes ahead into its bit buffer and counts only the ones past
+// up to 8 bytes ahead into its bit buffer and counts only the ones past
 // it, so that a few of them alone went by unseen.
 #include <gtest/gtest.h>
 
