@@ -125,9 +125,10 @@ bool NoteScan(JpegSessionState* s) {
 // between it and the marker are stray, each one of them (libjpeg itself
 // counts only the second kind). True when there are some, the failure then
 // recorded as libjpeg's own warning of them, or when the ByteSource threw.
-// Arithmetic-coded scans are left to libjpeg: their decoder reads no byte
-// ahead that it could be held to. Holds no object with a destructor: the
-// callbacks call it.
+// Arithmetic-coded scans are left to libjpeg: the bytes their decoder
+// reads ahead (up to 2) may be the coder's own, which may leave out a
+// scan's last zero bytes. Holds no object with a destructor: the callbacks
+// call it.
 bool StrayBeforeMarker(JpegSessionState* s) {
     const jpeg_decompress_struct& c = s->cinfo;
     if (c.arith_code || c.total_iMCU_rows == 0 || c.input_iMCU_row < c.total_iMCU_rows ||
