@@ -8,7 +8,7 @@
 #include <string>
 
 #include "host/pictures/exif_block.h"
-#include "native/host/pictures/exif_fixtures.h"
+#include "exif_fixtures.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "metadata_bytes.h"
-#include "native/host/pictures/exif_fixtures.h"
+#include "exif_fixtures.h"
 #include "native/host/pictures/picture_fixtures.h"
 
 namespace {

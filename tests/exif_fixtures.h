@@ -1,9 +1,9 @@
 #pragma once
-// Small EXIF blocks made by hand for the tests: a TIFF header, IFD0, an
-// optional Exif IFD and an optional IFD1 with a JPEG thumbnail, in either
-// byte order, each directory followed by its values; and a reader of one
-// entry that is the test's own, so that what kzhost writes is checked
-// without kzhost's parser.
+// Small EXIF blocks made by hand for the native and the Windows tests: a
+// TIFF header, IFD0, an optional Exif IFD and an optional IFD1 with a JPEG
+// thumbnail, in either byte order, each directory followed by its values;
+// and a reader of one entry that is the test's own, so that what kzhost
+// writes is checked without kzhost's parser.
 #include <cstdint>
 #include <optional>
 #include <vector>
