@@ -9,11 +9,13 @@
 // holds. Small limits keep each
 // input cheap, so that a short run goes deep. The seeds hold JPEGs of both
 // codings, Huffman and arithmetic.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <utility>
 #include <vector>
 
+#include "host/pictures/exif_block.h"
 #include "host/pictures/jpeg/exif_orientation.h"
 #include "host/pictures/jpeg/jfif_density.h"
 #include "host/pictures/jpeg/jpeg_metadata_segments.h"
@@ -57,8 +59,14 @@ kzhost::PictureMetadata KeptInJpeg(const kzhost::PictureMetadata& m, bool grey, 
     if (m.density) {
         if (const auto jfif = kzhost::JfifDensityFor(*m.density)) kept.density = kzhost::DensityOfJfif(jfif->unit, jfif->x, jfif->y);
     }
-    turned = kzhost::OrientationSwapsSides(kzhost::ExifOrientation(kept.exif.data(), kept.exif.size()));
-    kzhost::SetExifUpright(kept.exif);
+    // Only a sound block's orientation is applied.
+    kzhost::ExifLayout layout;
+    int orientation = 1;
+    if (!kept.exif.empty() && kzhost::CheckExifBlock(kept.exif.data(), kept.exif.size(), layout) == nullptr) {
+        orientation = std::max(1, kzhost::ExifBlockOrientation(kept.exif.data(), layout));
+    }
+    turned = kzhost::OrientationSwapsSides(orientation);
+    kzhost::PrepareExifForResult(kept.exif, orientation);
     if (turned) std::swap(kept.density->x, kept.density->y);
     return kept;
 }
@@ -91,8 +99,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     REQUIRE(m.iccProfile.empty() ||
             (m.iccProfile.size() <= kzhost::kMostProfileBytes && kzhost::CheckIccProfile(m.iccProfile.data(), m.iccProfile.size()).empty()));
     REQUIRE(m.exif.empty() || (m.exif.size() <= kzhost::kMostExifBytes && kzhost::IsTiffHeader(m.exif.data(), m.exif.size())));
-    // A JPEG is turned upright, and its EXIF says so.
-    if (info.format == kzhost::InputFormat::Jpeg) REQUIRE(kzhost::ExifOrientation(m.exif.data(), m.exif.size()) <= 1);
+    // A kept EXIF block is sound and has no thumbnail; a JPEG is turned
+    // upright, and its EXIF says so (or keeps an orientation of no valid
+    // value).
+    if (!m.exif.empty()) {
+        kzhost::ExifLayout layout;
+        REQUIRE(kzhost::CheckExifBlock(m.exif.data(), m.exif.size(), layout) == nullptr && layout.thumbnailIfd == 0);
+        if (info.format == kzhost::InputFormat::Jpeg) REQUIRE(kzhost::ExifBlockOrientation(m.exif.data(), layout) <= 1);
+    }
     REQUIRE(!m.density || (m.density->x > 0 && m.density->y > 0));
     if (pixels > kRoundTripPixels) return 0;
     // A result whose every pixel is grey is written greyscale, whatever the

@@ -36,8 +36,8 @@ struct PictureMetadata {
     // A whole ICC profile, its header checked (CheckIccProfile).
     std::vector<std::uint8_t> iccProfile;
     // An EXIF block as a TIFF structure, from its byte-order mark ("II*\0"
-    // or "MM\0*") on; its orientation says 1 where the reader has already
-    // turned the picture upright.
+    // or "MM\0*") on, sound and without its thumbnail; it says upright
+    // where the reader has already turned the picture (exif_block.h).
     std::vector<std::uint8_t> exif;
     std::optional<PictureDensity> density;
     // PNG's sRGB rendering intent (0 to 3), gAMA (the gamma times 100,000)
@@ -72,11 +72,7 @@ ProfileSpace ProfileSpaceOf(const std::vector<std::uint8_t>& profile);
 
 // `tiff` starts with a TIFF header (a byte-order mark and 42).
 bool IsTiffHeader(const std::uint8_t* tiff, std::size_t size);
-// The EXIF orientation (1 to 8) of a TIFF structure's first directory, 0
-// when it has none that is valid.
-int ExifOrientation(const std::uint8_t* tiff, std::size_t size);
-// The orientation set to 1 (upright) in place, where the block has one.
-void SetExifUpright(std::vector<std::uint8_t>& tiff);
+// (A block's directories and orientation: exif_block.h.)
 
 // Dots per inch or per centimetre as pixels per metre, rounded.
 std::uint32_t PerMetreFromPerInch(std::uint32_t perInch);

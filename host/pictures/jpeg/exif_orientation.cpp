@@ -3,16 +3,8 @@
 #include <cstring>
 #include <utility>
 
-#include "host/pictures/jpeg/jpeg_metadata_segments.h"
-#include "host/pictures/picture_metadata.h"
 
 namespace kzhost {
-
-int ReadExifOrientation(const std::uint8_t* payload, std::size_t size) noexcept {
-    if (size < 14 || std::memcmp(payload, kJpegExifMark, sizeof kJpegExifMark) != 0) return 1;
-    const int orientation = ExifOrientation(payload + 6, size - 6);
-    return orientation != 0 ? orientation : 1;
-}
 
 void ApplyOrientation(PictureFile& picture, int orientation) {
     if (orientation <= 1 || orientation > 8) return;

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/pictures/exif_block.h"
 #include "host/pictures/jpeg/exif_orientation.h"
 #include "host/pictures/jpeg/jpeg_session.h"
 
@@ -72,7 +73,9 @@ void Reader::DecodeInto(PictureFile& picture, const ProgressFn& progress, const 
     // turn. Told with the first rows, as the result's file starts with them.
     picture.metadata = std::move(header_.metadata);  // decoded once
     picture.warnings = header.warnings;
-    SetExifUpright(picture.metadata.exif);
+    // No thumbnail either: it shows the input. The block was checked with
+    // the header, so it stays.
+    PrepareExifForResult(picture.metadata.exif, header.orientation);
     if (OrientationSwapsSides(header.orientation) && picture.metadata.density) {
         std::swap(picture.metadata.density->x, picture.metadata.density->y);
     }

@@ -109,4 +109,26 @@ int CountJpegScansAfter(ByteReader& bytes, std::uint64_t from, int most) {
     }
 }
 
+std::uint64_t CountJpegBytesBeforeMarker(ByteReader& bytes, std::uint64_t from, std::uint8_t& marker) {
+    Bytes in(bytes, from);
+    std::uint64_t count = 0;
+    marker = 0;
+    std::uint8_t byte = 0;
+    for (;;) {
+        if (!in.Next(byte)) return count;
+        while (byte != 0xFF) {
+            ++count;
+            if (!in.Next(byte)) return count;
+        }
+        do {
+            if (!in.Next(byte)) return count;
+        } while (byte == 0xFF);
+        if (byte != 0) {
+            marker = byte;
+            return count;
+        }
+        count += 2;
+    }
+}
+
 }  // namespace kzhost

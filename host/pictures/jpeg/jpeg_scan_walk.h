@@ -16,4 +16,10 @@ namespace kzhost {
 // there: the decode refuses such a file when it comes to that place.
 int CountJpegScansAfter(ByteReader& bytes, std::uint64_t from, int most);
 
+// The bytes from `from` up to the next marker, counted as libjpeg counts
+// the ones it skips there (a stuffed FF 00 as two; fill bytes FF before the
+// marker not at all); `marker` is set to that marker, 0 when the file ends
+// first. `bytes` is left anywhere.
+std::uint64_t CountJpegBytesBeforeMarker(ByteReader& bytes, std::uint64_t from, std::uint8_t& marker);
+
 }  // namespace kzhost

@@ -32,8 +32,9 @@
 #error "kzhost needs a libjpeg-turbo built with arithmetic decoding (WITH_ARITH_DEC)"
 #endif
 
-#include "host/pictures/jpeg/exif_orientation.h"
+#include "host/pictures/exif_block.h"
 #include "host/pictures/jpeg/jfif_density.h"
+#include "host/pictures/jpeg/jpeg_bit_buffer.h"
 #include "host/pictures/jpeg/jpeg_metadata_segments.h"
 #include "host/pictures/jpeg/jpeg_scan_walk.h"
 #include "host/pictures/picture_metadata.h"
@@ -69,12 +70,12 @@ struct JpegSessionState {
     // The scans so far, and a bit for each component that one of them codes.
     int scans = 0;
     unsigned coded = 0;
-    int orientation = 1;
     bool exifSeen = false;
     bool headerRead = false;  // the first scan reached: EXIF after it is not read
-    // The first EXIF block's TIFF structure; whether it had none.
+    int strayChecked = 0;     // the last scan whose end was checked for stray bytes
+    // The first EXIF block's TIFF structure; what was wrong with it.
     std::vector<std::uint8_t> exif;
-    bool exifDamaged = false;
+    const char* exifFault = nullptr;
     // The colour profile's parts from the APP2 segments, by sequence number
     // (1 to count), and what is wrong with them.
     std::vector<std::vector<std::uint8_t>> iccParts;
@@ -120,6 +121,55 @@ bool NoteScan(JpegSessionState* s) {
     return s->scans <= kMaxJpegScans;
 }
 
+// At the end of a Huffman-coded scan, before libjpeg reads the marker
+// after it: the whole bytes left in the decoder's bit buffer and those
+// between it and the marker are stray, each one of them (libjpeg itself
+// counts only the second kind). True when there are some, the failure then
+// recorded as libjpeg's own warning of them, or when the ByteSource threw.
+// Arithmetic-coded scans are left to libjpeg: the bytes their decoder
+// reads ahead (up to 2) may be the coder's own, which may leave out a
+// scan's last zero bytes. Holds no object with a destructor: the callbacks
+// call it.
+bool StrayBeforeMarker(JpegSessionState* s) {
+    const jpeg_decompress_struct& c = s->cinfo;
+    if (c.arith_code || c.total_iMCU_rows == 0 || c.input_iMCU_row < c.total_iMCU_rows ||
+        s->strayChecked == c.input_scan_number) {
+        return false;
+    }
+    s->strayChecked = c.input_scan_number;
+    std::uint64_t count = static_cast<std::uint64_t>(UnusedHuffmanBytes(&c));
+    int marker = c.unread_marker;
+    if (marker == 0) {
+        // Not reached yet: walked to from where libjpeg stands, then its
+        // buffer taken again from there.
+        ByteReader& bytes = *s->bytes;
+        const std::uint64_t at = bytes.offset() - s->source.bytes_in_buffer;
+        std::uint8_t next = 0;
+        bool failed = false;
+        try {
+            count += CountJpegBytesBeforeMarker(bytes, at, next);
+            bytes.Seek(at);
+        } catch (...) {
+            s->readFault = std::current_exception();
+            failed = true;
+        }
+        s->source.bytes_in_buffer = 0;
+        if (failed) {
+            s->failure = JpegSessionState::Failure::Read;
+            return true;
+        }
+        if (next == 0) return false;  // the file ends first, which libjpeg reports
+        marker = next;
+    }
+    if (count == 0) return false;
+    s->failure = JpegSessionState::Failure::Libjpeg;
+    s->code = JWRN_EXTRANEOUS_DATA;
+    s->parameters[0] = static_cast<int>(std::min<std::uint64_t>(count, 0x7FFFFFFF));
+    s->parameters[1] = marker;
+    s->marker = 0;
+    return true;
+}
+
 extern "C" {
 
 void ErrorExit(j_common_ptr cinfo) {
@@ -138,6 +188,7 @@ void EmitMessage(j_common_ptr cinfo, int level) {
 // Called before each step of the input (so before each scan's data).
 void Monitor(j_common_ptr cinfo) {
     JpegSessionState* s = State(cinfo);
+    if (StrayBeforeMarker(s)) std::longjmp(s->jump, 1);
     if (NoteScan(s)) return;
     s->failure = JpegSessionState::Failure::TooManyScans;
     std::longjmp(s->jump, 1);
@@ -235,21 +286,18 @@ boolean ReadApp1(j_decompress_ptr cinfo) {
     JpegSessionState* s = State(reinterpret_cast<j_common_ptr>(cinfo));
     const std::size_t payloadSize = GatherSegment(cinfo, s);
     const std::uint8_t* payload = s->segment;
-    if (!s->exifSeen && !s->headerRead && payloadSize >= 6) {
-        const int orientation = ReadExifOrientation(payload, payloadSize);
-        if (payload[0] == 'E' && payload[1] == 'x') {
-            s->exifSeen = true;
-            s->orientation = orientation;
-            if (std::memcmp(payload, kJpegExifMark, sizeof kJpegExifMark) == 0 &&
-                IsTiffHeader(payload + sizeof kJpegExifMark, payloadSize - sizeof kJpegExifMark)) {
-                try {
-                    s->exif.assign(payload + sizeof kJpegExifMark, payload + payloadSize);
-                } catch (...) {  // no memory: the block is left out
-                    s->exifDamaged = true;
-                }
-            } else {
-                s->exifDamaged = true;
-            }
+    if (!s->exifSeen && !s->headerRead && payloadSize >= 6 && payload[0] == 'E' && payload[1] == 'x') {
+        s->exifSeen = true;
+        if (std::memcmp(payload, kJpegExifMark, sizeof kJpegExifMark) != 0 ||
+            !IsTiffHeader(payload + sizeof kJpegExifMark, payloadSize - sizeof kJpegExifMark)) {
+            s->exifFault = "has no TIFF header";
+            return TRUE;
+        }
+        // Checked, and its orientation read, once the header is read.
+        try {
+            s->exif.assign(payload + sizeof kJpegExifMark, payload + payloadSize);
+        } catch (...) {  // no memory: the block is left out
+            s->exifFault = "does not fit in memory";
         }
     }
     return TRUE;
@@ -471,8 +519,18 @@ void ReadMetadata(JpegSessionState& s, JpegHeader& header) {
                                   ") and is left out");
     }
     s.iccParts.clear();
-    if (s.exifDamaged) header.warnings.push_back("the JPEG EXIF block (APP1) has no TIFF header and is left out");
-    metadata.exif = std::move(s.exif);
+    ExifLayout layout;
+    const char* damage = s.exif.empty() ? nullptr : CheckExifBlock(s.exif.data(), s.exif.size(), layout);
+    if (s.exifFault != nullptr) {
+        header.warnings.push_back(std::string("the JPEG EXIF block (APP1) ") + s.exifFault + " and is left out");
+    } else if (damage != nullptr) {
+        header.warnings.push_back(std::string("the JPEG EXIF block (APP1) is damaged (") + damage + ") and is left out");
+    } else if (!s.exif.empty()) {
+        // Only a sound block's orientation is applied.
+        const int orientation = ExifBlockOrientation(s.exif.data(), layout);
+        header.orientation = orientation != 0 ? orientation : 1;
+        metadata.exif = std::move(s.exif);
+    }
     const jpeg_decompress_struct& c = s.cinfo;
     if (c.saw_JFIF_marker) {
         // Units past 2 are no unit JFIF has: taken as a ratio alone.
@@ -515,7 +573,6 @@ JpegHeader JpegSession::ReadHeader() {
     header.width = c.image_width;
     header.height = c.image_height;
     header.components = c.num_components;
-    header.orientation = s->orientation;
     header.arithmetic = c.arith_code != 0;
     for (int i = 0; i < c.num_components; ++i) {
         header.blocks += static_cast<std::uint64_t>(c.comp_info[i].width_in_blocks) * c.comp_info[i].height_in_blocks;
@@ -577,6 +634,8 @@ void JpegSession::ReadRows(std::uint8_t* const* rows, int count) {
 
 void JpegSession::Finish() {
     JpegSessionState* s = state_.get();
+    // A single scan's end, which no step of the input has passed yet.
+    if (StrayBeforeMarker(s)) Throw(*s);
     if (!GuardedFinish(s)) Throw(*s);
 }
 

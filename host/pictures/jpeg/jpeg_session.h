@@ -31,12 +31,13 @@ constexpr std::int64_t kMaxJpegScanPixels = 16'000'000'000;
 struct JpegHeader {
     std::int64_t width = 0, height = 0;  // as stored, before the orientation
     int components = 0;                  // 1 (grey), 3 (colour) or 4 (CMYK)
-    int orientation = 1;                 // EXIF, from an APP1 before the first scan
+    int orientation = 1;                 // EXIF, from a sound APP1 block before the first scan
     std::uint64_t blocks = 0;            // 8 x 8 blocks of every component together
     bool arithmetic = false;             // arithmetic-coded (SOF9, SOF10), else Huffman
     // The colour profile (APP2), the first EXIF block (APP1) and the JFIF
     // density, as stored (the EXIF orientation as the file gives it); what
-    // was left out of them, one line each.
+    // was left out of them, one line each (a damaged EXIF block among them,
+    // whose orientation is then not applied).
     PictureMetadata metadata;
     std::vector<std::string> warnings;
 };
@@ -66,7 +67,9 @@ public:
     void Start();
     // The next `count` rows into `rows`, 3 bytes per pixel (4 for CMYK).
     void ReadRows(std::uint8_t* const* rows, int count);
-    // Reads on to the end marker: data missing after the last row is damage.
+    // Reads on to the end marker: data missing after the last row is damage,
+    // and so is any stray byte before a marker after a scan's data, those
+    // libjpeg has taken ahead among them (jpeg_bit_buffer.h).
     void Finish();
 
 private:

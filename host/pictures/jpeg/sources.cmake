@@ -5,6 +5,7 @@ target_sources(${name} PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/jpeg_reader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/jpeg_session.cpp
   ${CMAKE_CURRENT_LIST_DIR}/jpeg_scan_walk.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/jpeg_bit_buffer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/exif_orientation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/jpeg_writer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/jpeg_metadata_segments.cpp

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 
+#include "host/pictures/exif_block.h"
 #include "host/pictures/picture_bytes.h"
 #include "host/pictures/png/png_chunks.h"
 #include "host/pictures/png/png_inflate.h"
@@ -122,7 +123,11 @@ std::string ReadOne(std::uint32_t type, const std::uint8_t* data, std::uint32_t 
         }
         case kPngExif:
             if (!IsTiffHeader(data, length)) return "holds no EXIF block (no TIFF header)";
+            if (ExifLayout layout; const char* damage = CheckExifBlock(data, length, layout)) {
+                return std::string("holds a damaged EXIF block (") + damage + ")";
+            }
             metadata.exif.assign(data, data + length);
+            PrepareExifForResult(metadata.exif, 1);  // the thumbnail left out; a PNG is not turned
             return {};
         default: return {};
     }

@@ -139,6 +139,42 @@ TEST(KzhostRunJpeg, AnArithmeticCodedFileGivesTheHuffmanCodedFilesResult) {
     EXPECT_EQ(ReadBytes(folder / "out\\arithmetic.png"), result);
 }
 
+// Stray bytes before the end marker, however few, each one counted: the
+// ones libjpeg's decoder took ahead into its bit buffer too.
+TEST(KzhostRunJpeg, StrayBytesBeforeTheEndMarkerAreRefusedAndCountedInFull) {
+    ASSERT_NE(TestDataFolder(), "") << "KZ_TEST_DATA_DIR names tests/data";
+    ScratchFolder folder;
+    WriteSettings(folder.Path(), 0, 0);
+    const std::vector<std::uint8_t> sequential = LibjpegFile(PatternPicture(97, 75), false);
+    const std::vector<std::uint8_t> progressive = ReadBytes(TestDataFolder() + "jpeg/progressive.jpg");
+    ASSERT_FALSE(progressive.empty());
+    WriteBytes(folder / "sound.jpg", sequential);
+    std::vector<std::string> arguments = {"run", Plugin(), folder / "sound.jpg"};
+    const struct {
+        const char* name;
+        const std::vector<std::uint8_t>& file;
+        std::size_t count;
+    } stray[] = {{"one", sequential, 1}, {"five", sequential, 5}, {"six", sequential, 6}, {"five-progressive", progressive, 5}};
+    for (const auto& s : stray) {
+        std::vector<std::uint8_t> file = s.file;
+        file.insert(file.end() - 2, s.count, 0x5A);
+        WriteBytes(folder / (std::string(s.name) + ".jpg"), file);
+        arguments.push_back(folder / (std::string(s.name) + ".jpg"));
+    }
+    for (const std::string& option : std::vector<std::string>{"--out-dir", folder / "out", "--settings-dir", folder.Path()}) {
+        arguments.push_back(option);
+    }
+    const KzhostOutcome outcome = RunKzhost(arguments);
+    EXPECT_EQ(outcome.exitCode, 1u);
+    for (const auto& s : stray) {
+        EXPECT_NE(outcome.err.find(std::string(s.name) + ".jpg is not a picture that can be read (the JPEG data is damaged (" +
+                                   std::to_string(s.count) + " stray bytes before the marker FFD9))"),
+                  std::string::npos)
+            << outcome.err;
+    }
+    EXPECT_EQ(NamesIn(folder / "out\\"), std::vector<std::string>{"sound.png"});
+}
+
 // OUT.jpg in any case, or --format jpg or jpeg in a batch: a JPEG of the
 // contour, closer and larger at a higher quality; a grey result as one
 // component; a picture's alpha dropped with a warning.

@@ -18,6 +18,7 @@
 #include "windows/host/kzhost_process.h"
 #include "windows/host/test_files.h"
 #include "windows/host/test_pictures.h"
+#include "exif_fixtures.h"
 #include "metadata_bytes.h"
 #include "windows/plugin_module.h"
 
@@ -225,6 +226,46 @@ TEST(KzhostRunMetadata, JpegToPngKeepsThemAndItsExifSaysUpright) {
     const RgbPicture result = DecodePictureFile(out);
     EXPECT_EQ(result.width, picture.height);
     EXPECT_EQ(result.height, picture.width);
+}
+
+// A photo's EXIF (orientation 6, 300 x 72 dpi, 640 x 480 pixels and a
+// thumbnail): the result's says upright, 72 x 300 dpi as its JFIF density
+// does, 480 x 640 pixels, and has no thumbnail.
+TEST(KzhostRunMetadata, ATurnedJpegsExifAgreesWithTheResult) {
+    ScratchFolder folder;
+    WriteSettings(folder.Path(), 0, 0);
+    const RgbPicture picture = FixturePicture();
+    Bytes jpeg = EncodePicture(picture, "jpg");
+    const Bytes density = {1, 0x01, 0x2C, 0x00, 72};  // 300 x 72 dots per inch
+    std::copy(density.begin(), density.end(), jpeg.begin() + 13);
+    exif_fixtures::Tiff photo = exif_fixtures::Photo(false, 6, true, true);
+    Bytes payload = {'E', 'x', 'i', 'f', 0, 0};
+    const Bytes block = photo.Build();
+    payload.insert(payload.end(), block.begin(), block.end());
+    const Bytes segment = Segment(0xE1, payload);
+    jpeg.insert(jpeg.begin() + 20, segment.begin(), segment.end());
+    const std::string in = folder / "in.jpg", out = folder / "out.jpg";
+    WriteBytes(in, jpeg);
+    const KzhostOutcome outcome = RunKzhost({"run", Plugin(), in, out, "--settings-dir", folder.Path()});
+    ASSERT_EQ(outcome.exitCode, 0u) << outcome.err;
+    EXPECT_EQ(outcome.err.find("warning"), std::string::npos) << outcome.err;
+    const Bytes written = ReadBytes(out);
+    const std::vector<Bytes> jfif = JpegSegments(written, 0xE0);
+    ASSERT_EQ(jfif.size(), 1u);
+    ASSERT_GE(jfif[0].size(), 12u);
+    EXPECT_EQ(Bytes(jfif[0].begin() + 7, jfif[0].begin() + 12), Bytes({1, 0, 72, 0x01, 0x2C}));
+    const std::vector<Bytes> app1 = JpegSegments(written, 0xE1);
+    ASSERT_EQ(app1.size(), 1u);
+    const Bytes exif(app1[0].begin() + 6, app1[0].end());
+    EXPECT_EQ(exif_fixtures::Find(exif, false, 0x0112)->value, 1u);
+    EXPECT_EQ(exif_fixtures::Find(exif, false, 0x011A)->value, 72u);
+    EXPECT_EQ(exif_fixtures::Find(exif, false, 0x011B)->value, 300u);
+    EXPECT_EQ(exif_fixtures::Find(exif, true, 0xA002)->value, 480u);
+    EXPECT_EQ(exif_fixtures::Find(exif, true, 0xA003)->value, 640u);
+    EXPECT_EQ(exif_fixtures::NextOfIfd0(exif), 0u);
+    EXPECT_EQ(exif.size(), photo.ifd1At);  // the thumbnail, at the block's end, cut off
+    const RgbPicture result = DecodePictureFile(out);
+    EXPECT_EQ(result.width, picture.height);
 }
 
 TEST(KzhostRunMetadata, JpegToJpegKeepsThemInItsOwnSegments) {
