@@ -77,6 +77,14 @@ struct FixedRow {
 // strip gone is; colour from the first pixel that is not grey, for good.
 enum class Layout { Undecided, Grey, Colour };
 
+// A strip's grey rows, kept for a restart in colour only until its delivery
+// has put it in a file that gives it back: set by the delivery, read by the
+// stream once the workers have stopped (OrderedWorkers::Restart).
+struct GreyUntilInFile {
+    std::shared_ptr<const std::vector<std::uint8_t>> rows;
+    bool inFile = false;
+};
+
 }  // namespace
 
 struct ResultStream::State {
@@ -93,9 +101,12 @@ struct ResultStream::State {
         FixedRow above;     // the row above the strip
         FixedRow lastRow;   // the strip's last row, for the strip below until it goes
         // Gone to a grey file: what codes it again, in colour, if the file
-        // starts again (the caller's rows are read where they lie).
+        // starts again (the caller's rows are read where they lie; the
+        // stream's grey rows until the strip is in a file they can be read
+        // back from).
         StripRows kept;
         FixedRow keptAbove;
+        std::shared_ptr<GreyUntilInFile> keptGrey;
         bool isKept = false;
     };
 
@@ -165,7 +176,7 @@ struct ResultStream::State {
         } else if (layout != Layout::Colour) {
             StartColour();
         }
-        Submit(index, std::move(rows), std::move(strip.above));
+        Submit(index, std::move(rows), std::move(strip.above), strip.keptGrey);
     }
 
     // Whether the strip and the row above it are grey; the stream's own
@@ -192,13 +203,43 @@ struct ResultStream::State {
     void Keep(std::size_t index, const StripRows& rows) {
         Strip& strip = strips[index];
         strip.lastRow.Copy(rowBytes);
-        strip.kept = rows;
         if (rows.grey) {
             strip.above = FixedRow();  // the grey rows hold it
+            if (coder->ReadsBack()) {
+                strip.keptGrey = std::make_shared<GreyUntilInFile>();
+                strip.keptGrey->rows = rows.grey;
+            } else {
+                strip.kept = rows;
+            }
         } else {
+            strip.kept = rows;
             strip.keptAbove = strip.above;
         }
         strip.isKept = true;
+    }
+
+    // The kept strips whose grey rows went once they were in the file, read
+    // back from it before it starts again: those delivered, from the first
+    // on, each with the row above it first as a grey strip has it.
+    void ReadBackKept() {
+        const std::size_t width = static_cast<std::size_t>(shape.width);
+        std::vector<std::uint8_t> lastRow;
+        for (std::size_t i = 0; i < strips.size(); ++i) {
+            Strip& strip = strips[i];
+            if (!strip.isKept || !strip.keptGrey) continue;
+            std::shared_ptr<GreyUntilInFile> kept = std::move(strip.keptGrey);
+            if (!kept->inFile) {
+                strip.kept.grey = std::move(kept->rows);
+                continue;
+            }
+            const std::size_t aboveCount = i > 0 ? width : 0;
+            const std::vector<std::uint8_t> rows = coder->ReadBack(schedule.FirstRow(i), static_cast<std::size_t>(schedule.RowsOf(i)));
+            auto grey = std::make_shared<std::vector<std::uint8_t>>(aboveCount + rows.size());
+            if (aboveCount > 0) std::copy(lastRow.begin(), lastRow.end(), grey->begin());
+            std::copy(rows.begin(), rows.end(), grey->begin() + static_cast<std::ptrdiff_t>(aboveCount));
+            lastRow.assign(rows.end() - static_cast<std::ptrdiff_t>(width), rows.end());
+            strip.kept.grey = std::move(grey);
+        }
     }
 
     // A pixel that is not grey: the file starts again in colour, and the
@@ -207,6 +248,7 @@ struct ResultStream::State {
     void StartColour() {
         if (layout == Layout::Grey) {
             workers.Restart();
+            ReadBackKept();
             coder.reset();
             sink.restart();
         }
@@ -220,7 +262,10 @@ struct ResultStream::State {
         }
     }
 
-    void Submit(std::size_t index, StripRows rows, FixedRow above) {
+    // `inFile`: told, once the strip is delivered, that its grey rows are
+    // in the file and need not be kept.
+    void Submit(std::size_t index, StripRows rows, FixedRow above,
+                std::shared_ptr<GreyUntilInFile> inFile = nullptr) {
         const ResultCoder* const code = coder.get();
         const std::size_t width = static_cast<std::size_t>(shape.width);
         ResultStrip strip;
@@ -228,7 +273,8 @@ struct ResultStream::State {
         strip.last = index + 1 == strips.size();
         strip.firstRow = schedule.FirstRow(index);
         strip.rows = static_cast<std::size_t>(schedule.RowsOf(index));
-        workers.Submit(index, [code, strip, width, rows = std::move(rows), above = std::move(above)]() mutable {
+        workers.Submit(index, [code, strip, width, rows = std::move(rows), above = std::move(above),
+                               inFile = std::move(inFile)]() mutable -> OrderedWorkers::Delivery {
             if (rows.grey) {
                 strip.grey = true;
                 strip.above = strip.index > 0 ? rows.grey->data() : nullptr;
@@ -237,7 +283,13 @@ struct ResultStream::State {
                 strip.pixels = rows.external != nullptr ? rows.external : rows.own->data();
                 strip.above = above.row;
             }
-            return code->Code(strip);
+            OrderedWorkers::Delivery delivery = code->Code(strip);
+            if (!inFile) return delivery;
+            return [delivery = std::move(delivery), inFile = std::move(inFile)] {
+                delivery();
+                inFile->rows.reset();
+                inFile->inFile = true;
+            };
         });
     }
 
@@ -324,6 +376,7 @@ void ResultStream::Finish(const ProgressFn& progress) {
         for (State::Strip& strip : s.strips) {
             strip.kept = StripRows();
             strip.keptAbove = FixedRow();
+            strip.keptGrey.reset();
             strip.isKept = false;
         }
     } catch (...) {
