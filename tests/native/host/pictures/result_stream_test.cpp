@@ -99,9 +99,10 @@ TEST(ResultStream, MakesTheWholePicturesFileInAnyRowOrderOnAnyThreads) {
 
 // A grey file started again in colour holds, byte for byte, the file of a
 // stream whose first strip gone was the colour one: rows top down restart
-// at the first colour strip; the strip above it and that strip first send
-// the colour strip before any grey one. For each, the sink is told to
-// start again exactly when a grey strip went first.
+// at the first colour strip; the strips above and below it and that strip
+// first send the colour strip before any grey one (but for the last strip,
+// which goes at the end). For each, the sink is told to start again exactly
+// when a grey strip went first.
 TEST(ResultStream, AColourStripAfterGreyOnesStartsTheFileAgainAsIfColourFromTheStart) {
     const std::int32_t width = 97, height = 60, stripRows = 6;
     const std::uint64_t stripBytes = static_cast<std::uint64_t>(stripRows) * width * 3;
@@ -117,10 +118,10 @@ TEST(ResultStream, AColourStripAfterGreyOnesStartsTheFileAgainAsIfColourFromTheS
         kzhost::PictureFile picture = fixtures::Asymmetric(width, height, c.alpha, true);
         picture.colour.row(c.spoiltRow)[(width - 1) * 3] ^= 0x10;  // the row's last pixel
         const std::int32_t colourStrip = c.spoiltRow / stripRows;
-        // The colour strip and the one above it first (it goes as soon as
-        // both are complete), then the rest top down.
+        // The colour strip and the ones above and below it first (it goes
+        // as soon as the three are complete), then the rest top down.
         std::vector<std::int32_t> colourFirst;
-        for (std::int32_t y = (colourStrip - 1) * stripRows; y < height && y < (colourStrip + 1) * stripRows; ++y) {
+        for (std::int32_t y = (colourStrip - 1) * stripRows; y < height && y < (colourStrip + 2) * stripRows; ++y) {
             if (y >= 0) colourFirst.push_back(y);
         }
         for (std::int32_t y = 0; y < height; ++y) {
@@ -159,7 +160,9 @@ TEST(ResultStream, AColourStripAfterGreyOnesStartsTheFileAgainAsIfColourFromTheS
                 stream.Finish();
             }
             EXPECT_EQ(restarts[0], colourStrip > 0 ? 1 : 0) << what << " threads " << threads;
-            EXPECT_EQ(restarts[1], 0) << what << " threads " << threads;
+            // The last strip goes at the end alone, after every other.
+            const bool last = colourStrip + 1 == (height + stripRows - 1) / stripRows;
+            EXPECT_EQ(restarts[1], last && colourStrip > 0 ? 1 : 0) << what << " threads " << threads;
             EXPECT_EQ(files[0], files[1]) << what << " threads " << threads;
             EXPECT_EQ(LayoutOf(files[0], c.format), c.format == kzhost::OutputFormat::Bmp ? 24 : c.alpha ? 6 : 2) << what;
             EXPECT_EQ(fixtures::Decode(files[0]).colour.pixels, picture.colour.pixels) << what;
@@ -178,11 +181,13 @@ TEST(ResultStream, RowsOfAStripGoneToTheEncoderCannotBeWrittenAgain) {
     kzhost::ResultStreamOptions options;
     options.stripBytes = 64 * 3 * 10;  // strips of 10 rows
     kzhost::ResultStream stream(shape, sink, nullptr, options);
-    for (std::int32_t y = 0; y < 10; ++y) {
+    for (std::int32_t y = 0; y < 20; ++y) {
         std::memcpy(stream.Row(y), picture.colour.row(y), 64 * 3);
         stream.RowComplete(y);
     }
-    EXPECT_EQ(stream.Row(3), nullptr);  // strip 0 is complete and gone
+    EXPECT_EQ(stream.Row(3), nullptr);  // strips 0 and 1 complete: strip 0 gone
+    EXPECT_EQ(stream.Row(9), nullptr);
+    EXPECT_NE(stream.Row(19), nullptr);  // strip 1 waits for strip 2
     EXPECT_NE(stream.Row(10), nullptr);
     // Rows never completed go as they are: the caller has checked them.
     stream.Finish();
