@@ -18,9 +18,11 @@
 // and two that call back from a thread of their own, which is allowed:
 //  16  FilterProc copies every row, its progress sent from another thread
 //  17  FilterProc copies every row on another thread, waiting for it
-// and one that writes a row again while it may:
+// and two that write a row again while they may:
 //  18  FilterProc writes the last row twice (its inverse, then the row)
 //      before it copies every other row
+//  21  FilterProc writes each row twice in turn (its inverse, then the row)
+//      before it reads the next
 #include <windows.h>
 
 #include <cstdint>
@@ -129,6 +131,14 @@ extern "C" __declspec(dllexport) std::int32_t FilterProc(HWND window, FilterImag
     (*writeRow)(bottom, 0, last, row.data(), kRowReserved);
     for (std::int32_t i = 0; i < bottom; ++i) {
         (*readRow)(i, 0, last, row.data(), kRowReserved);
+        (*writeRow)(i, 0, last, row.data(), kRowReserved);
+    }
+#elif KZ_MISBEHAVIOUR == 21
+    std::vector<std::uint8_t> inverse(row.size());
+    for (std::int32_t i = 0; i < image->height; ++i) {
+        (*readRow)(i, 0, last, row.data(), kRowReserved);
+        for (std::size_t b = 0; b < row.size(); ++b) inverse[b] = static_cast<std::uint8_t>(255 - row[b]);
+        (*writeRow)(i, 0, last, inverse.data(), kRowReserved);
         (*writeRow)(i, 0, last, row.data(), kRowReserved);
     }
 #endif

@@ -170,6 +170,81 @@ TEST(ResultStream, AColourStripAfterGreyOnesStartsTheFileAgainAsIfColourFromTheS
     }
 }
 
+// A grey file started again in colour at its last row takes the grey
+// strips it wrote back from the file (through the sink's `read`; PNG past
+// its first IDAT chunk of a megabyte, noise being what deflate cannot
+// shrink), not from rows it kept: a read that fails fails the run. Without
+// `read` the rows are kept. Either way the bytes are the colour file's.
+TEST(ResultStream, AGreyFileStartedAgainReadsItsStripsBackFromTheFile) {
+    const std::int32_t width = 1024, height = 1400;  // 5 strips of 341 rows
+    enum class Read { Back, None, Fails };
+    struct Case {
+        kzhost::OutputFormat format;
+        bool alpha;
+        Read read;
+    } const cases[] = {{kzhost::OutputFormat::Png, false, Read::Back}, {kzhost::OutputFormat::Png, true, Read::Back},
+                       {kzhost::OutputFormat::Bmp, false, Read::Back}, {kzhost::OutputFormat::Png, false, Read::None},
+                       {kzhost::OutputFormat::Bmp, false, Read::None}, {kzhost::OutputFormat::Png, false, Read::Fails},
+                       {kzhost::OutputFormat::Bmp, false, Read::Fails}};
+    std::mt19937 random(7);
+    kzhost::PictureFile noise;
+    noise.colour = kzhost::Picture::Blank(width, height);
+    for (std::size_t i = 0; i < noise.colour.pixels.size(); i += 3) {
+        noise.colour.pixels[i] = noise.colour.pixels[i + 1] = noise.colour.pixels[i + 2] = static_cast<std::uint8_t>(random());
+    }
+    noise.colour.row(height - 1)[5 * 3] ^= 0x01;  // one pixel of the last row not grey
+    for (const Case& c : cases) {
+        kzhost::PictureFile picture = noise;
+        if (c.alpha) {
+            picture.alpha.resize(static_cast<std::size_t>(width) * height);
+            for (std::uint8_t& a : picture.alpha) a = static_cast<std::uint8_t>(random());
+        }
+        const Bytes expected = kzhost::EncodePictureFile(picture, c.format);
+        for (int threads : {1, 4}) {
+            const std::string what = std::string(c.format == kzhost::OutputFormat::Png ? "PNG" : "BMP") + " alpha " +
+                                     std::to_string(c.alpha) + " read " + std::to_string(static_cast<int>(c.read)) +
+                                     " threads " + std::to_string(threads);
+            Bytes file;
+            kzhost::ResultSink sink = kzhost::MemorySink(file);
+            std::uint64_t readBytes = 0;
+            if (c.read == Read::None) {
+                sink.read = nullptr;
+            } else {
+                const auto read = sink.read;
+                const bool fails = c.read == Read::Fails;
+                sink.read = [read, fails, &readBytes](std::uint64_t offset, std::uint8_t* data, std::size_t size) {
+                    readBytes += size;
+                    return !fails && read(offset, data, size);
+                };
+            }
+            kzhost::ResultShape shape;
+            shape.format = c.format;
+            shape.width = width;
+            shape.height = height;
+            shape.alpha = picture.alpha.empty() ? nullptr : picture.alpha.data();
+            kzhost::ResultStreamOptions options;
+            options.threads = threads;
+            kzhost::ResultStream stream(shape, sink, nullptr, options);
+            for (std::int32_t y = 0; y < height; ++y) {
+                std::memcpy(stream.Row(y), picture.colour.row(y), picture.colour.rowBytes());
+                stream.RowComplete(y);
+            }
+            if (c.read == Read::Fails) {
+                EXPECT_THROW(stream.Finish(), kzhost::PictureError) << what;
+                continue;
+            }
+            stream.Finish();
+            EXPECT_EQ(file, expected) << what;
+            // The four strips above the last, 1364 grey rows, read back.
+            if (c.read == Read::Back) {
+                EXPECT_GE(readBytes, c.format == kzhost::OutputFormat::Png ? std::uint64_t{1} << 20
+                                                                           : std::uint64_t{1364} * width)
+                    << what;
+            }
+        }
+    }
+}
+
 TEST(ResultStream, RowsOfAStripGoneToTheEncoderCannotBeWrittenAgain) {
     const kzhost::PictureFile picture = fixtures::Asymmetric(64, 40, false, false);
     Bytes file;
