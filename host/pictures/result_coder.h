@@ -46,10 +46,10 @@ public:
     // being lossy, cannot.
     virtual bool ReadsBack() const { return false; }
     // The next strip delivered, from the first, read back from the file:
-    // `rows` rows from `firstRow`, one byte a pixel (a grey pixel's value).
-    // Only before the sink restarts; throws a PictureError when the file
-    // does not give them back.
-    virtual std::vector<std::uint8_t> ReadBack(std::int32_t /*firstRow*/, std::size_t /*rows*/) {
+    // `rows` rows from `firstRow` into `grey`, one byte a pixel (a grey
+    // pixel's value). Only before the sink restarts; throws a PictureError
+    // when the file does not give them back.
+    virtual void ReadBack(std::int32_t /*firstRow*/, std::size_t /*rows*/, std::uint8_t* /*grey*/) {
         throw PictureError("this result cannot be read back from its file");
     }
 };

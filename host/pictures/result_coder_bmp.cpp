@@ -39,19 +39,17 @@ public:
 
     // A grey strip's rows as they lie in the file: a pixel's first byte is
     // its grey (the palette index of 8-bit grey, or B of B = G = R).
-    std::vector<std::uint8_t> ReadBack(std::int32_t firstRow, std::size_t rows) override {
+    void ReadBack(std::int32_t firstRow, std::size_t rows, std::uint8_t* grey) override {
         const auto width = static_cast<std::size_t>(layout_.width);
         const auto stride = static_cast<std::size_t>(layout_.stride);
         const std::size_t step = layout_.grey ? 1 : layout_.alpha ? 4 : 3;
         std::vector<std::uint8_t> row(stride);
-        std::vector<std::uint8_t> grey(rows * width);
         for (std::size_t y = 0; y < rows; ++y) {
             if (!read_(layout_.RowOffset(firstRow + static_cast<std::int64_t>(y)), row.data(), stride)) {
                 throw PictureError("the BMP written cannot be read back");
             }
             for (std::size_t x = 0; x < width; ++x) grey[y * width + x] = row[x * step];
         }
-        return grey;
     }
 
 private:

@@ -1,6 +1,7 @@
 // The result stream's PNG coder: each strip in the file's sample layout,
 // filtered against the row above it and compressed on its own, the pieces
 // joined into the file's one zlib stream in order.
+#include <algorithm>
 #include <vector>
 
 #include "host/pictures/png/png_file_writer.h"
@@ -69,7 +70,7 @@ public:
 
     // The rows come in order from the first, inflated from the IDAT chunks
     // in the file and then the picture data not yet written.
-    std::vector<std::uint8_t> ReadBack(std::int32_t, std::size_t rows) override {
+    void ReadBack(std::int32_t, std::size_t rows, std::uint8_t* grey) override {
         if (!readBack_) {
             readBack_ = std::make_unique<PngRowsReadBack>(
                 [this](const std::uint8_t*& data) -> std::size_t {
@@ -91,13 +92,15 @@ public:
                 },
                 width_ * channels_, channels_);
         }
-        std::vector<std::uint8_t> grey(rows * width_);
         for (std::size_t y = 0; y < rows; ++y) {
             const std::uint8_t* row = readBack_->Next();
-            std::uint8_t* out = grey.data() + y * width_;
-            for (std::size_t x = 0; x < width_; ++x) out[x] = row[x * channels_];
+            std::uint8_t* out = grey + y * width_;
+            if (channels_ == 1) {
+                std::copy(row, row + width_, out);
+            } else {
+                for (std::size_t x = 0; x < width_; ++x) out[x] = row[x * channels_];
+            }
         }
-        return grey;
     }
 
 private:

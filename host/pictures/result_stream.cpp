@@ -233,11 +233,11 @@ struct ResultStream::State {
                 continue;
             }
             const std::size_t aboveCount = i > 0 ? width : 0;
-            const std::vector<std::uint8_t> rows = coder->ReadBack(schedule.FirstRow(i), static_cast<std::size_t>(schedule.RowsOf(i)));
-            auto grey = std::make_shared<std::vector<std::uint8_t>>(aboveCount + rows.size());
+            const std::size_t rows = static_cast<std::size_t>(schedule.RowsOf(i));
+            auto grey = std::make_shared<std::vector<std::uint8_t>>(aboveCount + rows * width);
             if (aboveCount > 0) std::copy(lastRow.begin(), lastRow.end(), grey->begin());
-            std::copy(rows.begin(), rows.end(), grey->begin() + static_cast<std::ptrdiff_t>(aboveCount));
-            lastRow.assign(rows.end() - static_cast<std::ptrdiff_t>(width), rows.end());
+            coder->ReadBack(schedule.FirstRow(i), rows, grey->data() + aboveCount);
+            lastRow.assign(grey->end() - static_cast<std::ptrdiff_t>(width), grey->end());
             strip.kept.grey = std::move(grey);
         }
     }
