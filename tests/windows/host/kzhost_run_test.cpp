@@ -205,12 +205,13 @@ TEST(KzhostRun, AlphaPassesThroughAndAGreyPictureStaysGrey) {
 // is complete too: the last row written twice before any other is taken,
 // the second time, and so is each row written twice in turn (1500 × 900:
 // the first strip's last row is row 232), for a colour picture into PNG
-// and BMP and a grey one into a grey PNG, in one strip and in several.
+// and BMP, a grey one into a grey PNG and one grey but for its last row
+// into PNG and BMP, in one strip and in several.
 TEST(KzhostRun, ARowWrittenAgainBeforeTheRowsAroundItAreCompleteIsTaken) {
     ScratchFolder folder;
     for (const char* name : {"lastrowtwice", "rowtwice"}) {
         SCOPED_TRACE(name);
-        const std::string plugin = ProgramFolder() + "kzhost_name" + name + ".dll";
+        const std::string plugin = ProgramFolder() + "kzhost_double_" + name + ".dll";
         auto append = [](void* context, void* data, int size) {
             auto* out = static_cast<std::vector<std::uint8_t>*>(context);
             out->insert(out->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
@@ -226,15 +227,23 @@ TEST(KzhostRun, ARowWrittenAgainBeforeTheRowsAroundItAreCompleteIsTaken) {
             }
             std::vector<std::uint8_t> greyFile;
             stbi_write_png_to_func(append, &greyFile, picture.width, picture.height, 1, grey.data(), picture.width);
+            // Grey but for one pixel of the last row: the result, begun grey,
+            // starts again in colour at its end, its grey strips read back
+            // from the file.
+            RgbPicture nearlyGrey = greyAsRgb;
+            nearlyGrey.bytes[nearlyGrey.bytes.size() - 2] ^= 0x20;
             WriteBytes(folder / (size + ".png"), EncodePicture(picture, "png"));
             WriteBytes(folder / (size + "-grey.png"), greyFile);
+            WriteBytes(folder / (size + "-nearly-grey.png"), EncodePicture(nearlyGrey, "png"));
             const struct {
                 std::string in, out;
                 const RgbPicture& expected;
                 int channels;
             } runs[] = {{size + ".png", size + "-out.png", picture, 3},
                         {size + ".png", size + "-out.bmp", picture, 3},
-                        {size + "-grey.png", size + "-grey-out.png", greyAsRgb, 1}};
+                        {size + "-grey.png", size + "-grey-out.png", greyAsRgb, 1},
+                        {size + "-nearly-grey.png", size + "-nearly-grey-out.png", nearlyGrey, 3},
+                        {size + "-nearly-grey.png", size + "-nearly-grey-out.bmp", nearlyGrey, 3}};
             for (const auto& run : runs) {
                 SCOPED_TRACE(run.out);
                 const KzhostOutcome outcome = RunKzhost({"run", plugin, folder / run.in, folder / run.out});
