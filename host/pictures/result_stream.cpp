@@ -2,8 +2,9 @@
 // takes its rows and the row above it along to the ordered workers, which
 // code it with the format's coder anywhere and deliver it in order. Every
 // result is begun greyscale while its strips are grey: their rows are kept
-// (one byte a pixel) until a pixel that is not grey starts the file again
-// in colour, those rows coded again first, or the result's end.
+// (one byte a pixel) until they are in a file that gives them back, or,
+// where none does, until a pixel that is not grey starts the file again in
+// colour, those rows coded again first, or the result's end.
 #include "host/pictures/result_stream.h"
 
 #include <algorithm>
