@@ -13,6 +13,7 @@
 
 #include "host/pictures/jpeg/jpeg_writer.h"
 #include "host/pictures/bmp/bmp_writer.h"
+#include "host/pictures/deflate/packed_rows.h"
 #include "host/pictures/ordered_workers.h"
 #include "host/pictures/result_coder.h"
 #include "host/pictures/strip_schedule.h"
@@ -78,12 +79,15 @@ struct FixedRow {
 // strip gone is; colour from the first pixel that is not grey, for good.
 enum class Layout { Undecided, Grey, Colour };
 
-// A strip's grey rows, kept for a restart in colour only until its delivery
-// has put it in a file that gives it back: set by the delivery, read by the
-// stream once the workers have stopped (OrderedWorkers::Restart).
-struct GreyUntilInFile {
+// A strip's grey rows kept for a restart in colour: as they are only until
+// its delivery has put them in a file that gives them back, or, where none
+// does, until its job has packed them. Set by the job or the delivery, read
+// by the stream once the workers have stopped (OrderedWorkers::Restart).
+struct KeptGrey {
     std::shared_ptr<const std::vector<std::uint8_t>> rows;
     bool inFile = false;
+    bool isPacked = false;
+    std::vector<std::uint8_t> packed;
 };
 
 }  // namespace
@@ -107,7 +111,7 @@ struct ResultStream::State {
         // back from).
         StripRows kept;
         FixedRow keptAbove;
-        std::shared_ptr<GreyUntilInFile> keptGrey;
+        std::shared_ptr<KeptGrey> keptGrey;
         bool isKept = false;
     };
 
@@ -206,12 +210,8 @@ struct ResultStream::State {
         strip.lastRow.Copy(rowBytes);
         if (rows.grey) {
             strip.above = FixedRow();  // the grey rows hold it
-            if (coder->ReadsBack()) {
-                strip.keptGrey = std::make_shared<GreyUntilInFile>();
-                strip.keptGrey->rows = rows.grey;
-            } else {
-                strip.kept = rows;
-            }
+            strip.keptGrey = std::make_shared<KeptGrey>();
+            strip.keptGrey->rows = rows.grey;
         } else {
             strip.kept = rows;
             strip.keptAbove = strip.above;
@@ -219,22 +219,27 @@ struct ResultStream::State {
         strip.isKept = true;
     }
 
-    // The kept strips whose grey rows went once they were in the file, read
-    // back from it before it starts again: those delivered, from the first
-    // on, each with the row above it first as a grey strip has it.
+    // The kept grey strips as the colour coder takes them, each with the
+    // row above it first: those in the file read back from it before it
+    // starts again (the strips delivered, from the first on), those packed
+    // unpacked.
     void ReadBackKept() {
         const std::size_t width = static_cast<std::size_t>(shape.width);
         std::vector<std::uint8_t> lastRow;
         for (std::size_t i = 0; i < strips.size(); ++i) {
             Strip& strip = strips[i];
             if (!strip.isKept || !strip.keptGrey) continue;
-            std::shared_ptr<GreyUntilInFile> kept = std::move(strip.keptGrey);
+            std::shared_ptr<KeptGrey> kept = std::move(strip.keptGrey);
+            const std::size_t aboveCount = i > 0 ? width : 0;
+            const std::size_t rows = static_cast<std::size_t>(schedule.RowsOf(i));
+            if (kept->isPacked) {
+                strip.kept.grey = std::make_shared<std::vector<std::uint8_t>>(UnpackRows(kept->packed, aboveCount + rows * width));
+                continue;
+            }
             if (!kept->inFile) {
                 strip.kept.grey = std::move(kept->rows);
                 continue;
             }
-            const std::size_t aboveCount = i > 0 ? width : 0;
-            const std::size_t rows = static_cast<std::size_t>(schedule.RowsOf(i));
             auto grey = std::make_shared<std::vector<std::uint8_t>>(aboveCount + rows * width);
             if (aboveCount > 0) std::copy(lastRow.begin(), lastRow.end(), grey->begin());
             coder->ReadBack(schedule.FirstRow(i), rows, grey->data() + aboveCount);
@@ -263,19 +268,20 @@ struct ResultStream::State {
         }
     }
 
-    // `inFile`: told, once the strip is delivered, that its grey rows are
-    // in the file and need not be kept.
-    void Submit(std::size_t index, StripRows rows, FixedRow above,
-                std::shared_ptr<GreyUntilInFile> inFile = nullptr) {
+    // `kept`: the strip's grey rows kept for a restart, let go once the
+    // delivery has put them in a file that gives them back, or else once
+    // the job has packed them.
+    void Submit(std::size_t index, StripRows rows, FixedRow above, std::shared_ptr<KeptGrey> kept = nullptr) {
         const ResultCoder* const code = coder.get();
+        const bool readsBack = coder->ReadsBack();
         const std::size_t width = static_cast<std::size_t>(shape.width);
         ResultStrip strip;
         strip.index = index;
         strip.last = index + 1 == strips.size();
         strip.firstRow = schedule.FirstRow(index);
         strip.rows = static_cast<std::size_t>(schedule.RowsOf(index));
-        workers.Submit(index, [code, strip, width, rows = std::move(rows), above = std::move(above),
-                               inFile = std::move(inFile)]() mutable -> OrderedWorkers::Delivery {
+        workers.Submit(index, [code, readsBack, strip, width, rows = std::move(rows), above = std::move(above),
+                               kept = std::move(kept)]() mutable -> OrderedWorkers::Delivery {
             if (rows.grey) {
                 strip.grey = true;
                 strip.above = strip.index > 0 ? rows.grey->data() : nullptr;
@@ -285,11 +291,17 @@ struct ResultStream::State {
                 strip.above = above.row;
             }
             OrderedWorkers::Delivery delivery = code->Code(strip);
-            if (!inFile) return delivery;
-            return [delivery = std::move(delivery), inFile = std::move(inFile)] {
+            if (!kept) return delivery;
+            if (!readsBack) {
+                kept->packed = PackRows(rows.grey->data(), rows.grey->size());
+                kept->isPacked = true;
+                kept->rows.reset();
+                return delivery;
+            }
+            return [delivery = std::move(delivery), kept = std::move(kept)] {
                 delivery();
-                inFile->rows.reset();
-                inFile->inFile = true;
+                kept->rows.reset();
+                kept->inFile = true;
             };
         });
     }
