@@ -184,7 +184,8 @@ TEST(ResultStream, AGreyFileStartedAgainReadsItsStripsBackFromTheFile) {
         bool alpha;
         Read read;
     } const cases[] = {{kzhost::OutputFormat::Png, false, Read::Back}, {kzhost::OutputFormat::Png, true, Read::Back},
-                       {kzhost::OutputFormat::Bmp, false, Read::Back}, {kzhost::OutputFormat::Png, false, Read::None},
+                       {kzhost::OutputFormat::Bmp, false, Read::Back}, {kzhost::OutputFormat::Bmp, true, Read::Back},
+                       {kzhost::OutputFormat::Png, false, Read::None},
                        {kzhost::OutputFormat::Bmp, false, Read::None}, {kzhost::OutputFormat::Jpeg, false, Read::None},
                        {kzhost::OutputFormat::Png, false, Read::Fails}, {kzhost::OutputFormat::Bmp, false, Read::Fails}};
     std::mt19937 random(7);
