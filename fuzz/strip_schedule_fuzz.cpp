@@ -1,7 +1,7 @@
 // The strip schedule alone against a plain model of its rule, on arbitrary
 // heights, strip sizes and orders of rows completed, told again and strips
-// forced: a strip goes once its rows and the rows of the strip above it are
-// complete (or when forced), once; a row is open until its strip has gone
+// forced: a strip goes once its rows and the rows of the strips above and
+// below it are complete (the last strip only when forced), once; a row is open until its strip has gone
 // or, for the last row of a strip, the strip below has; a row of a strip
 // gone counts for nothing.
 //
@@ -53,7 +53,9 @@ struct Model {
         complete[static_cast<std::size_t>(y)] = true;
         std::vector<std::size_t> released;
         for (std::size_t s = 0; s < gone.size(); ++s) {
-            if (!gone[s] && Whole(s) && (s == 0 || Whole(s - 1))) released.push_back(s);
+            if (!gone[s] && Whole(s) && (s == 0 || Whole(s - 1)) && s + 1 < gone.size() && Whole(s + 1)) {
+                released.push_back(s);
+            }
         }
         for (std::size_t s : released) gone[s] = true;
         return released;

@@ -169,6 +169,9 @@ void FilterOne(const Context& context, const Job& job, const TakeInput& takeInpu
             pending.WriteAt(offset, data, size);
         };
         sink.restart = [&] { pending.Restart(); };
+        sink.read = [&](std::uint64_t offset, std::uint8_t* data, std::size_t size) {
+            return pending.ReadAt(offset, data, size);
+        };
         ResultStreamOptions options;
         options.threads = threads;
         ResultStream stream(shape, sink, context.line.inPlace ? source.pixels : nullptr, options);

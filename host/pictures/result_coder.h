@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "host/pictures/ordered_workers.h"
 #include "host/pictures/result_shape.h"
@@ -38,6 +39,19 @@ public:
     virtual OrderedWorkers::Delivery Code(const ResultStrip& strip) const = 0;
     // The file's end, after the last strip is in.
     virtual void End() = 0;
+
+    // Whether a grey file's strips, once delivered, can be read back from
+    // the file (through the sink's `read`): then the stream need not keep
+    // them for a restart in colour. PNG and BMP can, given `read`; JPEG,
+    // being lossy, cannot.
+    virtual bool ReadsBack() const { return false; }
+    // The next strip delivered, from the first, read back from the file:
+    // `rows` rows from `firstRow` into `grey`, one byte a pixel (a grey
+    // pixel's value). Only before the sink restarts; throws a PictureError
+    // when the file does not give them back.
+    virtual void ReadBack(std::int32_t /*firstRow*/, std::size_t /*rows*/, std::uint8_t* /*grey*/) {
+        throw PictureError("this result cannot be read back from its file");
+    }
 };
 
 // Each writes the file's start when made, greyscale or colour (a strip of

@@ -13,7 +13,7 @@ public:
     BmpCoder(const ResultShape& shape, bool grey, const ResultSink& sink)
         : layout_(BmpLayoutFor(shape.width, shape.height, shape.alpha != nullptr, grey, shape.metadata)),
           alpha_(shape.alpha),
-          writeAt_(sink.writeAt) {
+          writeAt_(sink.writeAt), read_(sink.read) {
         const std::vector<std::uint8_t> head = BmpHeader(layout_);
         writeAt_(0, head.data(), head.size());
     }
@@ -35,10 +35,28 @@ public:
         }
     }
 
+    bool ReadsBack() const override { return read_ != nullptr; }
+
+    // A grey strip's rows as they lie in the file: a pixel's first byte is
+    // its grey (the palette index of 8-bit grey, or B of B = G = R).
+    void ReadBack(std::int32_t firstRow, std::size_t rows, std::uint8_t* grey) override {
+        const auto width = static_cast<std::size_t>(layout_.width);
+        const auto stride = static_cast<std::size_t>(layout_.stride);
+        const std::size_t step = layout_.grey ? 1 : layout_.alpha ? 4 : 3;
+        std::vector<std::uint8_t> row(stride);
+        for (std::size_t y = 0; y < rows; ++y) {
+            if (!read_(layout_.RowOffset(firstRow + static_cast<std::int64_t>(y)), row.data(), stride)) {
+                throw PictureError("the BMP written cannot be read back");
+            }
+            for (std::size_t x = 0; x < width; ++x) grey[y * width + x] = row[x * step];
+        }
+    }
+
 private:
     BmpFileLayout layout_;
     const std::uint8_t* alpha_;
     std::function<void(std::uint64_t, const std::uint8_t*, std::size_t)> writeAt_;
+    std::function<bool(std::uint64_t, std::uint8_t*, std::size_t)> read_;
 };
 
 }  // namespace

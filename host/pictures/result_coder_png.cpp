@@ -1,10 +1,12 @@
 // The result stream's PNG coder: each strip in the file's sample layout,
 // filtered against the row above it and compressed on its own, the pieces
 // joined into the file's one zlib stream in order.
+#include <algorithm>
 #include <vector>
 
 #include "host/pictures/png/png_file_writer.h"
 #include "host/pictures/png/png_metadata_chunks.h"
+#include "host/pictures/png/png_rows_read_back.h"
 #include "host/pictures/png/png_samples.h"
 #include "host/pictures/png/png_strip_coder.h"
 #include "host/pictures/result_coder.h"
@@ -17,7 +19,8 @@ public:
     PngCoder(const ResultShape& shape, bool grey, const ResultSink& sink)
         : width_(static_cast<std::size_t>(shape.width)), alpha_(shape.alpha), grey_(grey),
           channels_(PngChannelsOf(grey, shape.alpha != nullptr)),
-          file_(shape.width, shape.height, PngColourTypeOf(grey, shape.alpha != nullptr), sink.write) {
+          file_(shape.width, shape.height, PngColourTypeOf(grey, shape.alpha != nullptr), sink.write),
+          read_(sink.read) {
         // What the input carried, here where the file's colour type is known.
         if (shape.metadata != nullptr) {
             WritePngMetadataChunks(*shape.metadata, PngColourTypeOf(grey, shape.alpha != nullptr),
@@ -63,6 +66,43 @@ public:
 
     void End() override { file_.End(); }
 
+    bool ReadsBack() const override { return grey_ && read_ != nullptr; }
+
+    // The rows come in order from the first, inflated from the IDAT chunks
+    // in the file and then the picture data not yet written.
+    void ReadBack(std::int32_t, std::size_t rows, std::uint8_t* grey) override {
+        if (!readBack_) {
+            readBack_ = std::make_unique<PngRowsReadBack>(
+                [this](const std::uint8_t*& data) -> std::size_t {
+                    const auto& written = file_.written();
+                    if (nextPiece_ < written.size()) {
+                        const PngFileWriter::Piece piece = written[nextPiece_++];
+                        piece_.resize(piece.size);
+                        if (!read_(piece.offset, piece_.data(), piece.size)) {
+                            throw PictureError("the PNG written cannot be read back");
+                        }
+                        data = piece_.data();
+                        return piece.size;
+                    }
+                    if (nextPiece_++ == written.size()) {
+                        data = file_.pending().data();
+                        return file_.pending().size();
+                    }
+                    return 0;
+                },
+                width_ * channels_, channels_);
+        }
+        for (std::size_t y = 0; y < rows; ++y) {
+            const std::uint8_t* row = readBack_->Next();
+            std::uint8_t* out = grey + y * width_;
+            if (channels_ == 1) {
+                std::copy(row, row + width_, out);
+            } else {
+                for (std::size_t x = 0; x < width_; ++x) out[x] = row[x * channels_];
+            }
+        }
+    }
+
 private:
     std::size_t width_;
     const std::uint8_t* alpha_;
@@ -70,6 +110,12 @@ private:
     std::size_t channels_;
     // Written by the deliveries alone, one at a time.
     mutable PngFileWriter file_;
+    std::function<bool(std::uint64_t, std::uint8_t*, std::size_t)> read_;
+    // Reading the file back (a restart in colour): the IDAT chunk next, and
+    // the one read.
+    std::unique_ptr<PngRowsReadBack> readBack_;
+    std::size_t nextPiece_ = 0;
+    std::vector<std::uint8_t> piece_;
 };
 
 }  // namespace

@@ -31,11 +31,15 @@ struct ResultShape {
 // are stored bottom-up) through `writeAt`, at offsets from the file's start.
 // `restart` empties the file, the next `write` going to its start: a result
 // begun as greyscale whose later rows are not grey is written again in
-// colour (result_stream.h).
+// colour (result_stream.h). `read` gives back `size` bytes written at
+// `offset` (false when the file holds fewer), before a restart, so that the
+// grey strips are read back from the file instead of kept; a sink without
+// it has them kept, one byte a pixel.
 struct ResultSink {
     std::function<void(const std::uint8_t* data, std::size_t size)> write;
     std::function<void(std::uint64_t offset, const std::uint8_t* data, std::size_t size)> writeAt;
     std::function<void()> restart;
+    std::function<bool(std::uint64_t offset, std::uint8_t* data, std::size_t size)> read;
 };
 
 // A sink that gathers the file in `file`, which outlives it.
@@ -47,6 +51,12 @@ inline ResultSink MemorySink(std::vector<std::uint8_t>& file) {
         std::copy(data, data + size, file.begin() + static_cast<std::ptrdiff_t>(offset));
     };
     sink.restart = [&file] { file.clear(); };
+    sink.read = [&file](std::uint64_t offset, std::uint8_t* data, std::size_t size) {
+        if (offset > file.size() || file.size() - offset < size) return false;
+        std::copy(file.begin() + static_cast<std::ptrdiff_t>(offset),
+                  file.begin() + static_cast<std::ptrdiff_t>(offset + size), data);
+        return true;
+    };
     return sink;
 }
 

@@ -2,8 +2,9 @@
 // takes its rows and the row above it along to the ordered workers, which
 // code it with the format's coder anywhere and deliver it in order. Every
 // result is begun greyscale while its strips are grey: their rows are kept
-// (one byte a pixel) until a pixel that is not grey starts the file again
-// in colour, those rows coded again first, or the result's end.
+// (one byte a pixel) until they are in a file that gives them back, or,
+// where none does, until a pixel that is not grey starts the file again in
+// colour, those rows coded again first, or the result's end.
 #include "host/pictures/result_stream.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 
 #include "host/pictures/jpeg/jpeg_writer.h"
 #include "host/pictures/bmp/bmp_writer.h"
+#include "host/pictures/deflate/packed_rows.h"
 #include "host/pictures/ordered_workers.h"
 #include "host/pictures/result_coder.h"
 #include "host/pictures/strip_schedule.h"
@@ -77,6 +79,17 @@ struct FixedRow {
 // strip gone is; colour from the first pixel that is not grey, for good.
 enum class Layout { Undecided, Grey, Colour };
 
+// A strip's grey rows kept for a restart in colour: as they are only until
+// its delivery has put them in a file that gives them back, or, where none
+// does, until its job has packed them. Set by the job or the delivery, read
+// by the stream once the workers have stopped (OrderedWorkers::Restart).
+struct KeptGrey {
+    std::shared_ptr<const std::vector<std::uint8_t>> rows;
+    bool inFile = false;
+    bool isPacked = false;
+    std::vector<std::uint8_t> packed;
+};
+
 }  // namespace
 
 struct ResultStream::State {
@@ -93,9 +106,12 @@ struct ResultStream::State {
         FixedRow above;     // the row above the strip
         FixedRow lastRow;   // the strip's last row, for the strip below until it goes
         // Gone to a grey file: what codes it again, in colour, if the file
-        // starts again (the caller's rows are read where they lie).
+        // starts again (the caller's rows are read where they lie; the
+        // stream's grey rows until the strip is in a file they can be read
+        // back from).
         StripRows kept;
         FixedRow keptAbove;
+        std::shared_ptr<KeptGrey> keptGrey;
         bool isKept = false;
     };
 
@@ -165,7 +181,7 @@ struct ResultStream::State {
         } else if (layout != Layout::Colour) {
             StartColour();
         }
-        Submit(index, std::move(rows), std::move(strip.above));
+        Submit(index, std::move(rows), std::move(strip.above), strip.keptGrey);
     }
 
     // Whether the strip and the row above it are grey; the stream's own
@@ -192,13 +208,44 @@ struct ResultStream::State {
     void Keep(std::size_t index, const StripRows& rows) {
         Strip& strip = strips[index];
         strip.lastRow.Copy(rowBytes);
-        strip.kept = rows;
         if (rows.grey) {
             strip.above = FixedRow();  // the grey rows hold it
+            strip.keptGrey = std::make_shared<KeptGrey>();
+            strip.keptGrey->rows = rows.grey;
         } else {
+            strip.kept = rows;
             strip.keptAbove = strip.above;
         }
         strip.isKept = true;
+    }
+
+    // The kept grey strips as the colour coder takes them, each with the
+    // row above it first: those in the file read back from it before it
+    // starts again (the strips delivered, from the first on), those packed
+    // unpacked.
+    void ReadBackKept() {
+        const std::size_t width = static_cast<std::size_t>(shape.width);
+        std::vector<std::uint8_t> lastRow;
+        for (std::size_t i = 0; i < strips.size(); ++i) {
+            Strip& strip = strips[i];
+            if (!strip.isKept || !strip.keptGrey) continue;
+            std::shared_ptr<KeptGrey> kept = std::move(strip.keptGrey);
+            const std::size_t aboveCount = i > 0 ? width : 0;
+            const std::size_t rows = static_cast<std::size_t>(schedule.RowsOf(i));
+            if (kept->isPacked) {
+                strip.kept.grey = std::make_shared<std::vector<std::uint8_t>>(UnpackRows(kept->packed, aboveCount + rows * width));
+                continue;
+            }
+            if (!kept->inFile) {
+                strip.kept.grey = std::move(kept->rows);
+                continue;
+            }
+            auto grey = std::make_shared<std::vector<std::uint8_t>>(aboveCount + rows * width);
+            if (aboveCount > 0) std::copy(lastRow.begin(), lastRow.end(), grey->begin());
+            coder->ReadBack(schedule.FirstRow(i), rows, grey->data() + aboveCount);
+            lastRow.assign(grey->end() - static_cast<std::ptrdiff_t>(width), grey->end());
+            strip.kept.grey = std::move(grey);
+        }
     }
 
     // A pixel that is not grey: the file starts again in colour, and the
@@ -207,6 +254,7 @@ struct ResultStream::State {
     void StartColour() {
         if (layout == Layout::Grey) {
             workers.Restart();
+            ReadBackKept();
             coder.reset();
             sink.restart();
         }
@@ -220,15 +268,20 @@ struct ResultStream::State {
         }
     }
 
-    void Submit(std::size_t index, StripRows rows, FixedRow above) {
+    // `kept`: the strip's grey rows kept for a restart, let go once the
+    // delivery has put them in a file that gives them back, or else once
+    // the job has packed them.
+    void Submit(std::size_t index, StripRows rows, FixedRow above, std::shared_ptr<KeptGrey> kept = nullptr) {
         const ResultCoder* const code = coder.get();
+        const bool readsBack = coder->ReadsBack();
         const std::size_t width = static_cast<std::size_t>(shape.width);
         ResultStrip strip;
         strip.index = index;
         strip.last = index + 1 == strips.size();
         strip.firstRow = schedule.FirstRow(index);
         strip.rows = static_cast<std::size_t>(schedule.RowsOf(index));
-        workers.Submit(index, [code, strip, width, rows = std::move(rows), above = std::move(above)]() mutable {
+        workers.Submit(index, [code, readsBack, strip, width, rows = std::move(rows), above = std::move(above),
+                               kept = std::move(kept)]() mutable -> OrderedWorkers::Delivery {
             if (rows.grey) {
                 strip.grey = true;
                 strip.above = strip.index > 0 ? rows.grey->data() : nullptr;
@@ -237,7 +290,19 @@ struct ResultStream::State {
                 strip.pixels = rows.external != nullptr ? rows.external : rows.own->data();
                 strip.above = above.row;
             }
-            return code->Code(strip);
+            OrderedWorkers::Delivery delivery = code->Code(strip);
+            if (!kept) return delivery;
+            if (!readsBack) {
+                kept->packed = PackRows(rows.grey->data(), rows.grey->size());
+                kept->isPacked = true;
+                kept->rows.reset();
+                return delivery;
+            }
+            return [delivery = std::move(delivery), kept = std::move(kept)] {
+                delivery();
+                kept->rows.reset();
+                kept->inFile = true;
+            };
         });
     }
 
@@ -324,6 +389,7 @@ void ResultStream::Finish(const ProgressFn& progress) {
         for (State::Strip& strip : s.strips) {
             strip.kept = StripRows();
             strip.keptAbove = FixedRow();
+            strip.keptGrey.reset();
             strip.isKept = false;
         }
     } catch (...) {

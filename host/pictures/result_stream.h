@@ -2,21 +2,21 @@
 // A result picture encoded while it is made. Its rows go into strips of
 // about a megabyte; each strip, once complete, is encoded on a worker thread
 // and the encoded strips go to the file in order, as they are made. Only the
-// strips being filled or encoded are held (and, while the file is grey, its
-// rows at one byte a pixel), so a run takes about its input picture and a
-// few megabytes per thread. Plain C++ threads.
+// strips being filled or encoded are held, so a run takes about its input
+// picture and a few megabytes per thread. Plain C++ threads.
 //
 // The rows may come in any order and each may be written several times
 // until it is fixed: a strip goes to the encoder once its rows and the rows
-// of the strip above it are complete, and then its rows and the row above
-// it are fixed (strip_schedule.h). The file depends on the
-// picture alone, never on the number of threads or the order the rows came
-// in. A result that is all grey (R = G = B) is written greyscale: the file
-// is begun so while every strip gone is grey, their grey rows kept (one
-// byte a pixel), and started again in colour (ResultSink::restart) at the
-// first strip that is not, those rows coded again first; its bytes are
-// those of a colour file written from the start. Made of parts: the strip
-// schedule, a coder per format
+// of the strips above and below it are complete (the last strip at Finish),
+// and then its rows and the row above it are fixed (strip_schedule.h). The
+// file depends on the picture alone, never on the number of threads or the
+// order the rows came in. A result that is all grey (R = G = B) is written
+// greyscale: the file is begun so while every strip gone is grey, and
+// started again in colour (ResultSink::restart) at the first strip that is
+// not, the grey strips coded again first: read back from the file (PNG and
+// BMP, through ResultSink::read), or kept at one byte a pixel (JPEG, or a
+// sink without read); its bytes are those of a colour file written from the
+// start. Made of parts: the strip schedule, a coder per format
 // (result_coder.h) and the ordered workers (ordered_workers.h).
 #include <cstddef>
 #include <cstdint>

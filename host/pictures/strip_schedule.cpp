@@ -32,7 +32,8 @@ bool StripSchedule::Open(std::int32_t y) const {
 
 bool StripSchedule::Ready(std::size_t strip) const {
     const auto whole = [&](std::size_t s) { return complete_[s] == RowsOf(s); };
-    return !gone_[strip] && whole(strip) && (strip == 0 || whole(strip - 1));
+    return !gone_[strip] && whole(strip) && (strip == 0 || whole(strip - 1)) && strip + 1 < strips() &&
+           whole(strip + 1);
 }
 
 StripSchedule::Release StripSchedule::Complete(std::int32_t y) {
@@ -41,12 +42,17 @@ StripSchedule::Release StripSchedule::Complete(std::int32_t y) {
     if (rowComplete_[static_cast<std::size_t>(y)] || gone_[strip]) return release;
     rowComplete_[static_cast<std::size_t>(y)] = true;
     ++complete_[strip];
-    // Row y completes its strip (which may go, if the strip above is
-    // complete) and may be the last one the strip below waited for.
-    const bool here = Ready(strip);
-    const bool below = strip + 1 < strips() && Ready(strip + 1);
-    release.first = here ? strip : strip + 1;
-    release.count = static_cast<std::size_t>(here) + static_cast<std::size_t>(below);
+    // Row y completes its strip, which may release it and the strips above
+    // and below it that waited for it. Those ready lie together: either
+    // neighbour ready needs this strip whole, and then, not gone, it is
+    // ready too.
+    const std::size_t from = strip > 0 ? strip - 1 : strip;
+    const std::size_t to = std::min(strips(), strip + 2);
+    for (std::size_t s = from; s < to; ++s) {
+        if (!Ready(s)) continue;
+        if (release.count == 0) release.first = s;
+        ++release.count;
+    }
     for (std::size_t s = release.first; s < release.first + release.count; ++s) gone_[s] = true;
     return release;
 }

@@ -5,16 +5,17 @@
 // before the strip is coded. Hence one rule, kept here alone and the same
 // for every format:
 //
-//   a strip goes to the coder once its rows and the rows of the strip
-//   above it are complete (the first strip: its own rows), or at the end
-//   of the result; from then on its rows are fixed, and so is the row
-//   above it.
+//   a strip goes to the coder once its rows and the rows of the strips
+//   above and below it are complete (the first strip has none above), the
+//   last strip at the end of the result (as does any strip still there);
+//   from then on its rows are fixed, and so is the row above it.
 //
-// So a row may be written again (and taken) until its strip has gone, or,
-// for the last row of a strip, the strip below has gone; a fixed row may
-// not. A picture of one strip takes any row again until all its rows are
-// complete; the picture's last row is fixed with its own strip. Plain C++,
-// no threads, no pixels: the result stream keeps the rows and asks here.
+// So a row may be written again (and taken) until it is encoded: until its
+// strip has gone, or, for the last row of a strip, the strip below has gone;
+// neither goes before the strip below is complete, and the last strip's
+// rows stay open until the result's end. A fixed row may not be written
+// again. Plain C++, no threads, no pixels: the result stream keeps the rows
+// and asks here.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -42,8 +43,9 @@ public:
     bool Open(std::int32_t y) const;
     bool Gone(std::size_t strip) const { return gone_[strip]; }
 
-    // The strips that go to the coder now, [first, first + count): none,
-    // one or two (row y's strip and the strip below it).
+    // The strips that go to the coder now, [first, first + count): none or
+    // up to three (row y's strip and the strips above and below it; never
+    // the last strip).
     struct Release {
         std::size_t first = 0, count = 0;
     };

@@ -30,6 +30,9 @@ public:
     // bottom-up), never both for one file.
     void Write(const std::uint8_t* data, std::size_t size);
     void WriteAt(std::uint64_t offset, const std::uint8_t* data, std::size_t size);
+    // Reads back `size` bytes written at `offset`: false when the file holds
+    // fewer. The next Write goes on at the file's end.
+    bool ReadAt(std::uint64_t offset, std::uint8_t* data, std::size_t size);
     // Starts the file again, empty: what was written goes, and the next
     // Write is at the file's start (a result that turned out not to be the
     // layout it was begun in).

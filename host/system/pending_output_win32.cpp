@@ -62,7 +62,7 @@ PendingOutput::PendingOutput(const std::wstring& finalPath, Existing existing)
     systemFinalPath_ = SystemPath(full);
     RefuseReadOnly(systemFinalPath_, name);
     for (int attempt = 0; attempt < 100 && !file_; ++attempt) {
-        file_ = UniqueFileHandle(CreateFileW(SystemPath(TemporaryName(folder)).c_str(), GENERIC_WRITE | DELETE, 0,
+        file_ = UniqueFileHandle(CreateFileW(SystemPath(TemporaryName(folder)).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0,
                                              nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file_ && GetLastError() != ERROR_FILE_EXISTS) break;
     }
@@ -90,6 +90,19 @@ void PendingOutput::WriteAt(std::uint64_t offset, const std::uint8_t* data, std:
     if (kzhost::WriteAt(file_.get(), offset, data, size) != TransferEnd::Done) {
         throw HostError("cannot write " + Utf8(finalPath_) + ": " + LastErrorText());
     }
+}
+
+bool PendingOutput::ReadAt(std::uint64_t offset, std::uint8_t* data, std::size_t size) {
+    const TransferEnd end = kzhost::ReadAt(file_.get(), offset, data, size);
+    const DWORD code = GetLastError();
+    // A read at an offset moves the handle's position, which Write goes on
+    // from.
+    LARGE_INTEGER none = {};
+    if (!SetFilePointerEx(file_.get(), none, nullptr, FILE_END)) {
+        throw HostError("cannot write " + Utf8(finalPath_) + ": " + LastErrorText());
+    }
+    if (end == TransferEnd::Failed) throw HostError("cannot read back " + Utf8(finalPath_) + ": " + SystemErrorText(code));
+    return end == TransferEnd::Done;
 }
 
 void PendingOutput::Restart() {

@@ -25,7 +25,7 @@ PngFileWriter::PngFileWriter(std::int64_t width, std::int64_t height, int colour
     header[8] = 8;
     header[9] = static_cast<std::uint8_t>(colourType);
     header[10] = header[11] = header[12] = 0;
-    sink_(kPngSignature, 8);
+    Put(kPngSignature, 8);
     Chunk("IHDR", header, sizeof header);
     pending_.reserve(kIdatBytes);
     Picture(deflate::kZlibHeader, sizeof deflate::kZlibHeader);
@@ -57,9 +57,15 @@ void PngFileWriter::Chunk(const char* type, const std::uint8_t* data, std::size_
     if (size > 0) crc = libdeflate_crc32(crc, data, size);
     std::uint8_t tail[4];
     PutBe32(tail, crc);
-    sink_(head, 8);
-    if (size > 0) sink_(data, size);
-    sink_(tail, 4);
+    Put(head, 8);
+    if (std::memcmp(type, "IDAT", 4) == 0) written_.push_back({fileBytes_, size});
+    if (size > 0) Put(data, size);
+    Put(tail, 4);
+}
+
+void PngFileWriter::Put(const std::uint8_t* data, std::size_t size) {
+    sink_(data, size);
+    fileBytes_ += size;
 }
 
 void PngFileWriter::Picture(const std::uint8_t* data, std::size_t size) {

@@ -24,11 +24,24 @@ public:
     void Strip(const PngStripCode& strip);
     void End();
 
+    // The picture data so far, the zlib stream without its end, for it to be
+    // read back: where the data of each IDAT chunk written lies in the file,
+    // in order, then the bytes not yet written (pending()).
+    struct Piece {
+        std::uint64_t offset = 0;
+        std::size_t size = 0;
+    };
+    const std::vector<Piece>& written() const { return written_; }
+    const std::vector<std::uint8_t>& pending() const { return pending_; }
+
 private:
     void Picture(const std::uint8_t* data, std::size_t size);
     void Flush();
+    void Put(const std::uint8_t* data, std::size_t size);
 
     ByteSink sink_;
+    std::uint64_t fileBytes_ = 0;
+    std::vector<Piece> written_;
     std::vector<std::uint8_t> pending_;
     std::uint32_t adler_ = 1;
 };

@@ -8,6 +8,7 @@ target_sources(${name} PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/png_inflate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/png_samples.cpp
   ${CMAKE_CURRENT_LIST_DIR}/png_file_writer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/png_rows_read_back.cpp
   ${CMAKE_CURRENT_LIST_DIR}/png_row_filter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/png_row_unfilter_scalar.cpp
   ${CMAKE_CURRENT_LIST_DIR}/png_row_unfilter_sse2.cpp

@@ -96,9 +96,10 @@ const ErrorCase kCases[] = {
     {"run that writes one row", {"run", kDouble + "partial.dll", "@in.png", "@out.png"}, 1, "wrote 1 of 5 rows"},
     {"run that reads below the picture", {"run", kDouble + "stray.dll", "@in.png", "@out.png"}, 1,
      "rows outside the picture (1 calls refused)"},
-    // The rows go to the encoder as they complete: one written again after
-    // that cannot change the file.
-    {"run that writes a row again at the end", {"run", kDouble + "rewrite.dll", "@in.png", "@out.png"}, 1,
+    // The strips go to the encoder as they and the strips around them
+    // complete: a row written again after that cannot change the file (a
+    // picture of three strips; one strip would take it until the end).
+    {"run that writes a row again at the end", {"run", kDouble + "rewrite.dll", "@tall.png", "@out.png"}, 1,
      "wrote row 0 again after it was complete and encoded (1 calls refused)"},
     {"threads that are no number", {"run", kPlugin, "@in.png", "@out.png", "--threads", "0"}, 2,
      "--threads takes a whole number from 1 to 1024, not '0'"},
@@ -144,6 +145,7 @@ TEST_P(KzhostErrors, FailWithOneLineAndLeaveTheFolderAsItWas) {
     ScratchFolder folder;
     WriteBytes(folder / "in.png", EncodePicture(FixturePicture(), "png"));
     WriteBytes(folder / "in.tga", EncodePicture(FixturePicture(), "tga"));
+    WriteBytes(folder / "tall.png", EncodePicture(PatternPicture(1000, 800), "png"));
     WriteBytes(folder / "text.png", std::string("not a picture\n"));
     WriteBytes(folder / "text.dll", std::string("MZ but no more\n"));
     WriteBytes(folder / "empty.png", std::string());

@@ -201,47 +201,60 @@ TEST(KzhostRun, AlphaPassesThroughAndAGreyPictureStaysGrey) {
     EXPECT_EQ(DecodePictureBytes(written), ExpectedContour(greyAsRgb, 1, false));
 }
 
-// A row may be written again until the rows around it are complete and
-// encoded: the last row written twice before any other is taken, the
-// second time, for a colour picture into PNG and BMP and a grey one into a
-// grey PNG, in one strip and in several.
+// A row may be written again until it is encoded, once the strip below it
+// is complete too: the last row written twice before any other is taken,
+// the second time, and so is each row written twice in turn (1500 × 900:
+// the first strip's last row is row 232), for a colour picture into PNG
+// and BMP, a grey one into a grey PNG and one grey but for its last row
+// into PNG and BMP, in one strip and in several.
 TEST(KzhostRun, ARowWrittenAgainBeforeTheRowsAroundItAreCompleteIsTaken) {
     ScratchFolder folder;
-    const std::string plugin = ProgramFolder() + "kzhost_double_lastrowtwice.dll";
-    auto append = [](void* context, void* data, int size) {
-        auto* out = static_cast<std::vector<std::uint8_t>*>(context);
-        out->insert(out->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
-    };
-    for (const RgbPicture& picture : {PatternPicture(4, 4), FixturePicture(), PatternPicture(700, 600)}) {
-        const std::string size = std::to_string(picture.width) + "x" + std::to_string(picture.height);
-        SCOPED_TRACE(size);
-        std::vector<std::uint8_t> grey;
-        RgbPicture greyAsRgb{picture.width, picture.height, {}};
-        for (std::size_t i = 0; i < picture.bytes.size(); i += 3) {
-            grey.push_back(picture.bytes[i]);
-            greyAsRgb.bytes.insert(greyAsRgb.bytes.end(), 3, picture.bytes[i]);
-        }
-        std::vector<std::uint8_t> greyFile;
-        stbi_write_png_to_func(append, &greyFile, picture.width, picture.height, 1, grey.data(), picture.width);
-        WriteBytes(folder / (size + ".png"), EncodePicture(picture, "png"));
-        WriteBytes(folder / (size + "-grey.png"), greyFile);
-        const struct {
-            std::string in, out;
-            const RgbPicture& expected;
-            int channels;
-        } runs[] = {{size + ".png", size + "-out.png", picture, 3},
-                    {size + ".png", size + "-out.bmp", picture, 3},
-                    {size + "-grey.png", size + "-grey-out.png", greyAsRgb, 1}};
-        for (const auto& run : runs) {
-            SCOPED_TRACE(run.out);
-            const KzhostOutcome outcome = RunKzhost({"run", plugin, folder / run.in, folder / run.out});
-            ASSERT_EQ(outcome.exitCode, 0u) << outcome.err;
-            EXPECT_EQ(outcome.err, "");
-            const std::vector<std::uint8_t> written = ReadBytes(folder / run.out);
-            int width = 0, height = 0, channels = 0;
-            ASSERT_TRUE(stbi_info_from_memory(written.data(), static_cast<int>(written.size()), &width, &height, &channels));
-            EXPECT_EQ(channels, run.channels);
-            EXPECT_EQ(DecodePictureBytes(written), run.expected);  // the double copies every row
+    for (const char* name : {"lastrowtwice", "rowtwice"}) {
+        SCOPED_TRACE(name);
+        const std::string plugin = ProgramFolder() + "kzhost_double_" + name + ".dll";
+        auto append = [](void* context, void* data, int size) {
+            auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+            out->insert(out->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
+        };
+        for (const RgbPicture& picture : {PatternPicture(4, 4), FixturePicture(), PatternPicture(1500, 900)}) {
+            const std::string size = std::to_string(picture.width) + "x" + std::to_string(picture.height);
+            SCOPED_TRACE(size);
+            std::vector<std::uint8_t> grey;
+            RgbPicture greyAsRgb{picture.width, picture.height, {}};
+            for (std::size_t i = 0; i < picture.bytes.size(); i += 3) {
+                grey.push_back(picture.bytes[i]);
+                greyAsRgb.bytes.insert(greyAsRgb.bytes.end(), 3, picture.bytes[i]);
+            }
+            std::vector<std::uint8_t> greyFile;
+            stbi_write_png_to_func(append, &greyFile, picture.width, picture.height, 1, grey.data(), picture.width);
+            // Grey but for one pixel of the last row: the result, begun grey,
+            // starts again in colour at its end, its grey strips read back
+            // from the file.
+            RgbPicture nearlyGrey = greyAsRgb;
+            nearlyGrey.bytes[nearlyGrey.bytes.size() - 2] ^= 0x20;
+            WriteBytes(folder / (size + ".png"), EncodePicture(picture, "png"));
+            WriteBytes(folder / (size + "-grey.png"), greyFile);
+            WriteBytes(folder / (size + "-nearly-grey.png"), EncodePicture(nearlyGrey, "png"));
+            const struct {
+                std::string in, out;
+                const RgbPicture& expected;
+                int channels;
+            } runs[] = {{size + ".png", size + "-out.png", picture, 3},
+                        {size + ".png", size + "-out.bmp", picture, 3},
+                        {size + "-grey.png", size + "-grey-out.png", greyAsRgb, 1},
+                        {size + "-nearly-grey.png", size + "-nearly-grey-out.png", nearlyGrey, 3},
+                        {size + "-nearly-grey.png", size + "-nearly-grey-out.bmp", nearlyGrey, 3}};
+            for (const auto& run : runs) {
+                SCOPED_TRACE(run.out);
+                const KzhostOutcome outcome = RunKzhost({"run", plugin, folder / run.in, folder / run.out});
+                ASSERT_EQ(outcome.exitCode, 0u) << outcome.err;
+                EXPECT_EQ(outcome.err, "");
+                const std::vector<std::uint8_t> written = ReadBytes(folder / run.out);
+                int width = 0, height = 0, channels = 0;
+                ASSERT_TRUE(stbi_info_from_memory(written.data(), static_cast<int>(written.size()), &width, &height, &channels));
+                EXPECT_EQ(channels, run.channels);
+                EXPECT_EQ(DecodePictureBytes(written), run.expected);  // the double copies every row
+            }
         }
     }
 }

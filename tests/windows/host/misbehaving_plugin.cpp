@@ -23,9 +23,11 @@
 //  22  FilterProc copies every row, and leaves a thread of its own reading
 //      rows on after it has returned
 //  23  as 16, but FilterProc answers messages while it waits
-// and one that writes a row again while it may:
+// and two that write a row again while they may:
 //  18  FilterProc writes the last row twice (its inverse, then the row)
 //      before it copies every other row
+//  24  FilterProc writes each row twice in turn (its inverse, then the row)
+//      before it reads the next
 // and one that changes a picture of the batch while it filters another:
 //  21  FilterProc copies every row; on its first run it first renames the
 //      file named by KZ_CHANGE_WITH over the one named by KZ_CHANGE_FILE,
@@ -208,6 +210,14 @@ extern "C" __declspec(dllexport) std::int32_t FilterProc(HWND window, FilterImag
     (*writeRow)(bottom, 0, last, row.data(), kRowReserved);
     for (std::int32_t i = 0; i < bottom; ++i) {
         (*readRow)(i, 0, last, row.data(), kRowReserved);
+        (*writeRow)(i, 0, last, row.data(), kRowReserved);
+    }
+#elif KZ_MISBEHAVIOUR == 24
+    std::vector<std::uint8_t> inverse(row.size());
+    for (std::int32_t i = 0; i < image->height; ++i) {
+        (*readRow)(i, 0, last, row.data(), kRowReserved);
+        for (std::size_t b = 0; b < row.size(); ++b) inverse[b] = static_cast<std::uint8_t>(255 - row[b]);
+        (*writeRow)(i, 0, last, inverse.data(), kRowReserved);
         (*writeRow)(i, 0, last, row.data(), kRowReserved);
     }
 #endif

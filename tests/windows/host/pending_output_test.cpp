@@ -61,4 +61,22 @@ TEST(PendingOutput, KeepCommitsUnderANameStillFree) {
     EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"new.png"}) << "a temporary file was left";
 }
 
+// What was written reads back at its offset, before a restart, and the
+// writes go on at the file's end after a read: a grey result read back
+// before the file starts again in colour.
+TEST(PendingOutput, WhatWasWrittenReadsBackAndWritesGoOnAtTheEnd) {
+    ScratchFolder folder;
+    {
+        kzhost::PendingOutput pending(Wide(folder / "out.png"));
+        pending.Write(kResult, sizeof kResult);
+        std::uint8_t back[3] = {};
+        ASSERT_TRUE(pending.ReadAt(1, back, sizeof back));
+        EXPECT_EQ(std::string(back, back + 3), "esu");
+        EXPECT_FALSE(pending.ReadAt(4, back, sizeof back)) << "past the end";
+        pending.Write(kResult, 2);
+        pending.Commit();
+    }
+    EXPECT_EQ(ReadText(folder / "out.png"), "resultre");
+}
+
 }  // namespace

@@ -99,9 +99,10 @@ TEST(ResultStream, MakesTheWholePicturesFileInAnyRowOrderOnAnyThreads) {
 
 // A grey file started again in colour holds, byte for byte, the file of a
 // stream whose first strip gone was the colour one: rows top down restart
-// at the first colour strip; the strip above it and that strip first send
-// the colour strip before any grey one. For each, the sink is told to
-// start again exactly when a grey strip went first.
+// at the first colour strip; the strips above and below it and that strip
+// first send the colour strip before any grey one (but for the last strip,
+// which goes at the end). For each, the sink is told to start again exactly
+// when a grey strip went first.
 TEST(ResultStream, AColourStripAfterGreyOnesStartsTheFileAgainAsIfColourFromTheStart) {
     const std::int32_t width = 97, height = 60, stripRows = 6;
     const std::uint64_t stripBytes = static_cast<std::uint64_t>(stripRows) * width * 3;
@@ -117,10 +118,10 @@ TEST(ResultStream, AColourStripAfterGreyOnesStartsTheFileAgainAsIfColourFromTheS
         kzhost::PictureFile picture = fixtures::Asymmetric(width, height, c.alpha, true);
         picture.colour.row(c.spoiltRow)[(width - 1) * 3] ^= 0x10;  // the row's last pixel
         const std::int32_t colourStrip = c.spoiltRow / stripRows;
-        // The colour strip and the one above it first (it goes as soon as
-        // both are complete), then the rest top down.
+        // The colour strip and the ones above and below it first (it goes
+        // as soon as the three are complete), then the rest top down.
         std::vector<std::int32_t> colourFirst;
-        for (std::int32_t y = (colourStrip - 1) * stripRows; y < height && y < (colourStrip + 1) * stripRows; ++y) {
+        for (std::int32_t y = (colourStrip - 1) * stripRows; y < height && y < (colourStrip + 2) * stripRows; ++y) {
             if (y >= 0) colourFirst.push_back(y);
         }
         for (std::int32_t y = 0; y < height; ++y) {
@@ -159,10 +160,94 @@ TEST(ResultStream, AColourStripAfterGreyOnesStartsTheFileAgainAsIfColourFromTheS
                 stream.Finish();
             }
             EXPECT_EQ(restarts[0], colourStrip > 0 ? 1 : 0) << what << " threads " << threads;
-            EXPECT_EQ(restarts[1], 0) << what << " threads " << threads;
+            // The last strip goes at the end alone, after every other.
+            const bool last = colourStrip + 1 == (height + stripRows - 1) / stripRows;
+            EXPECT_EQ(restarts[1], last && colourStrip > 0 ? 1 : 0) << what << " threads " << threads;
             EXPECT_EQ(files[0], files[1]) << what << " threads " << threads;
             EXPECT_EQ(LayoutOf(files[0], c.format), c.format == kzhost::OutputFormat::Bmp ? 24 : c.alpha ? 6 : 2) << what;
             EXPECT_EQ(fixtures::Decode(files[0]).colour.pixels, picture.colour.pixels) << what;
+        }
+    }
+}
+
+// A grey file started again in colour at its last row takes the grey
+// strips it wrote back from the file (through the sink's `read`; PNG past
+// its first IDAT chunk of a megabyte, noise being what deflate cannot
+// shrink), not from rows it kept: a read that fails fails the run. Without
+// `read`, and for JPEG, which loses detail, the rows are kept packed. Either
+// way the bytes are the colour file's.
+TEST(ResultStream, AGreyFileStartedAgainReadsItsStripsBackFromTheFile) {
+    const std::int32_t width = 1024, height = 1400;  // 5 strips of 341 rows
+    enum class Read { Back, None, Fails };
+    struct Case {
+        kzhost::OutputFormat format;
+        bool alpha;
+        Read read;
+    } const cases[] = {{kzhost::OutputFormat::Png, false, Read::Back}, {kzhost::OutputFormat::Png, true, Read::Back},
+                       {kzhost::OutputFormat::Bmp, false, Read::Back}, {kzhost::OutputFormat::Bmp, true, Read::Back},
+                       {kzhost::OutputFormat::Png, false, Read::None},
+                       {kzhost::OutputFormat::Bmp, false, Read::None}, {kzhost::OutputFormat::Jpeg, false, Read::None},
+                       {kzhost::OutputFormat::Png, false, Read::Fails}, {kzhost::OutputFormat::Bmp, false, Read::Fails}};
+    std::mt19937 random(7);
+    kzhost::PictureFile noise;
+    noise.colour = kzhost::Picture::Blank(width, height);
+    for (std::size_t i = 0; i < noise.colour.pixels.size(); i += 3) {
+        noise.colour.pixels[i] = noise.colour.pixels[i + 1] = noise.colour.pixels[i + 2] = static_cast<std::uint8_t>(random());
+    }
+    noise.colour.row(height - 1)[5 * 3] ^= 0x01;  // one pixel of the last row not grey
+    for (const Case& c : cases) {
+        kzhost::PictureFile picture = noise;
+        if (c.alpha) {
+            picture.alpha.resize(static_cast<std::size_t>(width) * height);
+            for (std::uint8_t& a : picture.alpha) a = static_cast<std::uint8_t>(random());
+        }
+        const Bytes expected = kzhost::EncodePictureFile(picture, c.format);
+        for (int threads : {1, 4}) {
+            const std::string what = std::to_string(static_cast<int>(c.format)) + " alpha " +
+                                     std::to_string(c.alpha) + " read " + std::to_string(static_cast<int>(c.read)) +
+                                     " threads " + std::to_string(threads);
+            Bytes file;
+            kzhost::ResultSink sink = kzhost::MemorySink(file);
+            std::uint64_t readBytes = 0;
+            if (c.read == Read::None) {
+                sink.read = nullptr;
+            } else {
+                const auto read = sink.read;
+                const bool fails = c.read == Read::Fails;
+                sink.read = [read, fails, &readBytes](std::uint64_t offset, std::uint8_t* data, std::size_t size) {
+                    readBytes += size;
+                    return !fails && read(offset, data, size);
+                };
+            }
+            kzhost::ResultShape shape;
+            shape.format = c.format;
+            shape.width = width;
+            shape.height = height;
+            shape.alpha = picture.alpha.empty() ? nullptr : picture.alpha.data();
+            kzhost::ResultStreamOptions options;
+            options.threads = threads;
+            kzhost::ResultStream stream(shape, sink, nullptr, options);
+            for (std::int32_t y = 0; y < height; ++y) {
+                std::memcpy(stream.Row(y), picture.colour.row(y), picture.colour.rowBytes());
+                stream.RowComplete(y);
+            }
+            // On one thread every strip is in the file as soon as it goes;
+            // on more, those still in flight at the restart are not yet, and
+            // their rows are taken as they are kept.
+            const bool allInFile = threads == 1;
+            if (c.read == Read::Fails && allInFile) {
+                EXPECT_THROW(stream.Finish(), kzhost::PictureError) << what;
+                continue;
+            }
+            if (c.read == Read::Fails) continue;
+            stream.Finish();
+            EXPECT_EQ(file, expected) << what;
+            // The four strips above the last, 1364 grey rows, read back.
+            if (c.read == Read::Back && allInFile) {
+                EXPECT_GE(readBytes, c.format == kzhost::OutputFormat::Png ? std::uint64_t{1} << 20
+                                                                           : std::uint64_t{1364} * width)
+                    << what;
+            }
         }
     }
 }
@@ -178,11 +263,13 @@ TEST(ResultStream, RowsOfAStripGoneToTheEncoderCannotBeWrittenAgain) {
     kzhost::ResultStreamOptions options;
     options.stripBytes = 64 * 3 * 10;  // strips of 10 rows
     kzhost::ResultStream stream(shape, sink, nullptr, options);
-    for (std::int32_t y = 0; y < 10; ++y) {
+    for (std::int32_t y = 0; y < 20; ++y) {
         std::memcpy(stream.Row(y), picture.colour.row(y), 64 * 3);
         stream.RowComplete(y);
     }
-    EXPECT_EQ(stream.Row(3), nullptr);  // strip 0 is complete and gone
+    EXPECT_EQ(stream.Row(3), nullptr);  // strips 0 and 1 complete: strip 0 gone
+    EXPECT_EQ(stream.Row(9), nullptr);
+    EXPECT_NE(stream.Row(19), nullptr);  // strip 1 waits for strip 2
     EXPECT_NE(stream.Row(10), nullptr);
     // Rows never completed go as they are: the caller has checked them.
     stream.Finish();

@@ -1,10 +1,11 @@
 // A row written again: one rule for every kind of result (PNG and BMP, in
-// colour and written grey) and every size. A row may be written
-// again until it is fixed; it is fixed once its strip has gone to the coder
-// or, for the last row of a strip, once the strip below has gone. A strip
-// goes once its rows and the rows of the strip above it are complete. So a
-// one-strip picture takes any row again until every row is complete, and
-// the picture's last row is fixed with its strip alone.
+// colour and written grey) and every size. A row may be written again until
+// it is encoded; it is fixed once its strip has gone to the coder or, for
+// the last row of a strip, once the strip below has gone. A strip goes once
+// its rows and the rows of the strips above and below it are complete; the
+// last strip at the end. So a strip's last row may be written again until
+// the strip below is complete, a one-strip picture takes any row again until
+// the end, and so does a plug-in that writes each row twice in turn.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -34,40 +35,38 @@ struct Order {
 };
 
 const Order kOrders[] = {
-    {"4 x 4, one strip: the last row twice before the others", 4, 4, 4,
-     {{3, true}, {3, false}, {0, false}, {1, false}, {2, false}}, "+++++"},
-    {"4 x 4, one strip: row 0 again after all rows", 4, 4, 4,
-     {{0, false}, {1, false}, {2, false}, {3, false}, {0, true}}, "++++-"},
-    {"4 x 4, one strip: rows again while another is missing", 4, 4, 4,
-     {{0, true}, {1, true}, {3, true}, {0, false}, {1, false}, {3, false}, {2, false}, {3, true}}, "+++++++-"},
-    {"one row: fixed once it is complete", 5, 1, 4, {{0, true}, {0, false}}, "+-"},
-    {"strips of 2 (0-1, 2-3, 4-5): the last row twice first, then every other row", 4, 6, 2,
-     {{5, true}, {5, false}, {0, false}, {1, false}, {2, false}, {3, false}, {4, false}, {5, true}}, "+++++++-"},
-    // Strip 2 goes (strip 1 complete): row 3 above it is fixed, row 2 is
-    // not until strip 1 goes with strip 0.
-    {"strips of 2: the strip below goes before the one above", 4, 6, 2,
+    {"4 x 4, one strip: any row again until the end", 4, 4, 4,
+     {{3, true}, {3, false}, {0, false}, {1, false}, {2, true}, {0, true}, {3, true}, {2, false}}, "++++++++"},
+    {"one row: again until the end", 5, 1, 4, {{0, true}, {0, false}}, "++"},
+    // Read i, write i, write i, read i + 1: every write taken.
+    {"strips of 2 (0-1, 2-3, 4-5): each row written twice in turn", 4, 6, 2,
+     {{0, true}, {0, false}, {1, true}, {1, false}, {2, true}, {2, false}, {3, true}, {3, false}, {4, true},
+      {4, false}, {5, true}, {5, false}},
+     "++++++++++++"},
+    // Strip 0 goes once strip 1 is complete; strip 1 once strip 2 is.
+    {"strips of 2: a strip's last row again until the strip below is complete", 4, 6, 2,
+     {{0, false}, {1, true}, {2, false}, {1, false}, {3, true}, {1, true}, {0, true}, {3, false}, {4, false},
+      {3, true}, {5, false}, {3, false}, {2, true}, {5, true}, {4, true}},
+     "+++++--++++--++"},
+    // Strip 0 and strip 1 go once strip 0 is complete: rows 2 and 0 are
+    // fixed; the last strip stays open.
+    {"strips of 2: the strip below complete before the one above", 4, 6, 2,
      {{2, false}, {3, false}, {4, false}, {5, false}, {3, true}, {2, true}, {2, false}, {0, false}, {1, false},
-      {2, true}, {0, true}},
-     "++++-++++--"},
-    // Strip 0 goes at once; strip 1 not until its rows are complete.
-    {"strips of 2: top down, each row again after the next", 4, 6, 2,
-     {{0, false}, {1, false}, {0, true}, {2, true}, {1, true}, {2, false}, {3, false}, {2, true}, {4, false},
-      {3, true}, {5, false}, {5, true}},
-     "++-+-++-+-+-"},
-    // Strip 2 complete, strip 1 not: every row of both still open until
-    // strip 1 is complete too.
+      {2, true}, {0, true}, {5, true}},
+     "+++++++++--+"},
     {"strips of 2: bottom up", 4, 6, 2,
      {{5, false}, {4, false}, {5, true}, {4, true}, {3, false}, {5, false}, {4, false}, {2, false}, {4, true},
       {3, true}, {2, true}, {1, false}, {0, false}, {2, false}},
-     "++++++++--+++-"},
-    {"strips of 1: a row fixed by the strip below going", 3, 3, 1,
-     {{1, true}, {2, false}, {1, false}, {0, false}, {1, false}}, "++-+-"},
-    // Strip 2 (row 6 alone) goes with strip 1 complete: row 5 above it is
-    // fixed, row 4 is not until strip 1 goes.
+     "+++++++++++++-"},
+    // Row 1 is fixed once rows 0 to 2 are complete.
+    {"strips of 1: a row fixed once the rows above and below it are complete", 3, 3, 1,
+     {{1, true}, {2, false}, {1, false}, {0, false}, {1, false}}, "++++-"},
+    // Strip 1 goes with strips 0 and 2 complete: rows 3 to 5 are fixed, the
+    // short last strip (row 6) is not.
     {"strips of 3, 7 rows: the short last strip", 5, 7, 3,
      {{6, true}, {3, false}, {4, false}, {5, false}, {6, false}, {5, true}, {4, true}, {0, false}, {1, false},
-      {2, false}, {2, true}, {4, false}},
-     "++++--++++--"},
+      {2, false}, {2, true}, {4, false}, {6, true}},
+     "++++++++++--+"},
 };
 
 struct Kind {
@@ -81,7 +80,7 @@ const Kind kKinds[] = {{"PNG colour", kzhost::OutputFormat::Png, false},
                        {"BMP colour", kzhost::OutputFormat::Bmp, false},
                        {"BMP grey", kzhost::OutputFormat::Bmp, true}};
 
-TEST(RowWrittenAgain, IsTakenUntilItsStripOrTheStripBelowHasGoneForEveryKind) {
+TEST(RowWrittenAgain, IsTakenUntilItIsEncodedForEveryKind) {
     for (const Order& order : kOrders) {
         ASSERT_EQ(order.writes.size(), order.taken.size()) << order.name;
         for (const Kind& kind : kKinds) {
