@@ -22,6 +22,12 @@ build=$(realpath -m "${KZ_WINDOWS_BUILD:-build/windows}")
 if [ "${1:-}" = --under-display ]; then
   folder=$2
   export WINEPREFIX=$build/wineprefix WINEDEBUG=-all
+  # glibc loads libgcc_s at the first end of a thread, holding the dynamic
+  # loader's lock; a process ended meanwhile (a plug-in's ExitProcess) can
+  # lose that thread inside the loader under wine, and then hangs in its
+  # exit or has ld.so report an inconsistency (docs/reliability.md).
+  # Loaded from the start, it is only looked up then.
+  export LD_PRELOAD=libgcc_s.so.1
   sh "$root/tests/windows/wine-prefix.sh" setup "$WINEPREFIX"
   trap 'sh "$root/tests/windows/wine-prefix.sh" teardown "$WINEPREFIX" >/dev/null 2>&1 || true' EXIT
   cd "$folder"
