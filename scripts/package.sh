@@ -21,7 +21,7 @@ fail() { echo "package: $*" >&2; echo "package: no package written" >&2; exit 1;
 
 bash scripts/setup.sh || fail "setting the machine up failed"
 for tool in cmake ninja x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-windres \
-            zip unzip sha256sum awk tar wine xvfb-run; do
+            zip unzip sha256sum awk tar wine xvfb-run cc; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
 done
 

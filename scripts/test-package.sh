@@ -22,6 +22,9 @@ build=$(realpath -m "${KZ_WINDOWS_BUILD:-build/windows}")
 if [ "${1:-}" = --under-display ]; then
   folder=$2
   export WINEPREFIX=$build/wineprefix WINEDEBUG=-all
+  # The unwinder loaded at start, so that no thread's end takes the dynamic
+  # loader's lock, where wine can end it (tests/windows/unwinder_preload.c).
+  export LD_PRELOAD=$build/unwinder_preload.so
   sh "$root/tests/windows/wine-prefix.sh" setup "$WINEPREFIX"
   trap 'sh "$root/tests/windows/wine-prefix.sh" teardown "$WINEPREFIX" >/dev/null 2>&1 || true' EXIT
   cd "$folder"
@@ -96,6 +99,7 @@ for program in KZ_EDGE.dll kzhost.exe; do
 done
 
 cmake --preset windows -B "$build" >/dev/null
+cc -shared -fPIC -O2 -o "$build/unwinder_preload.so" "$root/tests/windows/unwinder_preload.c"
 # kzhost_tests brings the misbehaving plug-ins it loads.
 cmake --build "$build" --target kz_windows_tests kz_dialog_tests kzhost_tests
 cp "$build/bin/kz_windows_tests.exe" "$build/bin/kz_dialog_tests.exe" "$build/bin/kzhost_tests.exe" \
