@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "host/session/read_ahead.h"
+#include "host/pipeline/read_ahead.h"
 
 namespace kzhost {
 namespace {
