@@ -1,6 +1,6 @@
 #pragma once
 // The commands of kzhost. Each returns the exit code or throws a HostError.
-#include "host/command_line.h"
+#include "host/names/command_line.h"
 
 namespace kzhost {
 

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
-#include "host/command_line.h"
 #include "host/commands.h"
-#include "host/drop_names.h"
+#include "host/names/batch_jobs.h"
+#include "host/names/command_line.h"
+#include "host/names/drop_names.h"
+#include "host/names/input_names.h"
+#include "host/run_pictures.h"
 #include "host/system/files.h"
 #include "host/system/program_folder.h"
 #include "host/system/text.h"
@@ -25,7 +28,8 @@ int DropCommand(const std::vector<std::wstring>& arguments) {
     line.pluginPath = ProgramFolder() + kDropPluginName;
     line.inputs = arguments;
     line.dropped = true;
-    return RunCommand(line);
+    const ExpandedInputs expanded = WithInputsExpanded(line);
+    return RunBatch(expanded.line, [&] { return DroppedJobs(expanded); });
 }
 
 std::string StartText() {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/command_line.h"
+#include "host/names/command_line.h"
 #include "host/commands.h"
 #include "host/drop_command.h"
 #include "host/session/plugin_guard.h"

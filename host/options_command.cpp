@@ -6,7 +6,7 @@
 #include "host/system/pending_output.h"
 #include "host/session/plugin_guard.h"
 #include "host/session/plugin_loader.h"
-#include "host/settings_location.h"
+#include "host/names/settings_location.h"
 #include "host/system/text.h"
 #include "settings/settings_file.h"
 

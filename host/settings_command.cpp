@@ -10,8 +10,8 @@
 #include "host/system/host_error.h"
 #include "host/system/pending_output.h"
 #include "host/system/program_folder.h"
-#include "host/settings_location.h"
-#include "host/session/settings_record.h"
+#include "host/names/settings_location.h"
+#include "host/settings_record.h"
 #include "host/system/text.h"
 #include "host/system/win32_handles.h"
 

@@ -11,13 +11,17 @@ stand on floors, and an arrow may only run to the same floor or down:
   floor 2  filter/
   floor 3  plugin/ (the DLL's face)
   floor 4  host/pictures/ (the portable picture library)
-  floor 5  host/system/ (the Win32 services)
-  floor 6  host/session/ (driving a plug-in)
-  floor 7  host/ (the program and its commands)
+  floor 5  host/pipeline/ (one picture's run, portable; its three ends are
+           interfaces that the rooms above implement)
+  floor 6  host/system/ (the Win32 services)
+  floor 7  host/session/ (driving a plug-in)
+  floor 8  host/names/ (what the user typed or dropped, made into names)
+  floor 9  host/ (the program and its commands)
 
 Tests, benchmarks, fuzzers and examples stand above it all and are not
 checked. Prints the rooms, arrows and any arrow that runs up or across a
-cycle; exits 1 when there is one.
+cycle, for the whole house and for each room (an arrow counts in the room
+it starts from, a cycle in each room it passes); exits 1 when there is one.
 """
 import os
 import re
@@ -34,9 +38,11 @@ FLOORS = {
     "filter": 2,
     "plugin": 3,
     "host/pictures": 4,
-    "host/system": 5,
-    "host/session": 6,
-    "host": 7,
+    "host/pipeline": 5,
+    "host/system": 6,
+    "host/session": 7,
+    "host/names": 8,
+    "host": 9,
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
@@ -109,7 +115,10 @@ def main():
     for path in files:
         rooms.setdefault(room_of(path), []).append(path)
     for room in sorted(rooms, key=lambda r: (floor_of(r + "/x"), r)):
-        print(f"floor {floor_of(room + '/x')}  {room}/  {len(rooms[room])} files")
+        room_upward = sum(1 for a, _ in upward if room_of(a) == room)
+        room_cycles = sum(1 for cycle in cycles if any(room_of(node) == room for node in cycle))
+        print(f"floor {floor_of(room + '/x')}  {room}/  {len(rooms[room])} files, "
+              f"{room_upward} upward, {room_cycles} cycles")
     print(f"{len(files)} files, {len(arrows)} arrows, {len(upward)} upward, {len(cycles)} cycles")
     for a, b in upward:
         print(f"upward: {a} -> {b}")

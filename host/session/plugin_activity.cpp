@@ -10,12 +10,16 @@ std::atomic<std::int32_t> inside{0};
 
 }  // namespace
 
-PluginCallback::PluginCallback() {
+void PluginCallbackBegins() {
     inside.fetch_add(1, std::memory_order_relaxed);
     calls.fetch_add(1, std::memory_order_relaxed);
 }
 
-PluginCallback::~PluginCallback() { inside.fetch_sub(1, std::memory_order_relaxed); }
+void PluginCallbackEnds() { inside.fetch_sub(1, std::memory_order_relaxed); }
+
+PluginCallback::PluginCallback() { PluginCallbackBegins(); }
+
+PluginCallback::~PluginCallback() { PluginCallbackEnds(); }
 
 void NotePluginProgress() { calls.fetch_add(1, std::memory_order_relaxed); }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/pipeline/source_file.h"
 #include "host/system/win32_handles.h"
 
 namespace kzhost {
@@ -55,18 +56,18 @@ struct FileState {
 // bind, outside Windows or on another machine, or one that sets its times)
 // is told by Unchanged. Every failure is a HostError that names the file and the
 // reason.
-class InputFile {
+class InputFile final : public SourceFile {
 public:
     explicit InputFile(const std::wstring& path);
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
 
-    std::uint64_t size() const { return size_; }
+    std::uint64_t size() const override { return size_; }
     // Exactly `size` bytes from `offset`.
-    void Read(std::uint64_t offset, std::uint8_t* data, std::size_t size);
+    void Read(std::uint64_t offset, std::uint8_t* data, std::size_t size) override;
     // The file has its size and last write of when it was opened, and the
     // path still names it.
-    bool Unchanged() const;
+    bool Unchanged() const override;
 
 private:
     std::wstring path_;

@@ -1,4 +1,4 @@
-#include "host/session/decoding_picture.h"
+#include "host/pipeline/decoding_picture.h"
 
 #include <algorithm>
 #include <limits>
@@ -17,16 +17,13 @@ std::int32_t RowsAWaitTakes(std::int32_t width) {
     return static_cast<std::int32_t>(std::max<std::int64_t>(1, kPixelsAWaitTakes / std::max(1, width)));
 }
 
-// Thrown through the reader's decode by the rows' callback when the
-// picture is no longer wanted; caught by the decoding thread alone.
-struct DecodeStopped {};
-
 }  // namespace
 
-DecodingPicture::DecodingPicture(DecodeFn decode) : thread_([this, decode = std::move(decode)] { Decode(decode); }) {}
+DecodingPicture::DecodingPicture(DecodeFn decode, DecodeStop* stop)
+    : stop_(stop != nullptr ? *stop : ownStop_), thread_([this, decode = std::move(decode)] { Decode(decode); }) {}
 
 DecodingPicture::~DecodingPicture() {
-    stop_.store(true);
+    stop_.Stop();
     if (thread_.joinable()) thread_.join();
 }
 
@@ -36,7 +33,7 @@ void DecodingPicture::Decode(const DecodeFn& decode) {
     bool stopped = false;
     try {
         decode(picture_, [this](const PictureFile& picture, std::int32_t rows) {
-            if (stop_.load(std::memory_order_relaxed)) throw DecodeStopped{};
+            stop_.Check();
             const std::lock_guard<std::mutex> lock(mutex_);
             Tell(picture, rows);
         });

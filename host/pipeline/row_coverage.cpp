@@ -1,4 +1,4 @@
-#include "host/session/row_coverage.h"
+#include "host/pipeline/row_coverage.h"
 
 #include <algorithm>
 #include <bitset>

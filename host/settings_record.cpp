@@ -1,4 +1,4 @@
-#include "host/session/settings_record.h"
+#include "host/settings_record.h"
 
 #include <cstring>
 

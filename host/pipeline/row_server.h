@@ -21,7 +21,7 @@
 
 #include "host/pictures/picture.h"
 #include "host/pictures/result_stream.h"
-#include "host/session/row_coverage.h"
+#include "host/pipeline/row_coverage.h"
 #include "interface/host_contract.h"
 
 namespace kzhost {
@@ -58,6 +58,15 @@ public:
     // and is refused.
     static RowProc* readerCell();
     static RowProc* writerCell();
+
+    // Told as each callback begins and as it returns, whether or not it
+    // finds a run: a plug-in that calls back is at work, which the host's
+    // watch over a hung plug-in counts. Set before the runs.
+    struct CallWatch {
+        void (*begins)() = nullptr;
+        void (*ends)() = nullptr;
+    };
+    static void WatchCalls(const CallWatch& watch);
 
     // After the run: how many distinct rows were written, and which of them
     // did not get every column; how many calls were refused for naming a

@@ -7,22 +7,18 @@
 // was opened with) is refused after the decode, and the PNG reader checks
 // the CRCs again as it reads the picture data a second time. A batch asks
 // again in the picture's turn, and reads one that changed again.
-#include "host/input_picture.h"
+#include "host/pipeline/input_picture.h"
 
 #include <system_error>
+#include <utility>
 
 #include "host/pictures/bmp/bmp_writer.h"
 #include "host/pictures/jpeg/jpeg_writer.h"
 #include "host/pictures/picture_codec.h"
-#include "host/system/host_error.h"
-#include "host/system/text.h"
+#include "host/pipeline/run_error.h"
 
 namespace kzhost {
 namespace {
-
-// Thrown through the reader by a read of a picture no longer wanted; what
-// the decode then ends with is never told.
-struct DecodeUnwanted {};
 
 // An input file that changed while it was read.
 std::string Changed(const std::string& inName) { return inName + " changed while it was read; nothing written"; }
@@ -34,35 +30,34 @@ void InputPicture::Told(const Step& step) {
     try {
         step();
     } catch (const PictureTooLarge& error) {
-        throw HostError(name_ + " is too large to filter (" + error.what() + ")");
+        throw RunError(name_ + " is too large to filter (" + error.what() + ")");
     } catch (const PictureError& error) {
         // A file that changed as it was read is told as that, not as the
         // fault that the change made.
-        if (!file_->Unchanged()) throw HostError(Changed(name_));
-        throw HostError(name_ + " is not a picture that can be read (" + error.what() + ")");
+        if (!file_->Unchanged()) throw RunError(Changed(name_));
+        throw RunError(name_ + " is not a picture that can be read (" + error.what() + ")");
     }
 }
 
-InputPicture::InputPicture(const std::wstring& input, std::int64_t maxPixels, OutputFormat format,
-                           const std::wstring& output)
-    : name_(Utf8(input)) {
+InputPicture::InputPicture(InputRequest request) : name_(std::move(request.name)), unread_(!request.open) {
+    if (unread_) return;
     try {
-        file_ = std::make_unique<InputFile>(input);
-        source_ = [file = file_.get(), unwanted = &unwanted_](std::uint64_t offset, std::uint8_t* data, std::size_t count) {
-            if (unwanted->load(std::memory_order_relaxed)) throw DecodeUnwanted{};
+        file_ = request.open();
+        source_ = [file = file_.get(), stop = &stop_](std::uint64_t offset, std::uint8_t* data, std::size_t count) {
+            stop->Check();
             file->Read(offset, data, count);
         };
         DecodeLimits limits;
-        limits.maxPixels = maxPixels;
+        limits.maxPixels = request.maxPixels;
         Told([&] {
             reader_ = OpenPicture(source_, file_->size(), limits);
             const PictureInfo info = reader_->Info();
-            if (format != OutputFormat::Png) {
+            if (request.format != OutputFormat::Png) {
                 try {
-                    if (format == OutputFormat::Bmp) BmpLayoutFor(info.width, info.height, info.alpha);
-                    if (format == OutputFormat::Jpeg) CheckJpegSize(info.width, info.height);
+                    if (request.format == OutputFormat::Bmp) BmpLayoutFor(info.width, info.height, info.alpha);
+                    if (request.format == OutputFormat::Jpeg) CheckJpegSize(info.width, info.height);
                 } catch (const PictureError& error) {
-                    throw HostError("cannot write " + Utf8(output) + ": " + error.what());
+                    throw RunError("cannot write " + request.outName + ": " + error.what());
                 }
             }
             bytes_ = AheadBytesFor(static_cast<std::uint64_t>(info.width) * static_cast<std::uint64_t>(info.height) *
@@ -74,30 +69,31 @@ InputPicture::InputPicture(const std::wstring& input, std::int64_t maxPixels, Ou
     }
 }
 
-InputPicture::~InputPicture() { unwanted_.store(true); }
+InputPicture::~InputPicture() { stop_.Stop(); }
 
 void InputPicture::StartDecode() {
-    if (failure_ || decoding_) return;
+    if (unread_ || failure_ || decoding_) return;
     try {
         decoding_ = std::make_unique<DecodingPicture>([this](PictureFile& picture, const RowsReadyFn& rowsReady) {
             Told([&] {
                 reader_->DecodeInto(picture, {}, rowsReady);
                 // Written meanwhile by a program that had it open before
                 // kzhost: the pixels may be of no one state of the file.
-                if (!file_->Unchanged()) throw HostError(Changed(name_));
+                if (!file_->Unchanged()) throw RunError(Changed(name_));
             });
-        });
+        }, &stop_);
     } catch (const std::system_error& error) {
-        failure_ = std::make_exception_ptr(HostError(
+        failure_ = std::make_exception_ptr(RunError(
             "cannot read " + name_ + ": the thread to decode it could not be started (" + error.what() + ")"));
     } catch (...) {
         failure_ = std::current_exception();
     }
 }
 
-bool InputPicture::FileChanged() const { return file_ == nullptr || !file_->Unchanged(); }
+bool InputPicture::FileChanged() const { return !unread_ && (file_ == nullptr || !file_->Unchanged()); }
 
 DecodingPicture& InputPicture::Decoding() {
+    if (unread_) throw RunError(name_ + " was never read");
     StartDecode();
     if (failure_) std::rethrow_exception(failure_);
     return *decoding_;

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "host/session/read_ahead.h"
+#include "host/pipeline/read_ahead.h"
 
 namespace kzhost {
 namespace {
@@ -187,6 +187,26 @@ TEST(KzhostReadAhead, APictureWhoseFileChangedIsReadAgainInItsTurn) {
         }
         EXPECT_EQ(log.opened, c.opened) << c.name;
         EXPECT_EQ(log.asked, c.asked) << c.name;
+    }
+}
+
+// The plug-in's thread, the pictures decoding ahead and the encoders run
+// no more threads at once than there are processors, once there are
+// enough for one of each; the encoders never fewer than one.
+TEST(KzhostReadAhead, TheBatchsThreadsFitTheProcessors) {
+    struct Case {
+        int processors;
+        int encoders;  // in a batch
+    };
+    const Case cases[] = {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 2}, {8, 3}, {15, 7}, {16, 7}, {64, 31}};
+    for (const Case& c : cases) {
+        const std::size_t ahead = PicturesAheadFor(c.processors);
+        EXPECT_EQ(EncoderProcessorsBeside(c.processors, ahead), c.encoders) << c.processors << " processors";
+        if (c.processors >= 3) {
+            EXPECT_LE(1 + static_cast<int>(ahead) + c.encoders, c.processors) << c.processors << " processors";
+        }
+        // One picture alone: all but the plug-in's own thread.
+        EXPECT_EQ(EncoderProcessorsBeside(c.processors, 0), std::max(1, c.processors - 1));
     }
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/session/row_coverage.h"
+#include "host/pipeline/row_coverage.h"
 
 namespace kzhost {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/input_names.h"
+#include "host/names/input_names.h"
 
 #include <algorithm>
 

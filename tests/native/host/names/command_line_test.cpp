@@ -4,7 +4,7 @@
 
 #include <cwchar>
 
-#include "host/command_line.h"
+#include "host/names/command_line.h"
 #include "host/system/host_error.h"
 
 namespace kzhost {

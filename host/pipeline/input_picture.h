@@ -5,26 +5,41 @@
 // ahead of the one filtered (ReadAhead), so what fails in the opening is
 // kept and told when the picture's turn comes, and the file is asked then
 // whether it is still the one opened (FileChanged).
-#include <atomic>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "host/pictures/picture_reader.h"
 #include "host/pictures/picture_types.h"
-#include "host/session/decoding_picture.h"
-#include "host/session/read_ahead.h"
-#include "host/system/files.h"
+#include "host/pipeline/decode_stop.h"
+#include "host/pipeline/decoding_picture.h"
+#include "host/pipeline/read_ahead.h"
+#include "host/pipeline/source_file.h"
 
 namespace kzhost {
 
+// What a picture is opened for.
+struct InputRequest {
+    std::string name;  // IN, as its faults name it (UTF-8)
+    // Opens its file; throws, naming it, when it cannot. Empty: a picture
+    // whose job failed before its input is read, never opened and never
+    // taken, that stands in its place in the read-ahead.
+    std::function<std::unique_ptr<SourceFile>()> open;
+    std::int64_t maxPixels = 0;
+    // The result's format and name: a result too large for BMP or JPEG is
+    // told as a fault of the result, before the rest is read.
+    OutputFormat format = OutputFormat::Png;
+    std::string outName;
+};
+
 class InputPicture final : public AheadPicture {
 public:
-    // Opens `input` and reads its header (its size held to `maxPixels`,
-    // and for a BMP result to what BMP holds, told as a fault of
-    // `output`). Never throws: a failure is kept for Decoding.
-    InputPicture(const std::wstring& input, std::int64_t maxPixels, OutputFormat format, const std::wstring& output);
+    // Opens the file and reads its header (its size held to `maxPixels`,
+    // and to what the result's format holds). Never throws: a failure is
+    // kept for Decoding.
+    explicit InputPicture(InputRequest request);
     ~InputPicture() override;
     InputPicture(const InputPicture&) = delete;
     InputPicture& operator=(const InputPicture&) = delete;
@@ -37,7 +52,7 @@ public:
     // be opened.
     bool FileChanged() const override;
     // The decode, started (StartDecode, here when not yet); throws what
-    // the opening or the start met, a HostError naming the file.
+    // the opening or the start met, a RunError naming the file.
     DecodingPicture& Decoding();
 
 private:
@@ -46,15 +61,15 @@ private:
     void Told(const Step& step);
 
     std::string name_;
-    std::unique_ptr<InputFile> file_;
+    bool unread_ = false;
+    std::unique_ptr<SourceFile> file_;
     ByteSource source_;
     PictureReaderPtr reader_;
     AheadBytes bytes_;
     std::exception_ptr failure_;
-    // Set as the picture goes: a decode still going ends at its next read
-    // of the file, not after the whole picture (a bottom-up BMP or an
-    // interlaced PNG tells no rows before its end).
-    std::atomic<bool> unwanted_{false};
+    // Set as the picture goes: checked by every read of the file and by the
+    // decode's rows.
+    DecodeStop stop_;
     std::unique_ptr<DecodingPicture> decoding_;  // last: stopped before the rest goes
 };
 

@@ -1,6 +1,6 @@
-#include "host/settings_location.h"
+#include "host/names/settings_location.h"
 
-#include "host/input_names.h"
+#include "host/names/input_names.h"
 #include "host/system/files.h"
 #include "host/system/host_error.h"
 #include "host/system/text.h"

@@ -1,4 +1,4 @@
-#include "host/session/read_ahead.h"
+#include "host/pipeline/read_ahead.h"
 
 #include <algorithm>
 #include <new>
@@ -13,25 +13,25 @@ AheadBytes AheadBytesFor(std::uint64_t pixelBytes, std::uint64_t metadataBytes, 
     return bytes;
 }
 
-ReadAhead::ReadAhead(std::size_t count, OpenFn open, std::size_t most)
+ReadAheadCore::ReadAheadCore(std::size_t count, OpenFn open, std::size_t most)
     : count_(count), open_(std::move(open)), most_(std::max<std::size_t>(most, 1)) {}
 
-std::uint64_t ReadAhead::budget() const { return std::max(kReadAheadBytes, 2 * largest_); }
+std::uint64_t ReadAheadCore::budget() const { return std::max(kReadAheadBytes, 2 * largest_); }
 
-std::uint64_t ReadAhead::bytesInFlight() const {
+std::uint64_t ReadAheadCore::bytesInFlight() const {
     std::uint64_t bytes = takenBytes_;
     for (const Ahead& ahead : started_) bytes += ahead.picture->HeldBytes();
     return bytes;
 }
 
-std::unique_ptr<AheadPicture> ReadAhead::Open(std::size_t index) {
+std::unique_ptr<AheadPicture> ReadAheadCore::Open(std::size_t index) {
     std::unique_ptr<AheadPicture> picture = open_(index);
     largest_ = std::max(largest_, picture->PictureBytes());
     next_ = std::max(next_, index + 1);
     return picture;
 }
 
-std::unique_ptr<AheadPicture> ReadAhead::Take(std::size_t index) {
+std::unique_ptr<AheadPicture> ReadAheadCore::Take(std::size_t index) {
     takenBytes_ = 0;  // the pictures before it are done with
     // Those never taken (their turn ended before their input was needed)
     // go, their decodes stopped.
@@ -62,7 +62,7 @@ std::unique_ptr<AheadPicture> ReadAhead::Take(std::size_t index) {
     return taken;
 }
 
-void ReadAhead::Fill() {
+void ReadAheadCore::Fill() {
     while (started_.size() < most_) {
         if (!waiting_.picture) {
             if (next_ >= count_) return;

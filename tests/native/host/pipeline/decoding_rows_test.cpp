@@ -16,8 +16,8 @@
 
 #include "host/pictures/result_shape.h"
 #include "host/pictures/result_stream.h"
-#include "host/session/decoding_picture.h"
-#include "host/session/row_server.h"
+#include "host/pipeline/decoding_picture.h"
+#include "host/pipeline/row_server.h"
 
 namespace kzhost {
 namespace {

@@ -16,7 +16,8 @@
 
 #include "host/pictures/picture_file.h"
 #include "host/pictures/picture_reader.h"
-#include "host/session/row_server.h"
+#include "host/pipeline/decode_stop.h"
+#include "host/pipeline/row_server.h"
 
 namespace kzhost {
 
@@ -38,11 +39,12 @@ public:
     // thread started here, telling its rows as they are final
     // (PictureReader::DecodeInto). What it throws is kept for Finish; the
     // memory it took stays until the decoding picture goes, as the plug-in
-    // may still be reading the rows told ready.
+    // may still be reading the rows told ready. `stop` (nullptr: one of its
+    // own) ends the decode once its result is no longer wanted; the decode's
+    // reads of its file check it too, the rows told here are checked here.
     using DecodeFn = std::function<void(PictureFile& picture, const RowsReadyFn& rowsReady)>;
-    explicit DecodingPicture(DecodeFn decode);
-    // Stops a decode that is still going at its next rows (its result is
-    // no longer wanted) and waits for its thread.
+    explicit DecodingPicture(DecodeFn decode, DecodeStop* stop = nullptr);
+    // Stops a decode that is still going (`stop`) and waits for its thread.
     ~DecodingPicture() override;
     DecodingPicture(const DecodingPicture&) = delete;
     DecodingPicture& operator=(const DecodingPicture&) = delete;
@@ -69,7 +71,8 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::atomic<std::int32_t> ready_{0};  // rows from the top that are final
-    std::atomic<bool> stop_{false};
+    DecodeStop ownStop_;
+    DecodeStop& stop_;
     std::optional<DecodingShape> shape_;
     bool ended_ = false;
     int waiters_ = 0;  // on changed_

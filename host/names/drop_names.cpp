@@ -1,8 +1,8 @@
-#include "host/drop_names.h"
+#include "host/names/drop_names.h"
 
 #include <algorithm>
 
-#include "host/input_names.h"
+#include "host/names/input_names.h"
 #include "host/system/files.h"
 #include "host/system/folder_listing.h"
 #include "host/system/host_error.h"

@@ -1,4 +1,4 @@
-#include "host/command_line.h"
+#include "host/names/command_line.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -373,10 +373,11 @@ std::string UsageText() {
            "                      file's header before any memory is taken (default\n"
            "                      1000000000, at most 1647030134910684).\n"
            "  --threads N         encode results on N threads (default: one for each\n"
-           "                      processor that kzhost may run on, but no more than\n"
-           "                      keep the strips in flight within 12% of the\n"
-           "                      picture's RGB size, and at least 3). The files are\n"
-           "                      the same for any N.\n"
+           "                      processor that kzhost may run on beside the\n"
+           "                      plug-in's thread and, in a batch, the pictures\n"
+           "                      decoding ahead, but no more than keep the strips in\n"
+           "                      flight within 12% of the picture's RGB size, and at\n"
+           "                      least 3). The files are the same for any N.\n"
            "  --timings           after each picture, the time taken to read, decode,\n"
            "                      filter, encode and write it.\n"
            "  --out-dir DIR       the batch form of run; DIR is created if missing.\n"

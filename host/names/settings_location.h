@@ -2,7 +2,7 @@
 // The settings directory of a command, checked before the plug-in sees it.
 #include <string>
 
-#include "host/command_line.h"
+#include "host/names/command_line.h"
 #include "host/session/settings_dir.h"
 
 namespace kzhost {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "host/session/settings_record.h"
+#include "host/settings_record.h"
 
 namespace kzhost {
 namespace {

@@ -18,6 +18,8 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <type_traits>
+#include <utility>
 
 namespace kzhost {
 
@@ -28,8 +30,19 @@ namespace kzhost {
 constexpr std::uint64_t kReadAheadBytes = std::uint64_t{256} << 20;
 
 // How many pictures decode ahead on `processors`: half of them, at least
-// one; the rest encode the results beside the plug-in's own thread.
+// one; the rest encode the results beside the plug-in's own thread
+// (EncoderProcessorsBeside).
 inline std::size_t PicturesAheadFor(int processors) { return processors > 3 ? static_cast<std::size_t>(processors / 2) : 1; }
+
+// The processors the encoders of a result share when unset (--threads):
+// those left beside the plug-in's own thread and the `decodingAhead`
+// pictures, at least one, so that a batch runs no more threads at once
+// than there are processors. The picture's own decode runs ahead of the
+// plug-in and is done before most of the encode.
+inline int EncoderProcessorsBeside(int processors, std::size_t decodingAhead) {
+    const long long rest = static_cast<long long>(processors) - 1 - static_cast<long long>(decodingAhead);
+    return rest > 1 ? static_cast<int>(rest) : 1;
+}
 
 // What one picture holds in flight, for AheadPicture: as it is filtered,
 // its pixels (`pixelBytes`, RGB and alpha) and its metadata twice (the
@@ -62,12 +75,13 @@ public:
     virtual bool FileChanged() const = 0;
 };
 
-class ReadAhead {
+// The read-ahead over any picture (ReadAhead gives back the type opened).
+class ReadAheadCore {
 public:
     // `open(i)` opens picture i (never throws: a failure is kept in the
     // picture for its turn); at most `most` pictures decode ahead.
     using OpenFn = std::function<std::unique_ptr<AheadPicture>(std::size_t index)>;
-    ReadAhead(std::size_t count, OpenFn open, std::size_t most);
+    ReadAheadCore(std::size_t count, OpenFn open, std::size_t most);
 
     // Picture `index`, its decode started, for the caller to filter; the
     // pictures before it are done with (their memory gone; those never
@@ -98,5 +112,31 @@ private:
     std::uint64_t takenBytes_ = 0;
     std::uint64_t largest_ = 0;  // PictureBytes
 };
+
+// A batch's read-ahead of pictures of one type, given back as that type.
+template <typename Picture = AheadPicture>
+class ReadAhead {
+public:
+    using OpenFn = std::function<std::unique_ptr<Picture>(std::size_t index)>;
+    ReadAhead(std::size_t count, OpenFn open, std::size_t most)
+        : core_(count, [open = std::move(open)](std::size_t index) -> std::unique_ptr<AheadPicture> { return open(index); },
+                most) {}
+
+    // As ReadAheadCore::Take. Every picture the core holds was made by
+    // `open`: it is a Picture.
+    std::unique_ptr<Picture> Take(std::size_t index) {
+        return std::unique_ptr<Picture>(static_cast<Picture*>(core_.Take(index).release()));
+    }
+    std::uint64_t bytesInFlight() const { return core_.bytesInFlight(); }
+    std::uint64_t budget() const { return core_.budget(); }
+
+private:
+    ReadAheadCore core_;
+};
+
+// The type is the one `open` makes.
+template <typename Open>
+ReadAhead(std::size_t, Open, std::size_t)
+    -> ReadAhead<typename std::invoke_result_t<Open, std::size_t>::element_type>;
 
 }  // namespace kzhost

@@ -1,0 +1,84 @@
+#include "host/names/batch_jobs.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "host/names/drop_names.h"
+#include "host/system/files.h"
+#include "host/system/host_error.h"
+#include "host/system/text.h"
+
+namespace kzhost {
+namespace {
+
+// The batch refused whole: two results on one file, or a result on one of
+// the pictures.
+void CheckBatch(const std::vector<Job>& jobs) {
+    // An argument that names no picture has no result to check.
+    std::vector<Job> checked;
+    std::copy_if(jobs.begin(), jobs.end(), std::back_inserter(checked), [](const Job& job) { return job.fault.empty(); });
+
+    std::vector<std::wstring> outputs;
+    for (const Job& job : checked) outputs.push_back(FullPath(job.output));
+    for (std::size_t i = 0; i < checked.size(); ++i) {
+        for (std::size_t j = i + 1; j < checked.size(); ++j) {
+            if (SameName(outputs[i], outputs[j])) {
+                throw HostError(Utf8(checked[i].input) + " and " + Utf8(checked[j].input) +
+                                " would both be written to " + Utf8(checked[i].output) + "; nothing written");
+            }
+        }
+    }
+    std::vector<FileIdentity> inputs;
+    for (const Job& job : checked) {
+        if (auto identity = IdentityOf(job.input)) inputs.push_back(*identity);
+    }
+    for (const Job& job : checked) {
+        const auto identity = IdentityOf(job.output);
+        if (identity && std::find(inputs.begin(), inputs.end(), *identity) != inputs.end()) {
+            throw HostError("the result " + Utf8(job.output) + " would replace one of the pictures to filter; nothing written");
+        }
+    }
+}
+
+}  // namespace
+
+Job SingleJob(const CommandLine& line) {
+    return {line.inputs[0], line.outputPath, *OutputFormatForPath(line.outputPath), {}};
+}
+
+std::vector<Job> OutDirJobs(const ExpandedInputs& expanded) {
+    const CommandLine& line = expanded.line;
+    CheckFolderName(*line.outDir, "the output folder");
+    std::wstring folder = *line.outDir;
+    if (folder.back() != L'\\' && folder.back() != L'/') folder += L'\\';
+    const wchar_t* extension = line.outDirFormat == OutputFormat::Png   ? L".png"
+                               : line.outDirFormat == OutputFormat::Bmp ? L".bmp"
+                                                                        : L".jpg";
+    std::vector<Job> jobs;
+    for (std::size_t i = 0; i < line.inputs.size(); ++i) {
+        const std::wstring& input = line.inputs[i];
+        jobs.push_back({input, folder + StemOf(input) + extension, line.outDirFormat, expanded.faults[i]});
+        Job& job = jobs.back();
+        try {
+            if (job.fault.empty()) CheckOutputName(job.output);
+        } catch (const HostError& error) {
+            job.fault = error.what();
+        }
+    }
+    CheckBatch(jobs);
+    return jobs;
+}
+
+std::vector<Job> DroppedJobs(const ExpandedInputs& expanded) {
+    const CommandLine& line = expanded.line;
+    std::vector<std::string> faults = expanded.faults;
+    const std::vector<std::wstring> outputs = NewNamesBeside(line.inputs, faults);
+    std::vector<Job> jobs;
+    for (std::size_t i = 0; i < line.inputs.size(); ++i) {
+        jobs.push_back({line.inputs[i], outputs[i], OutputFormat::Png, faults[i], true});
+    }
+    CheckBatch(jobs);
+    return jobs;
+}
+
+}  // namespace kzhost

@@ -1,0 +1,185 @@
+#include "host/run_pictures.h"
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+#include "host/names/settings_location.h"
+#include "host/session/plugin_guard.h"
+#include "host/session/plugin_runs.h"
+#include "host/system/console_text.h"
+#include "host/system/files.h"
+#include "host/system/host_error.h"
+#include "host/system/pending_output.h"
+#include "host/system/processors.h"
+#include "host/system/scope_exit.h"
+#include "host/system/text.h"
+#include "host/system/written_files.h"
+
+namespace kzhost {
+namespace {
+
+struct Context {
+    PluginRuns& runs;
+    const CommandLine& line;
+    WrittenFiles& written;
+    std::size_t decodingAhead;  // in a batch: pictures that decode beside the one filtered
+};
+
+// The pending output as the run's result file: written by the result
+// stream's writer alone, committed here after the run.
+class PendingResult final : public ResultFile {
+public:
+    explicit PendingResult(PendingOutput& output) : output_(output) {}
+    void Write(const std::uint8_t* data, std::size_t size) override { output_.Write(data, size); }
+    void WriteAt(std::uint64_t offset, const std::uint8_t* data, std::size_t size) override {
+        output_.WriteAt(offset, data, size);
+    }
+    bool ReadAt(std::uint64_t offset, std::uint8_t* data, std::size_t size) override {
+        return output_.ReadAt(offset, data, size);
+    }
+    void Restart() override { output_.Restart(); }
+
+private:
+    PendingOutput& output_;
+};
+
+SettingsFolder RunSettings(const CommandLine& line, const std::wstring& pluginFolder) {
+    return CheckedSettingsDir(line, pluginFolder, SettingsUse::Run);
+}
+
+// What opens the job's picture; nothing for a job that fails before it.
+InputRequest RequestFor(const CommandLine& line, const Job& job) {
+    InputRequest request;
+    request.name = Utf8(job.input);
+    if (job.fault.empty()) {
+        request.open = [input = job.input]() -> std::unique_ptr<SourceFile> { return std::make_unique<InputFile>(input); };
+    }
+    request.maxPixels = line.maxPixels;
+    request.format = job.format;
+    request.outName = Utf8(job.output);
+    return request;
+}
+
+RunPlan PlanFor(const Context& context, const Job& job) {
+    RunPlan plan;
+    plan.inName = Utf8(job.input);
+    plan.outName = Utf8(job.output);
+    plan.format = job.format;
+    plan.inPlace = context.line.inPlace;
+    plan.jpegQuality = context.line.jpegQuality;
+    plan.threads = context.line.threads;
+    plan.processors = UsableProcessors();
+    plan.decodingAhead = context.decodingAhead;
+    return plan;
+}
+
+// The output checked before the input is read: a file made beside it, not
+// IN itself, nor a result this batch wrote earlier.
+PendingOutput CheckedOutput(const Context& context, const Job& job) {
+    PendingOutput pending(job.output, job.keepExisting ? Existing::Keep : Existing::Replace);
+    const std::string outName = Utf8(job.output);
+    if (SameFile(job.input, job.output)) throw HostError("OUT " + outName + " is IN itself; IN is never overwritten");
+    if (const auto earlier = context.written.Find(job.output)) {
+        throw HostError("the result " + outName + " is the file written as " + Utf8(*earlier) +
+                        " earlier in this batch; that result is kept, nothing written");
+    }
+    return pending;
+}
+
+void Report(const Context& context, const PictureRun& run, const RunReport& report, const std::string& outName) {
+    context.runs.bar().Clear();
+    const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(report.filterTime).count();
+    WriteText(Stream::Out, "filtered " + std::to_string(report.width) + "\u00D7" + std::to_string(report.height) +
+                               " in " + std::to_string(milliseconds) + " ms into " + outName + "\n");
+    if (context.line.timings) WriteText(Stream::Out, "  " + run.timings() + "\n");
+}
+
+// One picture: its plan, its run from the checks of its output to the
+// committed result, its report. Throws a HostError naming the file that
+// failed.
+void FilterOne(const Context& context, const Job& job, const TakeInput& takeInput) {
+    if (!job.fault.empty()) throw HostError(job.fault);
+    const RunPlan plan = PlanFor(context, job);
+    BarEvents events(context.runs.bar(), plan.inName);
+    PictureRun run(plan, events);
+    PendingOutput pending = CheckedOutput(context, job);
+    PendingResult result(pending);
+    RunReport report;
+    try {
+        report = run.Run(takeInput, result, context.runs.Filter());
+    } catch (const RunError& error) {
+        throw HostError(error.what());
+    }
+    pending.Commit();
+    context.written.Add(job.output);
+    run.Lap("commit");
+    Report(context, run, report, plan.outName);
+}
+
+// "3 of 5 pictures filtered into out, 1 failed" (dropped pictures have no
+// folder), and how many were not done when the batch stopped.
+std::string BatchSummary(int filtered, int count, int failed, int notDone, const std::optional<std::wstring>& folder) {
+    return std::to_string(filtered) + " of " + std::to_string(count) + (count == 1 ? " picture" : " pictures") +
+           " filtered" + (folder ? " into " + Utf8(*folder) : "") + ", " + std::to_string(failed) + " failed" +
+           (notDone > 0 ? ", " + std::to_string(notDone) + " not done" : "") + "\n";
+}
+
+std::string OutOfMemory(const Job& job) { return Utf8(job.input) + ": out of memory; nothing written"; }
+
+}  // namespace
+
+void RunOne(const CommandLine& line, const Job& job) {
+    PluginRuns runs(line.pluginPath, [&](const std::wstring& folder) { return RunSettings(line, folder); });
+    WrittenFiles written;
+    const Context context = {runs, line, written, 0};
+    runs.bar().StartPicture(1, 1, Utf8(NameOf(job.input)));
+    SetPluginErrand("filtering " + Utf8(job.input), "");
+    try {
+        const ScopeExit clearBar([&] { runs.bar().Clear(); });  // before any message
+        FilterOne(context, job, [&] { return std::make_unique<InputPicture>(RequestFor(line, job)); });
+    } catch (const std::bad_alloc&) {
+        throw HostError(OutOfMemory(job));
+    }
+}
+
+int RunBatch(const CommandLine& line, const std::function<std::vector<Job>()>& makeJobs) {
+    PluginRuns runs(line.pluginPath, [&](const std::wstring& folder) { return RunSettings(line, folder); });
+    WrittenFiles written;
+    const std::vector<Job> jobs = makeJobs();
+    // The folders made for the batch go again at its end if it wrote nothing there.
+    const std::vector<std::wstring> made = line.outDir ? CreateFolders(*line.outDir) : std::vector<std::wstring>();
+    const ScopeExit removeMade([&] { RemoveEmptyFolders(made); });
+    // The next pictures are read and decoded on other processors while the
+    // plug-in filters this one.
+    const std::size_t ahead = PicturesAheadFor(UsableProcessors());
+    const Context context = {runs, line, written, ahead};
+    ReadAhead<InputPicture> pictures(
+        jobs.size(), [&](std::size_t index) { return std::make_unique<InputPicture>(RequestFor(line, jobs[index])); },
+        ahead);
+    int failed = 0;
+    const int count = static_cast<int>(jobs.size());
+    for (int i = 0; i < count; ++i) {
+        const Job& job = jobs[static_cast<std::size_t>(i)];
+        runs.bar().StartPicture(i + 1, count, Utf8(NameOf(job.input)));
+        // Should the plug-in fail the process here, this picture failed and
+        // the rest are not done.
+        SetPluginErrand("filtering " + Utf8(job.input),
+                        BatchSummary(i - failed, count, failed + 1, count - i - 1, line.outDir));
+        try {
+            const ScopeExit clearBar([&] { runs.bar().Clear(); });  // before any message
+            FilterOne(context, job, [&] { return pictures.Take(static_cast<std::size_t>(i)); });
+        } catch (const HostError& error) {
+            WriteText(Stream::Err, "kzhost: " + std::string(error.what()) + "\n");
+            ++failed;
+        } catch (const std::bad_alloc&) {
+            WriteText(Stream::Err, "kzhost: " + OutOfMemory(job) + "\n");
+            ++failed;
+        }
+    }
+    runs.bar().Clear();
+    WriteText(Stream::Out, BatchSummary(count - failed, count, failed, 0, line.outDir));
+    return failed == 0 ? 0 : kExitFailure;
+}
+
+}  // namespace kzhost
