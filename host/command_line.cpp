@@ -1,9 +1,9 @@
 #include "host/command_line.h"
 
 #include <algorithm>
-#include <cwctype>
 
 #include "interface/run_arithmetic.h"
+#include "host/pictures/output_formats.h"
 #include "host/system/host_error.h"
 
 namespace kzhost {
@@ -97,15 +97,6 @@ const OptionName* FindOption(const std::wstring& name) {
     return nullptr;
 }
 
-bool EndsWith(const std::wstring& text, const wchar_t* suffix) {
-    const std::wstring tail(suffix);
-    if (text.size() < tail.size()) return false;
-    return std::equal(tail.begin(), tail.end(), text.end() - static_cast<std::ptrdiff_t>(tail.size()),
-                      [](wchar_t a, wchar_t b) {
-                          return static_cast<std::wint_t>(a) == std::towlower(static_cast<std::wint_t>(b));
-                      });
-}
-
 std::int64_t PixelCount(const std::wstring& value) {
     const bool digits = !value.empty() && std::all_of(value.begin(), value.end(), [](wchar_t c) {
         return c >= L'0' && c <= L'9';
@@ -164,14 +155,10 @@ void SetOption(CommandLine& line, Option option, const std::wstring& value) {
         line.outDir = value;
         break;
     case kFormat:
-        if (Lower(value) == L"png") {
-            line.outDirFormat = OutputFormat::Png;
-        } else if (Lower(value) == L"bmp") {
-            line.outDirFormat = OutputFormat::Bmp;
-        } else if (Lower(value) == L"jpg" || Lower(value) == L"jpeg") {
-            line.outDirFormat = OutputFormat::Jpeg;
+        if (const OutputFormatRow* row = OutputFormatForWord(Text(value))) {
+            line.outDirFormat = row->format;
         } else {
-            throw UsageError(Hint("--format takes png, bmp or jpg, not '" + Text(value) + "'"));
+            throw UsageError(Hint("--format takes " + OutputWordsListed() + ", not '" + Text(value) + "'"));
         }
         break;
     case kDirection:
@@ -223,9 +210,7 @@ bool IsCommandName(const std::wstring& word) {
 }
 
 std::optional<OutputFormat> OutputFormatForPath(const std::wstring& path) {
-    if (EndsWith(path, L".png")) return OutputFormat::Png;
-    if (EndsWith(path, L".bmp")) return OutputFormat::Bmp;
-    if (EndsWith(path, L".jpg") || EndsWith(path, L".jpeg")) return OutputFormat::Jpeg;
+    if (const OutputFormatRow* row = OutputFormatForName(Text(path))) return row->format;
     return std::nullopt;
 }
 
@@ -295,12 +280,12 @@ CommandLine ParseCommandLine(const std::vector<std::wstring>& arguments) {
             line.inputs = {positionals[1]};
             line.outputPath = positionals[2];
             if (!OutputFormatForPath(line.outputPath)) {
-                throw UsageError(Hint("OUT must end in .png, .bmp, .jpg or .jpeg: '" + Text(line.outputPath) + "'"));
+                throw UsageError(Hint("OUT must end in " + OutputExtensionsListed() + ": '" + Text(line.outputPath) + "'"));
             }
         }
         // A quality for a file that has none is a mistake, not a setting.
         const OutputFormat format = line.outDir ? line.outDirFormat : *OutputFormatForPath(line.outputPath);
-        if (qualityGiven && format != OutputFormat::Jpeg) {
+        if (qualityGiven && !OutputFormatOf(format).takesQuality) {
             throw UsageError(Hint("--quality goes with JPEG results (OUT.jpg, or --format jpg with --out-dir)"));
         }
     }

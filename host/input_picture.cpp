@@ -11,8 +11,7 @@
 
 #include <system_error>
 
-#include "host/pictures/bmp/bmp_writer.h"
-#include "host/pictures/jpeg/jpeg_writer.h"
+#include "host/pictures/output_formats.h"
 #include "host/pictures/picture_codec.h"
 #include "host/system/host_error.h"
 #include "host/system/text.h"
@@ -57,13 +56,10 @@ InputPicture::InputPicture(const std::wstring& input, std::int64_t maxPixels, Ou
         Told([&] {
             reader_ = OpenPicture(source_, file_->size(), limits);
             const PictureInfo info = reader_->Info();
-            if (format != OutputFormat::Png) {
-                try {
-                    if (format == OutputFormat::Bmp) BmpLayoutFor(info.width, info.height, info.alpha);
-                    if (format == OutputFormat::Jpeg) CheckJpegSize(info.width, info.height);
-                } catch (const PictureError& error) {
-                    throw HostError("cannot write " + Utf8(output) + ": " + error.what());
-                }
+            try {
+                OutputFormatOf(format).checkSize(info.width, info.height, info.alpha);
+            } catch (const PictureError& error) {
+                throw HostError("cannot write " + Utf8(output) + ": " + error.what());
             }
             bytes_ = AheadBytesFor(static_cast<std::uint64_t>(info.width) * static_cast<std::uint64_t>(info.height) *
                                        (info.alpha ? 4 : 3),

@@ -17,6 +17,7 @@
 #include "host/system/pending_output.h"
 #include "host/system/processors.h"
 #include "host/system/written_files.h"
+#include "host/pictures/output_formats.h"
 #include "host/pictures/result_metadata.h"
 #include "host/pictures/result_stream.h"
 #include "host/session/plugin_guard.h"
@@ -158,9 +159,9 @@ void FilterOne(const Context& context, const Job& job, const TakeInput& takeInpu
         shape.format = job.format;
         shape.width = source.width;
         shape.height = source.height;
-        // JPEG has no alpha: the result goes without it (said with the
-        // input's warnings).
-        shape.alpha = job.format == OutputFormat::Jpeg ? nullptr : source.alpha;
+        // A format without alpha (JPEG): the result goes without it (said
+        // with the input's warnings).
+        shape.alpha = OutputFormatOf(job.format).keepsAlpha ? source.alpha : nullptr;
         shape.jpegQuality = context.line.jpegQuality;
         shape.metadata = source.metadata.get();
         ResultSink sink;
@@ -192,8 +193,9 @@ void FilterOne(const Context& context, const Job& job, const TakeInput& takeInpu
         timings += " (decode " +
                    std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(decoding.decodeTime()).count()) +
                    " ms)";
-        if (job.format == OutputFormat::Jpeg && source.alpha != nullptr) {
-            picture.warnings.push_back("its alpha (transparency) is dropped: JPEG has none");
+        if (source.alpha != nullptr && shape.alpha == nullptr) {
+            picture.warnings.push_back(std::string("its alpha (transparency) is dropped: ") +
+                                       OutputFormatOf(job.format).name + " has none");
         }
         // What the result's format cannot hold of the metadata, which its
         // coder leaves out.
@@ -250,9 +252,7 @@ std::vector<Job> BatchJobs(const ExpandedInputs& expanded) {
         CheckFolderName(*line.outDir, "the output folder");
         std::wstring folder = *line.outDir;
         if (folder.back() != L'\\' && folder.back() != L'/') folder += L'\\';
-        const wchar_t* extension = line.outDirFormat == OutputFormat::Png   ? L".png"
-                                   : line.outDirFormat == OutputFormat::Bmp ? L".bmp"
-                                                                            : L".jpg";
+        const std::wstring extension = Widen(OutputFormatOf(line.outDirFormat).extensions[0]);
         for (std::size_t i = 0; i < line.inputs.size(); ++i) {
             const std::wstring& input = line.inputs[i];
             jobs.push_back({input, folder + StemOf(input) + extension, line.outDirFormat, expanded.faults[i]});

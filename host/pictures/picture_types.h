@@ -7,13 +7,21 @@
 #include <stdexcept>
 #include <string>
 
+#include "host/pictures/picture_fault.h"
+
 namespace kzhost {
 
-// What is wrong with a picture file, in plain words and without the file's
-// name ("the file ends inside the PNG chunk IDAT").
+// What is wrong with a picture file: its kind (picture_fault.h) and, as
+// what(), its message in plain words and without the file's name ("the
+// file ends inside the PNG chunk IDAT").
 class PictureError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit PictureError(PictureFault kind, const FaultFields& fields = {})
+        : std::runtime_error(PictureFaultText(kind, fields)), kind_(kind) {}
+    PictureFault kind() const { return kind_; }
+
+private:
+    PictureFault kind_;
 };
 
 // A picture that may be sound but is larger than the limit or the plug-in
