@@ -4,8 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "host/pictures/picture_fault.h"
 
@@ -16,12 +18,16 @@ namespace kzhost {
 // file ends inside the PNG chunk IDAT").
 class PictureError : public std::runtime_error {
 public:
-    explicit PictureError(PictureFault kind, const FaultFields& fields = {})
-        : std::runtime_error(PictureFaultText(kind, fields)), kind_(kind) {}
+    explicit PictureError(PictureFault kind, FaultFields fields = {})
+        : std::runtime_error(PictureFaultText(kind, fields)), kind_(kind),
+          fields_(std::make_shared<const FaultFields>(std::move(fields))) {}
     PictureFault kind() const { return kind_; }
+    // The message's variable parts, as the throw site gave them.
+    const FaultFields& fields() const { return *fields_; }
 
 private:
     PictureFault kind_;
+    std::shared_ptr<const FaultFields> fields_;  // shared: an exception's copy does not throw
 };
 
 // A picture that may be sound but is larger than the limit or the plug-in
