@@ -29,7 +29,7 @@ std::chrono::nanoseconds ProcessorTime() {
 
 UniqueEvent NewEvent() {
     UniqueEvent event(CreateEventW(nullptr, FALSE, FALSE, nullptr));
-    if (!event) throw HostError("cannot start a thread for the plug-in: " + LastErrorText());
+    if (!event) throw HostError(HostFault::FilterThreadNotStarted, {{"system", LastErrorText()}});
     return event;
 }
 
@@ -38,11 +38,11 @@ UniqueEvent NewEvent() {
 FilterThread::FilterThread(ProgressEvents& events)
     : events_(events), started_(NewEvent()), go_(NewEvent()), done_(NewEvent()) {
     thread_.reset(CreateThread(nullptr, 0, &Main, this, 0, nullptr));
-    if (!thread_) throw HostError("cannot start a thread for the plug-in: " + LastErrorText());
+    if (!thread_) throw HostError(HostFault::FilterThreadNotStarted, {{"system", LastErrorText()}});
     WaitForSingleObject(started_.get(), INFINITE);
     if (!ready_) {
         WaitForSingleObject(thread_.get(), INFINITE);
-        throw HostError(failure_);
+        std::rethrow_exception(failure_);
     }
 }
 
@@ -61,10 +61,10 @@ DWORD WINAPI FilterThread::Main(void* context) {
         window.emplace(self.events_);
         self.window_ = window->handle();
         self.ready_ = true;
-    } catch (const HostError& error) {
-        self.failure_ = error.what();
+    } catch (const HostError&) {
+        self.failure_ = std::current_exception();
     } catch (...) {
-        self.failure_ = "cannot create the progress window";
+        self.failure_ = std::make_exception_ptr(HostError(HostFault::ProgressWindowNotMade));
     }
     SetEvent(self.started_.get());
     if (!self.ready_) return 0;
