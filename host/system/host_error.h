@@ -17,8 +17,12 @@ constexpr int kExitInterrupted = 130;  // Ctrl-C, Ctrl-Break or the console clos
 class HostError : public std::runtime_error {
 public:
     explicit HostError(HostFault kind, FaultFields fields = {}, int exitCode = kExitFailure)
-        : std::runtime_error(HostFaultText(kind, fields)), kind_(kind),
-          fields_(std::make_shared<const FaultFields>(std::move(fields))), exitCode_(exitCode) {}
+        : HostError(kind, fields, HostFaultText(kind, fields), exitCode) {}
+    // The kind's message as the caller has put it (the kind's words within
+    // another kind's, as UsageFault does).
+    HostError(HostFault kind, FaultFields fields, const std::string& message, int exitCode)
+        : std::runtime_error(message), kind_(kind), fields_(std::make_shared<const FaultFields>(std::move(fields))),
+          exitCode_(exitCode) {}
     // A message worded at its site, of the kind Worded: the commands' sites
     // that have no kind of their own yet.
     explicit HostError(const std::string& message, int exitCode = kExitFailure)
@@ -35,5 +39,12 @@ private:
 };
 
 inline HostError UsageError(const std::string& message) { return HostError(message, kExitUsage); }
+
+// A mistake on the command line: its kind and fields, told with the hint
+// (UsageHint, "... (see kzhost --help)"), exit status 2.
+inline HostError UsageFault(HostFault kind, FaultFields fields = {}) {
+    const std::string problem = HostFaultText(kind, fields);
+    return HostError(kind, std::move(fields), HostFaultText(HostFault::UsageHint, {{"problem", problem}}), kExitUsage);
+}
 
 }  // namespace kzhost

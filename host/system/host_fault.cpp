@@ -9,6 +9,41 @@ const char* HostFaultWords(HostFault fault) {
     switch (fault) {
         // The words of a site in host/ that has no kind of its own yet
         case HostFault::Worded: return "{message}";
+        // The command line (exit status 2), each told with UsageHint
+        case HostFault::UsageHint: return "{problem} (see kzhost --help)";
+        case HostFault::NoCommand: return "no command given";
+        case HostFault::UnknownCommand: return "unknown command '{command}'";
+        case HostFault::UnknownOption: return "unknown option '{option}'";
+        case HostFault::CommandHasNoOption: return "'{command}' has no option '{option}'";
+        case HostFault::OptionTakesNoValue: return "{option} takes no value";
+        case HostFault::OptionNeedsDirectory: return "{option} needs a directory";
+        case HostFault::OptionNeedsValue: return "{option} needs a value";
+        case HostFault::VersionTakesNoArguments: return "--version takes no arguments";
+        case HostFault::CommandTakesOneArgument: return "'{command}' takes 1 argument, not {count}";
+        case HostFault::SettingsTakesAtMostOne: return "'settings' takes at most 1 argument, the plug-in, not {count}";
+        case HostFault::RunWithOutDirTakesPictures:
+            return "'run' with --out-dir takes the plug-in and at least one picture";
+        case HostFault::RunTakesThreeNotMore:
+            return "'run' takes 3 arguments, not {count}: PLUGIN IN OUT, or PLUGIN IN... --out-dir DIR for "
+                   "several pictures";
+        case HostFault::RunTakesThreeNotFewer: return "'run' takes 3 arguments, not {count}: PLUGIN IN OUT";
+        case HostFault::MaxPixelsNotANumber:
+            return "--max-pixels takes a whole number of pixels above 0, not '{value}'";
+        case HostFault::MaxPixelsAboveLimit:
+            return "--max-pixels takes at most {most} pixels, the largest picture the plug-in interface "
+                   "carries, not '{value}'";
+        case HostFault::ThreadsOutOfRange: return "--threads takes a whole number from 1 to {most}, not '{value}'";
+        case HostFault::QualityOutOfRange:
+            return "--quality takes a whole number from {least} to {most}, not '{value}'";
+        case HostFault::OutDirEmpty: return "--out-dir needs a directory, not \"\" (. is the current one)";
+        case HostFault::FormatUnknown: return "--format takes {formats}, not '{value}'";
+        case HostFault::FormatWithoutOutDir:
+            return "--format goes with --out-dir; without it OUT's extension names the format";
+        case HostFault::OutExtensionUnknown: return "OUT must end in {extensions}: '{path}'";
+        case HostFault::QualityWithoutJpeg:
+            return "--quality goes with JPEG results (OUT.jpg, or --format jpg with --out-dir)";
+        case HostFault::DirectionUnknown: return "--direction takes 0 or 1, not '{value}'";
+        case HostFault::GreyUnknown: return "--grey takes on or off, not '{value}'";
         // Writing a result (pending_output)
         case HostFault::WriteReadOnly: return "cannot write {file}: the file is read-only; it is left as it is";
         case HostFault::WriteIsFolder: return "cannot write {file}: it is a folder";
@@ -35,8 +70,12 @@ const char* HostFaultWords(HostFault fault) {
         case HostFault::PluginExportMissing: return "{plugin} is not a filter plug-in: it does not export {export}";
         // The settings directory the plug-in is given
         case HostFault::SettingsDirNotInCodePage:
-            return "the settings directory {folder} cannot be named in the system's code page, which the plug-in "
-                   "takes; give one with --settings-dir whose name it can express";
+            return "the settings directory {folder} cannot be named in the system's code page, which the "
+                   "plug-in takes; give one with --settings-dir whose name it can express";
+        case HostFault::SettingsDirIsFile: return "the settings directory {folder} is a file, not a folder";
+        case HostFault::SettingsDirMissing:
+            return "the settings directory {folder} does not exist (the plug-in would use its defaults; 'kzhost "
+                   "settings' with --direction or --grey creates it)";
         case HostFault::SettingsDirTooLong:
             return "the settings directory {folder} is longer than {most} bytes, which the plug-in cannot use";
         // The plug-in's thread and windows

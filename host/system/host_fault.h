@@ -12,6 +12,32 @@ namespace kzhost {
 enum class HostFault {
     // The words of a site in host/ that has no kind of its own yet
     Worded,
+    // The command line (exit status 2), each told with UsageHint
+    UsageHint,
+    NoCommand,
+    UnknownCommand,
+    UnknownOption,
+    CommandHasNoOption,
+    OptionTakesNoValue,
+    OptionNeedsDirectory,
+    OptionNeedsValue,
+    VersionTakesNoArguments,
+    CommandTakesOneArgument,
+    SettingsTakesAtMostOne,
+    RunWithOutDirTakesPictures,
+    RunTakesThreeNotMore,
+    RunTakesThreeNotFewer,
+    MaxPixelsNotANumber,
+    MaxPixelsAboveLimit,
+    ThreadsOutOfRange,
+    QualityOutOfRange,
+    OutDirEmpty,
+    FormatUnknown,
+    FormatWithoutOutDir,
+    OutExtensionUnknown,
+    QualityWithoutJpeg,
+    DirectionUnknown,
+    GreyUnknown,
     // Writing a result (pending_output)
     WriteReadOnly,
     WriteIsFolder,
@@ -36,6 +62,8 @@ enum class HostFault {
     PluginExportMissing,
     // The settings directory the plug-in is given
     SettingsDirNotInCodePage,
+    SettingsDirIsFile,
+    SettingsDirMissing,
     SettingsDirTooLong,
     // The plug-in's thread and windows
     FilterThreadNotStarted,

@@ -15,12 +15,21 @@ using kzhost::HostFault;
 // One set of fields for every kind: each takes the ones it names.
 const kzhost::FaultFields kSample = {
     {"message", "the words as given"},
+    {"problem", "no command given"},
     {"file", "C:\\out\\a.png"},
     {"folder", "C:\\out\\"},
     {"system", "Access is denied."},
     {"plugin", "KZ_EDGE.dll"},
     {"export", "FilterProc"},
     {"most", "247"},
+    {"least", "1"},
+    {"command", "title"},
+    {"option", "--grey"},
+    {"count", "4"},
+    {"value", "x"},
+    {"formats", "png, bmp or jpg"},
+    {"extensions", ".png or .bmp"},
+    {"path", "o.gif"},
 };
 
 TEST(HostFaults, EachKindHasItsWords) {
@@ -29,6 +38,35 @@ TEST(HostFaults, EachKindHasItsWords) {
         const char* text;
     } table[] = {
         {HostFault::Worded, "the words as given"},
+        {HostFault::UsageHint, "no command given (see kzhost --help)"},
+        {HostFault::NoCommand, "no command given"},
+        {HostFault::UnknownCommand, "unknown command 'title'"},
+        {HostFault::UnknownOption, "unknown option '--grey'"},
+        {HostFault::CommandHasNoOption, "'title' has no option '--grey'"},
+        {HostFault::OptionTakesNoValue, "--grey takes no value"},
+        {HostFault::OptionNeedsDirectory, "--grey needs a directory"},
+        {HostFault::OptionNeedsValue, "--grey needs a value"},
+        {HostFault::VersionTakesNoArguments, "--version takes no arguments"},
+        {HostFault::CommandTakesOneArgument, "'title' takes 1 argument, not 4"},
+        {HostFault::SettingsTakesAtMostOne, "'settings' takes at most 1 argument, the plug-in, not 4"},
+        {HostFault::RunWithOutDirTakesPictures, "'run' with --out-dir takes the plug-in and at least one picture"},
+        {HostFault::RunTakesThreeNotMore,
+         "'run' takes 3 arguments, not 4: PLUGIN IN OUT, or PLUGIN IN... --out-dir DIR for several "
+         "pictures"},
+        {HostFault::RunTakesThreeNotFewer, "'run' takes 3 arguments, not 4: PLUGIN IN OUT"},
+        {HostFault::MaxPixelsNotANumber, "--max-pixels takes a whole number of pixels above 0, not 'x'"},
+        {HostFault::MaxPixelsAboveLimit,
+         "--max-pixels takes at most 247 pixels, the largest picture the plug-in interface carries, not "
+         "'x'"},
+        {HostFault::ThreadsOutOfRange, "--threads takes a whole number from 1 to 247, not 'x'"},
+        {HostFault::QualityOutOfRange, "--quality takes a whole number from 1 to 247, not 'x'"},
+        {HostFault::OutDirEmpty, "--out-dir needs a directory, not \"\" (. is the current one)"},
+        {HostFault::FormatUnknown, "--format takes png, bmp or jpg, not 'x'"},
+        {HostFault::FormatWithoutOutDir, "--format goes with --out-dir; without it OUT's extension names the format"},
+        {HostFault::OutExtensionUnknown, "OUT must end in .png or .bmp: 'o.gif'"},
+        {HostFault::QualityWithoutJpeg, "--quality goes with JPEG results (OUT.jpg, or --format jpg with --out-dir)"},
+        {HostFault::DirectionUnknown, "--direction takes 0 or 1, not 'x'"},
+        {HostFault::GreyUnknown, "--grey takes on or off, not 'x'"},
         {HostFault::WriteReadOnly, "cannot write C:\\out\\a.png: the file is read-only; it is left as it is"},
         {HostFault::WriteIsFolder, "cannot write C:\\out\\a.png: it is a folder"},
         {HostFault::WriteFolderMissing, "cannot write C:\\out\\a.png: the folder C:\\out\\ does not exist"},
@@ -53,6 +91,10 @@ TEST(HostFaults, EachKindHasItsWords) {
         {HostFault::SettingsDirNotInCodePage,
          "the settings directory C:\\out\\ cannot be named in the system's code page, which the plug-in "
          "takes; give one with --settings-dir whose name it can express"},
+        {HostFault::SettingsDirIsFile, "the settings directory C:\\out\\ is a file, not a folder"},
+        {HostFault::SettingsDirMissing,
+         "the settings directory C:\\out\\ does not exist (the plug-in would use its defaults; 'kzhost "
+         "settings' with --direction or --grey creates it)"},
         {HostFault::SettingsDirTooLong,
          "the settings directory C:\\out\\ is longer than 247 bytes, which the plug-in cannot use"},
         {HostFault::FilterThreadNotStarted, "cannot start a thread for the plug-in: Access is denied."},
@@ -78,11 +120,16 @@ TEST(HostFaults, AnErrorKeepsItsKindFieldsAndExitCode) {
     EXPECT_STREQ(error.fields()[0].name, "plugin");
     EXPECT_EQ(error.fields()[0].value, "a.dll");
     EXPECT_EQ(error.exitCode(), kzhost::kExitFailure);
-    // Words given at the site, braces and all, are the message as they are.
-    const kzhost::HostError usage = kzhost::UsageError("--format takes png, not '{x}'");
-    EXPECT_STREQ(usage.what(), "--format takes png, not '{x}'");
-    EXPECT_EQ(usage.kind(), HostFault::Worded);
+    // A usage fault: its own kind and fields, told with the hint, exit 2.
+    const kzhost::HostError usage = kzhost::UsageFault(HostFault::GreyUnknown, {{"value", "{x}"}});
+    EXPECT_STREQ(usage.what(), "--grey takes on or off, not '{x}' (see kzhost --help)");
+    EXPECT_EQ(usage.kind(), HostFault::GreyUnknown);
     EXPECT_EQ(usage.exitCode(), kzhost::kExitUsage);
+    // Words given at the site, braces and all, are the message as they are.
+    const kzhost::HostError worded = kzhost::UsageError("--grey takes on or off, not '{x}'");
+    EXPECT_STREQ(worded.what(), "--grey takes on or off, not '{x}'");
+    EXPECT_EQ(worded.kind(), HostFault::Worded);
+    EXPECT_EQ(worded.exitCode(), kzhost::kExitUsage);
 }
 
 }  // namespace
