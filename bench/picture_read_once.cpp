@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <stdexcept>
 
 #include "host/pictures/picture_codec.h"
 
@@ -24,7 +25,7 @@ int main(int argc, char** argv) {
     const kzhost::ByteSource source = [&file](std::uint64_t offset, std::uint8_t* data, std::size_t count) {
         file.seekg(static_cast<std::streamoff>(offset));
         file.read(reinterpret_cast<char*>(data), static_cast<std::streamsize>(count));
-        if (!file) throw kzhost::PictureError("the file could not be read");
+        if (!file) throw std::runtime_error("the file could not be read");
     };
     const auto start = std::chrono::steady_clock::now();
     try {
@@ -33,7 +34,7 @@ int main(int argc, char** argv) {
         for (const std::string& line : picture.warnings) std::printf("warning: %s\n", line.c_str());
         std::printf("%d x %d, %zu warning lines, %.1f ms\n", picture.colour.width, picture.colour.height,
                     picture.warnings.size(), ms);
-    } catch (const kzhost::PictureError& error) {
+    } catch (const std::exception& error) {
         std::fprintf(stderr, "kz_picture_read: %s\n", error.what());
         return 1;
     }

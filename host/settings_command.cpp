@@ -34,7 +34,7 @@ std::optional<std::vector<std::uint8_t>> ReadLikeThePlugin(const std::wstring& p
 std::wstring DefaultFolder(const CommandLine& line) {
     if (!line.pluginPath.empty()) {
         if (KindOf(line.pluginPath) != PathKind::File) {
-            throw HostError("plug-in " + Utf8(line.pluginPath) + " does not exist");
+            throw HostError(HostFault::PluginMissing, {{"plugin", Utf8(line.pluginPath)}});
         }
         return FolderOf(FullPath(line.pluginPath));
     }

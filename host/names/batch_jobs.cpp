@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "host/names/drop_names.h"
+#include "host/pictures/output_formats.h"
 #include "host/system/files.h"
 #include "host/system/host_error.h"
 #include "host/system/text.h"
@@ -51,9 +52,7 @@ std::vector<Job> OutDirJobs(const ExpandedInputs& expanded) {
     CheckFolderName(*line.outDir, "the output folder");
     std::wstring folder = *line.outDir;
     if (folder.back() != L'\\' && folder.back() != L'/') folder += L'\\';
-    const wchar_t* extension = line.outDirFormat == OutputFormat::Png   ? L".png"
-                               : line.outDirFormat == OutputFormat::Bmp ? L".bmp"
-                                                                        : L".jpg";
+    const std::wstring extension = Widen(OutputFormatOf(line.outDirFormat).extensions[0]);
     std::vector<Job> jobs;
     for (std::size_t i = 0; i < line.inputs.size(); ++i) {
         const std::wstring& input = line.inputs[i];

@@ -1,9 +1,9 @@
 #include "host/names/command_line.h"
 
 #include <algorithm>
-#include <cwctype>
 
 #include "interface/run_arithmetic.h"
+#include "host/pictures/output_formats.h"
 #include "host/system/host_error.h"
 
 namespace kzhost {
@@ -78,8 +78,6 @@ std::string Text(const std::wstring& text) {
     return out;
 }
 
-std::string Hint(const std::string& problem) { return problem + " (see kzhost --help)"; }
-
 // Commands, option names and their words are taken in any case, as Windows
 // programs take them: compared in ASCII lower case.
 std::wstring Lower(const std::wstring& text) {
@@ -97,31 +95,20 @@ const OptionName* FindOption(const std::wstring& name) {
     return nullptr;
 }
 
-bool EndsWith(const std::wstring& text, const wchar_t* suffix) {
-    const std::wstring tail(suffix);
-    if (text.size() < tail.size()) return false;
-    return std::equal(tail.begin(), tail.end(), text.end() - static_cast<std::ptrdiff_t>(tail.size()),
-                      [](wchar_t a, wchar_t b) {
-                          return static_cast<std::wint_t>(a) == std::towlower(static_cast<std::wint_t>(b));
-                      });
-}
-
 std::int64_t PixelCount(const std::wstring& value) {
     const bool digits = !value.empty() && std::all_of(value.begin(), value.end(), [](wchar_t c) {
         return c >= L'0' && c <= L'9';
     });
-    if (!digits) throw UsageError(Hint("--max-pixels takes a whole number of pixels above 0, not '" + Text(value) + "'"));
+    if (!digits) throw UsageFault(HostFault::MaxPixelsNotANumber, {{"value", Text(value)}});
     // Digit by digit, stopping above the limit: no number is too long.
     std::int64_t count = 0;
     for (wchar_t c : value) {
         count = count * 10 + (c - L'0');
         if (count > kMaxPixelLimit) {
-            throw UsageError(Hint("--max-pixels takes at most " + std::to_string(kMaxPixelLimit) +
-                                     " pixels, the largest picture the plug-in interface carries, not '" +
-                                     Text(value) + "'"));
+            throw UsageFault(HostFault::MaxPixelsAboveLimit, {{"most", kMaxPixelLimit}, {"value", Text(value)}});
         }
     }
-    if (count == 0) throw UsageError(Hint("--max-pixels takes a whole number of pixels above 0, not '" + Text(value) + "'"));
+    if (count == 0) throw UsageFault(HostFault::MaxPixelsNotANumber, {{"value", Text(value)}});
     return count;
 }
 
@@ -132,8 +119,7 @@ int ThreadCount(const std::wstring& value) {
     });
     if (digits) count = std::stoi(value);
     if (count < 1 || count > kMaxThreads) {
-        throw UsageError(Hint("--threads takes a whole number from 1 to " + std::to_string(kMaxThreads) + ", not '" +
-                                 Text(value) + "'"));
+        throw UsageFault(HostFault::ThreadsOutOfRange, {{"most", kMaxThreads}, {"value", Text(value)}});
     }
     return count;
 }
@@ -145,8 +131,8 @@ int JpegQuality(const std::wstring& value) {
     });
     if (digits) quality = std::stoi(value);
     if (quality < kMinJpegQuality || quality > kMaxJpegQuality) {
-        throw UsageError(Hint("--quality takes a whole number from " + std::to_string(kMinJpegQuality) + " to " +
-                                 std::to_string(kMaxJpegQuality) + ", not '" + Text(value) + "'"));
+        throw UsageFault(HostFault::QualityOutOfRange,
+                         {{"least", kMinJpegQuality}, {"most", kMaxJpegQuality}, {"value", Text(value)}});
     }
     return quality;
 }
@@ -160,29 +146,25 @@ void SetOption(CommandLine& line, Option option, const std::wstring& value) {
     case kThreads: line.threads = ThreadCount(value); break;
     case kQuality: line.jpegQuality = JpegQuality(value); break;
     case kOutDir:
-        if (value.empty()) throw UsageError(Hint("--out-dir needs a directory, not \"\" (. is the current one)"));
+        if (value.empty()) throw UsageFault(HostFault::OutDirEmpty);
         line.outDir = value;
         break;
     case kFormat:
-        if (Lower(value) == L"png") {
-            line.outDirFormat = OutputFormat::Png;
-        } else if (Lower(value) == L"bmp") {
-            line.outDirFormat = OutputFormat::Bmp;
-        } else if (Lower(value) == L"jpg" || Lower(value) == L"jpeg") {
-            line.outDirFormat = OutputFormat::Jpeg;
+        if (const OutputFormatRow* row = OutputFormatForWord(Text(value))) {
+            line.outDirFormat = row->format;
         } else {
-            throw UsageError(Hint("--format takes png, bmp or jpg, not '" + Text(value) + "'"));
+            throw UsageFault(HostFault::FormatUnknown, {{"formats", OutputWordsListed()}, {"value", Text(value)}});
         }
         break;
     case kDirection:
         if (value != L"0" && value != L"1") {
-            throw UsageError(Hint("--direction takes 0 or 1, not '" + Text(value) + "'"));
+            throw UsageFault(HostFault::DirectionUnknown, {{"value", Text(value)}});
         }
         line.direction = value == L"0" ? 0 : 1;
         break;
     case kGrey:
         if (Lower(value) != L"on" && Lower(value) != L"off") {
-            throw UsageError(Hint("--grey takes on or off, not '" + Text(value) + "'"));
+            throw UsageFault(HostFault::GreyUnknown, {{"value", Text(value)}});
         }
         line.achromatic = Lower(value) == L"on";
         break;
@@ -194,18 +176,16 @@ void CheckPositionals(const CommandLine& line, const std::string& name, const st
     switch (line.command) {
     case Command::Title:
     case Command::Options:
-        if (n != 1) throw UsageError(Hint("'" + name + "' takes 1 argument, not " + std::to_string(n)));
+        if (n != 1) throw UsageFault(HostFault::CommandTakesOneArgument, {{"command", name}, {"count", n}});
         break;
     case Command::Settings:
-        if (n > 1) throw UsageError(Hint("'settings' takes at most 1 argument, the plug-in, not " + std::to_string(n)));
+        if (n > 1) throw UsageFault(HostFault::SettingsTakesAtMostOne, {{"count", n}});
         break;
     case Command::Run:
         if (line.outDir) {
-            if (n < 2) throw UsageError(Hint("'run' with --out-dir takes the plug-in and at least one picture"));
+            if (n < 2) throw UsageFault(HostFault::RunWithOutDirTakesPictures);
         } else if (n != 3) {
-            throw UsageError(Hint("'run' takes 3 arguments, not " + std::to_string(n) +
-                                     (n > 3 ? ": PLUGIN IN OUT, or PLUGIN IN... --out-dir DIR for several pictures"
-                                            : ": PLUGIN IN OUT")));
+            throw UsageFault(n > 3 ? HostFault::RunTakesThreeNotMore : HostFault::RunTakesThreeNotFewer, {{"count", n}});
         }
         break;
     default: break;
@@ -223,19 +203,17 @@ bool IsCommandName(const std::wstring& word) {
 }
 
 std::optional<OutputFormat> OutputFormatForPath(const std::wstring& path) {
-    if (EndsWith(path, L".png")) return OutputFormat::Png;
-    if (EndsWith(path, L".bmp")) return OutputFormat::Bmp;
-    if (EndsWith(path, L".jpg") || EndsWith(path, L".jpeg")) return OutputFormat::Jpeg;
+    if (const OutputFormatRow* row = OutputFormatForName(Text(path))) return row->format;
     return std::nullopt;
 }
 
 CommandLine ParseCommandLine(const std::vector<std::wstring>& arguments) {
     CommandLine line;
-    if (arguments.empty()) throw UsageError(Hint("no command given"));
+    if (arguments.empty()) throw UsageFault(HostFault::NoCommand);
     const std::wstring command = Lower(arguments[0]);
     if (command == L"--help" || command == L"-h" || command == L"help" || command == L"/?") return line;
     if (command == L"--version") {
-        if (arguments.size() > 1) throw UsageError(Hint("--version takes no arguments"));
+        if (arguments.size() > 1) throw UsageFault(HostFault::VersionTakesNoArguments);
         line.command = Command::Version;
         return line;
     }
@@ -245,8 +223,8 @@ CommandLine ParseCommandLine(const std::vector<std::wstring>& arguments) {
         if (command == s.name) shape = &s;
     }
     if (shape == nullptr) {
-        if (command.size() > 1 && command[0] == L'-') throw UsageError(Hint("unknown option '" + name + "'"));
-        throw UsageError(Hint("unknown command '" + name + "'"));
+        if (command.size() > 1 && command[0] == L'-') throw UsageFault(HostFault::UnknownOption, {{"option", name}});
+        throw UsageFault(HostFault::UnknownCommand, {{"command", name}});
     }
     line.command = shape->command;
 
@@ -262,20 +240,20 @@ CommandLine ParseCommandLine(const std::vector<std::wstring>& arguments) {
         const std::size_t equals = argument.find(L'=');
         const std::wstring optionName = argument.substr(0, equals);
         const OptionName* option = FindOption(optionName);
-        if (option == nullptr) throw UsageError(Hint("unknown option '" + Text(optionName) + "'"));
+        if (option == nullptr) throw UsageFault(HostFault::UnknownOption, {{"option", Text(optionName)}});
         if ((shape->options & option->option) == 0) {
-            throw UsageError(Hint("'" + name + "' has no option '" + Text(optionName) + "'"));
+            throw UsageFault(HostFault::CommandHasNoOption, {{"command", name}, {"option", Text(optionName)}});
         }
         std::wstring value;
         if (equals != std::wstring::npos) {
-            if (!option->takesValue) throw UsageError(Hint(Text(optionName) + " takes no value"));
+            if (!option->takesValue) throw UsageFault(HostFault::OptionTakesNoValue, {{"option", Text(optionName)}});
             value = argument.substr(equals + 1);
         } else if (option->takesValue) {
             if (i + 1 == arguments.size()) {
-                throw UsageError(Hint(Text(optionName) +
-                                         (option->option == kSettingsDir || option->option == kOutDir
-                                              ? " needs a directory"
-                                              : " needs a value")));
+                throw UsageFault(option->option == kSettingsDir || option->option == kOutDir
+                                     ? HostFault::OptionNeedsDirectory
+                                     : HostFault::OptionNeedsValue,
+                                 {{"option", Text(optionName)}});
             }
             value = arguments[++i];
         }
@@ -284,7 +262,7 @@ CommandLine ParseCommandLine(const std::vector<std::wstring>& arguments) {
         qualityGiven = qualityGiven || option->option == kQuality;
     }
     if (formatGiven && !line.outDir) {
-        throw UsageError(Hint("--format goes with --out-dir; without it OUT's extension names the format"));
+        throw UsageFault(HostFault::FormatWithoutOutDir);
     }
     CheckPositionals(line, name, positionals);
     if (!positionals.empty()) line.pluginPath = positionals[0];
@@ -295,13 +273,14 @@ CommandLine ParseCommandLine(const std::vector<std::wstring>& arguments) {
             line.inputs = {positionals[1]};
             line.outputPath = positionals[2];
             if (!OutputFormatForPath(line.outputPath)) {
-                throw UsageError(Hint("OUT must end in .png, .bmp, .jpg or .jpeg: '" + Text(line.outputPath) + "'"));
+                throw UsageFault(HostFault::OutExtensionUnknown,
+                                 {{"extensions", OutputExtensionsListed()}, {"path", Text(line.outputPath)}});
             }
         }
         // A quality for a file that has none is a mistake, not a setting.
         const OutputFormat format = line.outDir ? line.outDirFormat : *OutputFormatForPath(line.outputPath);
-        if (qualityGiven && format != OutputFormat::Jpeg) {
-            throw UsageError(Hint("--quality goes with JPEG results (OUT.jpg, or --format jpg with --out-dir)"));
+        if (qualityGiven && !OutputFormatOf(format).takesQuality) {
+            throw UsageFault(HostFault::QualityWithoutJpeg);
         }
     }
     return line;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/pictures/output_formats.h"
 #include "host/system/files.h"
 #include "host/system/folder_listing.h"
 #include "host/system/host_error.h"
@@ -64,11 +65,15 @@ std::vector<std::wstring> Matches(const std::wstring& pattern) {
     return SortedPaths(folder, std::move(files));
 }
 
+// A folder's files count as pictures by the output formats' extensions:
+// kzhost reads every format it writes.
 bool IsPictureName(const std::wstring& folded) {
-    return std::any_of(std::begin(kPictureExtensions), std::end(kPictureExtensions), [&](const wchar_t* extension) {
-        const std::wstring tail = FoldCase(extension);
-        return folded.size() > tail.size() && folded.compare(folded.size() - tail.size(), tail.size(), tail) == 0;
-    });
+    const std::string name = Utf8(folded);
+    const OutputFormatRow* row = OutputFormatForName(name);
+    // The name is more than its extension.
+    return row != nullptr && std::none_of(std::begin(row->extensions), std::end(row->extensions), [&](const char* e) {
+               return e != nullptr && Utf8(FoldCase(Widen(e))) == name;
+           });
 }
 
 std::vector<std::wstring> PicturesIn(const std::wstring& folder) {
@@ -139,7 +144,7 @@ ExpandedInputs WithInputsExpanded(const CommandLine& line) {
                 add({}, input, fault);
             } else {
                 add(PicturesIn(input), input,
-                    "the folder " + Utf8(input) + " holds no .png, .bmp, .jpg or .jpeg file");
+                    "the folder " + Utf8(input) + " holds no " + OutputExtensionsListed() + " file");
             }
         } else {
             add({input}, input, "");

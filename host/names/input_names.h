@@ -10,9 +10,6 @@
 
 namespace kzhost {
 
-// The extensions by which a folder's files count as pictures.
-constexpr const wchar_t* kPictureExtensions[] = {L".png", L".bmp", L".jpg", L".jpeg"};
-
 // A run's command line with its IN arguments expanded: a name with '*' or
 // '?' in its last part becomes the files that match it, sorted by name; in
 // a batch (--out-dir, or pictures dropped on kzhost) a folder becomes the

@@ -16,13 +16,11 @@ SettingsFolder CheckedSettingsDir(const CommandLine& line, const std::wstring& p
         // Without the separator SettingsDirArgument added, a file is found.
         const std::wstring given = folder.wide.substr(0, folder.wide.size() - 1);
         if (KindOf(given) == PathKind::File) {
-            throw HostError("the settings directory " + Utf8(given) + " is a file, not a folder");
+            throw HostError(HostFault::SettingsDirIsFile, {{"folder", Utf8(given)}});
         }
         switch (use) {
         case SettingsUse::Run:
-            throw HostError("the settings directory " + Utf8(folder.wide) +
-                            " does not exist (the plug-in would use its defaults; 'kzhost settings' with "
-                            "--direction or --grey creates it)");
+            throw HostError(HostFault::SettingsDirMissing, {{"folder", Utf8(folder.wide)}});
         case SettingsUse::Show: break;
         case SettingsUse::Store: CreateFolders(folder.wide); break;
         }

@@ -22,7 +22,7 @@ constexpr std::size_t kSignatureBytes = 8;
 // The format's reader, its header read.
 PictureReaderPtr OpenFormat(ByteReader bytes) {
     const std::uint64_t size = bytes.size();
-    if (size == 0) throw PictureError("the file is empty");
+    if (size == 0) throw PictureError(PictureFault::FileEmpty);
     const std::uint8_t* head = nullptr;
     const std::size_t have = bytes.Take(head, static_cast<std::size_t>(std::min<std::uint64_t>(size, kSignatureBytes)));
     if (const std::optional<InputFormat> format = FormatOf(head, have)) {
@@ -34,9 +34,9 @@ PictureReaderPtr OpenFormat(ByteReader bytes) {
         }
     }
     if (have < kSignatureBytes && std::memcmp(head, kPngSignature, have) == 0) {
-        throw PictureError("the file ends inside the PNG signature");
+        throw PictureError(PictureFault::FileEndsInPngSignature);
     }
-    throw PictureError("the file is not a PNG, BMP or JPEG picture");
+    throw PictureError(PictureFault::FileNotAPicture);
 }
 
 }  // namespace

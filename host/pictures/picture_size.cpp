@@ -4,20 +4,17 @@ namespace kzhost {
 
 void CheckPictureSize(std::int64_t width, std::int64_t height, const DecodeLimits& limits) {
     if (width <= 0 || height <= 0) {
-        throw PictureError("the picture is " + std::to_string(width) + " \u00D7 " + std::to_string(height) +
-                           " pixels, which holds no pixel");
+        throw PictureError(PictureFault::SizeHoldsNoPixel, {{"width", width}, {"height", height}});
     }
     if (width > kMaxRunWidth) {
-        throw PictureTooLarge("the picture is " + std::to_string(width) + " pixels wide, above the " +
-                           std::to_string(kMaxRunWidth) + " that the plug-in interface takes");
+        throw PictureTooLarge(PictureFault::WiderThanInterface, {{"width", width}, {"most", kMaxRunWidth}});
     }
     if (height > kMaxRunHeight) {
-        throw PictureTooLarge("the picture is " + std::to_string(height) + " pixels high, above the " +
-                           std::to_string(kMaxRunHeight) + " that the plug-in interface takes");
+        throw PictureTooLarge(PictureFault::HigherThanInterface, {{"height", height}, {"most", kMaxRunHeight}});
     }
     if (width * height > limits.maxPixels) {
-        throw PictureTooLarge("the picture is " + DescribePictureSize(width, height) + ", above the limit of " +
-                           DescribePixelCount(limits.maxPixels) + " (--max-pixels)");
+        throw PictureTooLarge(PictureFault::AboveMaxPixels, {{"size", DescribePictureSize(width, height)},
+                                                             {"most", DescribePixelCount(limits.maxPixels)}});
     }
 }
 

@@ -4,16 +4,30 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
+
+#include "host/pictures/picture_fault.h"
 
 namespace kzhost {
 
-// What is wrong with a picture file, in plain words and without the file's
-// name ("the file ends inside the PNG chunk IDAT").
+// What is wrong with a picture file: its kind (picture_fault.h) and, as
+// what(), its message in plain words and without the file's name ("the
+// file ends inside the PNG chunk IDAT").
 class PictureError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit PictureError(PictureFault kind, FaultFields fields = {})
+        : std::runtime_error(PictureFaultText(kind, fields)), kind_(kind),
+          fields_(std::make_shared<const FaultFields>(std::move(fields))) {}
+    PictureFault kind() const { return kind_; }
+    // The message's variable parts, as the throw site gave them.
+    const FaultFields& fields() const { return *fields_; }
+
+private:
+    PictureFault kind_;
+    std::shared_ptr<const FaultFields> fields_;  // shared: an exception's copy does not throw
 };
 
 // A picture that may be sound but is larger than the limit or the plug-in

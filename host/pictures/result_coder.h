@@ -50,18 +50,13 @@ public:
     // pixel's value). Only before the sink restarts; throws a PictureError
     // when the file does not give them back.
     virtual void ReadBack(std::int32_t /*firstRow*/, std::size_t /*rows*/, std::uint8_t* /*grey*/) {
-        throw PictureError("this result cannot be read back from its file");
+        throw PictureError(PictureFault::ResultNotReadBack);
     }
 };
 
-// Each writes the file's start when made, greyscale or colour (a strip of
-// either kind goes into a file of either), with alpha when the shape has
-// it. PNG: grey, grey and alpha, RGB or RGBA. BMP: 8-bit grey (no alpha),
-// 24-bit or 32-bit; throws a PictureError, before anything is written,
-// when a BMP file cannot hold the result in colour. JPEG: one component or
-// Y Cb Cr, never alpha, at the shape's quality.
-std::unique_ptr<ResultCoder> MakePngCoder(const ResultShape& shape, bool grey, const ResultSink& sink);
-std::unique_ptr<ResultCoder> MakeBmpCoder(const ResultShape& shape, bool grey, const ResultSink& sink);
-std::unique_ptr<ResultCoder> MakeJpegCoder(const ResultShape& shape, bool grey, const ResultSink& sink);
+// Each format's coder is made by its row in the output formats' table
+// (output_formats.h), and writes the file's start when made, greyscale or
+// colour (a strip of either kind goes into a file of either), with alpha
+// when the shape has it and the format keeps it.
 
 }  // namespace kzhost

@@ -11,10 +11,9 @@
 #include <exception>
 #include <vector>
 
-#include "host/pictures/jpeg/jpeg_writer.h"
-#include "host/pictures/bmp/bmp_writer.h"
 #include "host/pictures/deflate/packed_rows.h"
 #include "host/pictures/ordered_workers.h"
+#include "host/pictures/output_formats.h"
 #include "host/pictures/result_coder.h"
 #include "host/pictures/strip_schedule.h"
 
@@ -146,12 +145,7 @@ struct ResultStream::State {
     }
 
     std::unique_ptr<ResultCoder> MakeCoder(bool grey) const {
-        switch (shape.format) {
-        case OutputFormat::Bmp: return MakeBmpCoder(shape, grey, sink);
-        case OutputFormat::Jpeg: return MakeJpegCoder(shape, grey, sink);
-        case OutputFormat::Png: break;
-        }
-        return MakePngCoder(shape, grey, sink);
+        return OutputFormatOf(shape.format).makeCoder(shape, grey, sink);
     }
 
     // Strip `index` is released by the schedule: its rows, and the row
@@ -338,10 +332,9 @@ ResultStream::ResultStream(const ResultShape& shape, const ResultSink& sink, std
     // thread, without starting any.
     const int threads = static_cast<int>(std::min<std::size_t>(std::max<std::size_t>(1, strips),
                                                                static_cast<std::size_t>(std::max(1, options.threads))));
-    // The coder is made when the first strip goes: a BMP or JPEG result too
-    // large is refused now, before anything is written.
-    if (shape.format == OutputFormat::Bmp) BmpLayoutFor(shape.width, shape.height, shape.alpha != nullptr);
-    if (shape.format == OutputFormat::Jpeg) CheckJpegSize(shape.width, shape.height);
+    // The coder is made when the first strip goes: a result too large for
+    // its format is refused now, before anything is written.
+    OutputFormatOf(shape.format).checkSize(shape.width, shape.height, shape.alpha != nullptr);
     state_.reset(new State(shape, sink, rows, stripRows, threads));
     state_->scratch.assign(state_->rowBytes, 0);
 }

@@ -12,8 +12,7 @@
 #include <system_error>
 #include <utility>
 
-#include "host/pictures/bmp/bmp_writer.h"
-#include "host/pictures/jpeg/jpeg_writer.h"
+#include "host/pictures/output_formats.h"
 #include "host/pictures/picture_codec.h"
 #include "host/pipeline/run_error.h"
 
@@ -52,13 +51,10 @@ InputPicture::InputPicture(InputRequest request) : name_(std::move(request.name)
         Told([&] {
             reader_ = OpenPicture(source_, file_->size(), limits);
             const PictureInfo info = reader_->Info();
-            if (request.format != OutputFormat::Png) {
-                try {
-                    if (request.format == OutputFormat::Bmp) BmpLayoutFor(info.width, info.height, info.alpha);
-                    if (request.format == OutputFormat::Jpeg) CheckJpegSize(info.width, info.height);
-                } catch (const PictureError& error) {
-                    throw RunError("cannot write " + request.outName + ": " + error.what());
-                }
+            try {
+                OutputFormatOf(request.format).checkSize(info.width, info.height, info.alpha);
+            } catch (const PictureError& error) {
+                throw RunError("cannot write " + request.outName + ": " + error.what());
             }
             bytes_ = AheadBytesFor(static_cast<std::uint64_t>(info.width) * static_cast<std::uint64_t>(info.height) *
                                        (info.alpha ? 4 : 3),

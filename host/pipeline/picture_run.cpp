@@ -18,6 +18,7 @@
 #include <system_error>
 #include <utility>
 
+#include "host/pictures/output_formats.h"
 #include "host/pictures/result_metadata.h"
 #include "host/pictures/result_stream.h"
 #include "host/pipeline/row_server.h"
@@ -113,9 +114,9 @@ RunReport PictureRun::Run(const TakeInput& takeInput, ResultFile& result, const 
         shape.format = plan_.format;
         shape.width = source.width;
         shape.height = source.height;
-        // JPEG has no alpha: the result goes without it (said with the
-        // input's warnings).
-        shape.alpha = plan_.format == OutputFormat::Jpeg ? nullptr : source.alpha;
+        // A format without alpha (JPEG): the result goes without it (said
+        // with the input's warnings).
+        shape.alpha = OutputFormatOf(plan_.format).keepsAlpha ? source.alpha : nullptr;
         shape.jpegQuality = plan_.jpegQuality;
         shape.metadata = source.metadata.get();
         ResultStreamOptions options;
@@ -138,8 +139,9 @@ RunReport PictureRun::Run(const TakeInput& takeInput, ResultFile& result, const 
         if (!decoded) picture = decoding.Finish();
         Lap("filter");
         timings_ += " (decode " + std::to_string(Milliseconds(decoding.decodeTime())) + " ms)";
-        if (plan_.format == OutputFormat::Jpeg && source.alpha != nullptr) {
-            picture.warnings.push_back("its alpha (transparency) is dropped: JPEG has none");
+        if (source.alpha != nullptr && shape.alpha == nullptr) {
+            picture.warnings.push_back(std::string("its alpha (transparency) is dropped: ") +
+                                       OutputFormatOf(plan_.format).name + " has none");
         }
         // What the result's format cannot hold of the metadata, which its
         // coder leaves out.

@@ -51,7 +51,7 @@ private:
     bool busy_ = false;          // a call has not returned
     HWND window_ = nullptr;
     bool ready_ = false;
-    std::string failure_;  // why the window could not be made
+    std::exception_ptr failure_;  // why the window could not be made: a HostError
     UniqueThread thread_;
 };
 

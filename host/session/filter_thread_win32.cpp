@@ -30,7 +30,7 @@ std::chrono::nanoseconds ProcessorTime() {
 
 UniqueEvent NewEvent() {
     UniqueEvent event(CreateEventW(nullptr, FALSE, FALSE, nullptr));
-    if (!event) throw HostError("cannot start a thread for the plug-in: " + LastErrorText());
+    if (!event) throw HostError(HostFault::FilterThreadNotStarted, {{"system", LastErrorText()}});
     return event;
 }
 
@@ -41,11 +41,11 @@ FilterThread::FilterThread(ProgressEvents& events)
     // The plug-in's row calls are what its hang watch sees of it at work.
     RowServer::WatchCalls({&PluginCallbackBegins, &PluginCallbackEnds});
     thread_.reset(CreateThread(nullptr, 0, &Main, this, 0, nullptr));
-    if (!thread_) throw HostError("cannot start a thread for the plug-in: " + LastErrorText());
+    if (!thread_) throw HostError(HostFault::FilterThreadNotStarted, {{"system", LastErrorText()}});
     WaitForSingleObject(started_.get(), INFINITE);
     if (!ready_) {
         WaitForSingleObject(thread_.get(), INFINITE);
-        throw HostError(failure_);
+        std::rethrow_exception(failure_);
     }
 }
 
@@ -64,10 +64,10 @@ DWORD WINAPI FilterThread::Main(void* context) {
         window.emplace(self.events_);
         self.window_ = window->handle();
         self.ready_ = true;
-    } catch (const HostError& error) {
-        self.failure_ = error.what();
+    } catch (const HostError&) {
+        self.failure_ = std::current_exception();
     } catch (...) {
-        self.failure_ = "cannot create the progress window";
+        self.failure_ = std::make_exception_ptr(HostError(HostFault::ProgressWindowNotMade));
     }
     SetEvent(self.started_.get());
     if (!self.ready_) return 0;

@@ -9,7 +9,7 @@ UniqueWindow CreateOwnerWindow() {
     // so that the dialog is modal to something of the host's.
     UniqueWindow window(CreateWindowExA(0, "STATIC", "kzhost", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
                                         320, 200, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr));
-    if (!window) throw HostError("cannot create a window to own the settings dialog (is a display available?)");
+    if (!window) throw HostError(HostFault::OwnerWindowNotMade);
     return window;
 }
 

@@ -25,17 +25,17 @@ Plugin Plugin::Load(const std::wstring& widePath) {
     const std::wstring full = FullPath(widePath);
     const std::string path = Utf8(widePath);
     switch (KindOf(full)) {
-    case PathKind::Missing: throw HostError("plug-in " + path + " does not exist");
-    case PathKind::Directory: throw HostError("plug-in " + path + " is a folder, not a DLL");
+    case PathKind::Missing: throw HostError(HostFault::PluginMissing, {{"plugin", path}});
+    case PathKind::Directory: throw HostError(HostFault::PluginIsFolder, {{"plugin", path}});
     case PathKind::File: break;
     }
     UniqueModule module(LoadLibraryExW(
         (full.size() < MAX_PATH ? full : SystemPath(full)).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
     if (!module) {
         const DWORD error = GetLastError();
-        if (error == ERROR_BAD_EXE_FORMAT) throw HostError("plug-in " + path + " is not a 64-bit Windows DLL");
-        if (error == ERROR_MOD_NOT_FOUND) throw HostError("plug-in " + path + " needs a DLL that cannot be found");
-        throw HostError("cannot load plug-in " + path + ": " + SystemErrorText(error));
+        if (error == ERROR_BAD_EXE_FORMAT) throw HostError(HostFault::PluginNot64Bit, {{"plugin", path}});
+        if (error == ERROR_MOD_NOT_FOUND) throw HostError(HostFault::PluginNeedsDll, {{"plugin", path}});
+        throw HostError(HostFault::PluginLoadFailed, {{"plugin", path}, {"system", SystemErrorText(error)}});
     }
     return Plugin(widePath, FolderOf(full), std::move(module));
 }
@@ -44,7 +44,7 @@ template <typename Function>
 Function Plugin::Export(const char* name) const {
     FARPROC address = GetProcAddress(module_.get(), name);
     if (address == nullptr) {
-        throw HostError(Utf8(path_) + " is not a filter plug-in: it does not export " + name);
+        throw HostError(HostFault::PluginExportMissing, {{"plugin", Utf8(path_)}, {"export", name}});
     }
     return reinterpret_cast<Function>(reinterpret_cast<void*>(address));
 }

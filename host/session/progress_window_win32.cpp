@@ -18,7 +18,7 @@ void RegisterClassOnce(WNDPROC procedure) {
         windowClass.lpszClassName = kClassName;
         return RegisterClassExA(&windowClass);
     }();
-    if (atom == 0) throw HostError("cannot register the progress window's class");
+    if (atom == 0) throw HostError(HostFault::ProgressClassNotRegistered);
 }
 
 }  // namespace
@@ -29,7 +29,7 @@ ProgressWindow::ProgressWindow(ProgressEvents& events) : events_(events) {
     // in the window's user data for the procedure.
     window_ = UniqueWindow(CreateWindowExA(0, kClassName, "kzhost progress", 0, 0, 0, 0, 0, HWND_MESSAGE,
                                            nullptr, GetModuleHandleA(nullptr), this));
-    if (!window_) throw HostError("cannot create the progress window");
+    if (!window_) throw HostError(HostFault::ProgressWindowNotMade);
 }
 
 LRESULT CALLBACK ProgressWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

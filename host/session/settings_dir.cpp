@@ -11,13 +11,10 @@ SettingsFolder SettingsDirArgument(const std::optional<std::wstring>& given, con
     folder.wide = given ? *given : defaultFolder;
     if (!folder.wide.empty() && folder.wide.back() != L'\\' && folder.wide.back() != L'/') folder.wide += L'\\';
     if (!ToAnsiExactly(folder.wide, &folder.ansi)) {
-        throw HostError("the settings directory " + Utf8(folder.wide) +
-                        " cannot be named in the system's code page, which the plug-in takes; "
-                        "give one with --settings-dir whose name it can express");
+        throw HostError(HostFault::SettingsDirNotInCodePage, {{"folder", Utf8(folder.wide)}});
     }
     if (folder.ansi.size() > kMaxSettingsDirLength) {
-        throw HostError("the settings directory " + Utf8(folder.wide) + " is longer than " +
-                        std::to_string(kMaxSettingsDirLength) + " bytes, which the plug-in cannot use");
+        throw HostError(HostFault::SettingsDirTooLong, {{"folder", Utf8(folder.wide)}, {"most", kMaxSettingsDirLength}});
     }
     return folder;
 }

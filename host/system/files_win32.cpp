@@ -88,12 +88,12 @@ std::string LastErrorText() { return SystemErrorText(GetLastError()); }
 
 InputFile::InputFile(const std::wstring& path) : path_(path) {
     const std::string name = Utf8(path);
-    if (KindOf(path) == PathKind::Directory) throw HostError("cannot read " + name + ": it is a folder");
+    if (KindOf(path) == PathKind::Directory) throw HostError(HostFault::ReadIsFolder, {{"file", name}});
     handle_.reset(CreateFileW(SystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!handle_) throw HostError("cannot read " + name + ": " + LastErrorText());
+    if (!handle_) throw HostError(HostFault::ReadFailed, {{"file", name}, {"system", LastErrorText()}});
     BY_HANDLE_FILE_INFORMATION info = {};
-    if (!GetFileInformationByHandle(handle_.get(), &info)) throw HostError("cannot read " + name + ": " + LastErrorText());
+    if (!GetFileInformationByHandle(handle_.get(), &info)) throw HostError(HostFault::ReadFailed, {{"file", name}, {"system", LastErrorText()}});
     opened_ = StateIn(info);
     identity_ = IdentityIn(info);
     size_ = opened_.size;
@@ -108,9 +108,9 @@ bool InputFile::Unchanged() const {
 void InputFile::Read(std::uint64_t offset, std::uint8_t* data, std::size_t size) {
     switch (ReadAt(handle_.get(), offset, data, size)) {
         case TransferEnd::Done: return;
-        case TransferEnd::Failed: throw HostError("cannot read " + Utf8(path_) + ": " + LastErrorText());
+        case TransferEnd::Failed: throw HostError(HostFault::ReadFailed, {{"file", Utf8(path_)}, {"system", LastErrorText()}});
         case TransferEnd::NothingMoved:
-            throw HostError("cannot read " + Utf8(path_) + ": the file got shorter while it was read");
+            throw HostError(HostFault::ReadFileShrank, {{"file", Utf8(path_)}});
     }
 }
 
@@ -144,11 +144,11 @@ std::vector<std::wstring> CreateFolders(const std::wstring& folder) {
     } else if (GetLastError() != ERROR_ALREADY_EXISTS) {
         const std::string reason = LastErrorText();
         RemoveEmptyFolders(made);
-        throw HostError("cannot create the folder " + Utf8(full) + ": " + reason);
+        throw HostError(HostFault::CreateFolderFailed, {{"folder", Utf8(full)}, {"system", reason}});
     }
     if (KindOf(full) != PathKind::Directory) {
         RemoveEmptyFolders(made);
-        throw HostError("cannot create the folder " + Utf8(full) + ": a file has that name");
+        throw HostError(HostFault::CreateFolderIsFile, {{"folder", Utf8(full)}});
     }
     return made;
 }

@@ -28,8 +28,8 @@ std::vector<ListedFile> ListFiles(const std::wstring& folder, const std::wstring
     std::vector<ListedFile> files;
     if (!find) {
         if (GetLastError() == ERROR_FILE_NOT_FOUND) return files;
-        throw HostError("cannot list the folder " + Utf8(folder.empty() ? FullPath(L".") : folder) + ": " +
-                        LastErrorText());
+        throw HostError(HostFault::ListFailed,
+                        {{"folder", Utf8(folder.empty() ? FullPath(L".") : folder)}, {"system", LastErrorText()}});
     }
     do {
         if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
@@ -37,8 +37,8 @@ std::vector<ListedFile> ListFiles(const std::wstring& folder, const std::wstring
         }
     } while (FindNextFileW(find.get(), &found));
     if (GetLastError() != ERROR_NO_MORE_FILES) {
-        throw HostError("cannot list the folder " + Utf8(folder.empty() ? FullPath(L".") : folder) + ": " +
-                        LastErrorText());
+        throw HostError(HostFault::ListFailed,
+                        {{"folder", Utf8(folder.empty() ? FullPath(L".") : folder)}, {"system", LastErrorText()}});
     }
     return files;
 }

@@ -1,8 +1,12 @@
 #pragma once
-// The one kind of failure kzhost reports: a one-line message for the user
-// (UTF-8) and the process's exit code.
+// The one kind of failure kzhost reports: its kind (host_fault.h), a
+// one-line message for the user (UTF-8) and the process's exit code.
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
+
+#include "host/system/host_fault.h"
 
 namespace kzhost {
 
@@ -12,14 +16,35 @@ constexpr int kExitInterrupted = 130;  // Ctrl-C, Ctrl-Break or the console clos
 
 class HostError : public std::runtime_error {
 public:
+    explicit HostError(HostFault kind, FaultFields fields = {}, int exitCode = kExitFailure)
+        : HostError(kind, fields, HostFaultText(kind, fields), exitCode) {}
+    // The kind's message as the caller has put it (the kind's words within
+    // another kind's, as UsageFault does).
+    HostError(HostFault kind, FaultFields fields, const std::string& message, int exitCode)
+        : std::runtime_error(message), kind_(kind), fields_(std::make_shared<const FaultFields>(std::move(fields))),
+          exitCode_(exitCode) {}
+    // A message worded at its site, of the kind Worded: the commands' sites
+    // that have no kind of their own yet.
     explicit HostError(const std::string& message, int exitCode = kExitFailure)
-        : std::runtime_error(message), exitCode_(exitCode) {}
+        : HostError(HostFault::Worded, {{"message", message}}, exitCode) {}
+    HostFault kind() const { return kind_; }
+    // The message's variable parts, as the throw site gave them.
+    const FaultFields& fields() const { return *fields_; }
     int exitCode() const { return exitCode_; }
 
 private:
+    HostFault kind_;
+    std::shared_ptr<const FaultFields> fields_;  // shared: an exception's copy does not throw
     int exitCode_;
 };
 
 inline HostError UsageError(const std::string& message) { return HostError(message, kExitUsage); }
+
+// A mistake on the command line: its kind and fields, told with the hint
+// (UsageHint, "... (see kzhost --help)"), exit status 2.
+inline HostError UsageFault(HostFault kind, FaultFields fields = {}) {
+    const std::string problem = HostFaultText(kind, fields);
+    return HostError(kind, std::move(fields), HostFaultText(HostFault::UsageHint, {{"problem", problem}}), kExitUsage);
+}
 
 }  // namespace kzhost

@@ -44,7 +44,7 @@ std::wstring TemporaryName(const std::wstring& folder) {
 void RefuseReadOnly(const std::wstring& systemPath, const std::string& name) {
     const DWORD attributes = GetFileAttributesW(systemPath.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-        throw HostError("cannot write " + name + ": the file is read-only; it is left as it is");
+        throw HostError(HostFault::WriteReadOnly, {{"file", name}});
     }
 }
 
@@ -55,9 +55,9 @@ PendingOutput::PendingOutput(const std::wstring& finalPath, Existing existing)
     const std::string name = Utf8(finalPath);
     const std::wstring full = FullPath(finalPath);
     const std::wstring folder = FolderOf(full);
-    if (KindOf(full) == PathKind::Directory) throw HostError("cannot write " + name + ": it is a folder");
+    if (KindOf(full) == PathKind::Directory) throw HostError(HostFault::WriteIsFolder, {{"file", name}});
     if (KindOf(folder) != PathKind::Directory) {
-        throw HostError("cannot write " + name + ": the folder " + Utf8(folder) + " does not exist");
+        throw HostError(HostFault::WriteFolderMissing, {{"file", name}, {"folder", Utf8(folder)}});
     }
     systemFinalPath_ = SystemPath(full);
     RefuseReadOnly(systemFinalPath_, name);
@@ -66,11 +66,11 @@ PendingOutput::PendingOutput(const std::wstring& finalPath, Existing existing)
                                              nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file_ && GetLastError() != ERROR_FILE_EXISTS) break;
     }
-    if (!file_) throw HostError("cannot write " + name + ": " + LastErrorText());
+    if (!file_) throw HostError(HostFault::WriteFailed, {{"file", name}, {"system", LastErrorText()}});
     if (!SetDeleteDisposition(file_.get(), true)) {
         const std::string reason = LastErrorText();
         file_.reset();
-        throw HostError("cannot write " + name + ": the temporary file cannot be marked for removal (" + reason + ")");
+        throw HostError(HostFault::WriteNotMarkedForRemoval, {{"file", name}, {"system", reason}});
     }
 }
 
@@ -79,7 +79,7 @@ void PendingOutput::Write(const std::uint8_t* data, std::size_t size) {
         const DWORD want = static_cast<DWORD>(std::min(kIoChunkBytes, size));
         DWORD done = 0;
         if (!WriteFile(file_.get(), data, want, &done, nullptr) || done == 0) {
-            throw HostError("cannot write " + Utf8(finalPath_) + ": " + LastErrorText());
+            throw HostError(HostFault::WriteFailed, {{"file", Utf8(finalPath_)}, {"system", LastErrorText()}});
         }
         data += done;
         size -= done;
@@ -88,7 +88,7 @@ void PendingOutput::Write(const std::uint8_t* data, std::size_t size) {
 
 void PendingOutput::WriteAt(std::uint64_t offset, const std::uint8_t* data, std::size_t size) {
     if (kzhost::WriteAt(file_.get(), offset, data, size) != TransferEnd::Done) {
-        throw HostError("cannot write " + Utf8(finalPath_) + ": " + LastErrorText());
+        throw HostError(HostFault::WriteFailed, {{"file", Utf8(finalPath_)}, {"system", LastErrorText()}});
     }
 }
 
@@ -99,34 +99,34 @@ bool PendingOutput::ReadAt(std::uint64_t offset, std::uint8_t* data, std::size_t
     // from.
     LARGE_INTEGER none = {};
     if (!SetFilePointerEx(file_.get(), none, nullptr, FILE_END)) {
-        throw HostError("cannot write " + Utf8(finalPath_) + ": " + LastErrorText());
+        throw HostError(HostFault::WriteFailed, {{"file", Utf8(finalPath_)}, {"system", LastErrorText()}});
     }
-    if (end == TransferEnd::Failed) throw HostError("cannot read back " + Utf8(finalPath_) + ": " + SystemErrorText(code));
+    if (end == TransferEnd::Failed) throw HostError(HostFault::ReadBackFailed, {{"file", Utf8(finalPath_)}, {"system", SystemErrorText(code)}});
     return end == TransferEnd::Done;
 }
 
 void PendingOutput::Restart() {
     LARGE_INTEGER start = {};
     if (!SetFilePointerEx(file_.get(), start, nullptr, FILE_BEGIN) || !SetEndOfFile(file_.get())) {
-        throw HostError("cannot write " + Utf8(finalPath_) + ": " + LastErrorText());
+        throw HostError(HostFault::WriteFailed, {{"file", Utf8(finalPath_)}, {"system", LastErrorText()}});
     }
 }
 
 void PendingOutput::Commit() {
     const std::string name = Utf8(finalPath_);
-    if (!FlushFileBuffers(file_.get())) throw HostError("cannot write " + name + ": " + LastErrorText());
+    if (!FlushFileBuffers(file_.get())) throw HostError(HostFault::WriteFailed, {{"file", name}, {"system", LastErrorText()}});
     // An interruption waits for the two steps below: the output is either
     // replaced whole or left as it was.
     CommitSection section;
     RefuseReadOnly(systemFinalPath_, name);
-    if (!SetDeleteDisposition(file_.get(), false)) throw HostError("cannot write " + name + ": " + LastErrorText());
+    if (!SetDeleteDisposition(file_.get(), false)) throw HostError(HostFault::WriteFailed, {{"file", name}, {"system", LastErrorText()}});
     if (!RenameOver(file_.get(), systemFinalPath_, existing_ == Existing::Replace)) {
         const DWORD code = GetLastError();
-        const std::string reason = code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS
-                                       ? "a file of that name appeared meanwhile; it is left as it is"
-                                       : SystemErrorText(code);
         SetDeleteDisposition(file_.get(), true);
-        throw HostError("cannot write " + name + ": " + reason);
+        if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS) {
+            throw HostError(HostFault::WriteNameTaken, {{"file", name}});
+        }
+        throw HostError(HostFault::WriteFailed, {{"file", name}, {"system", SystemErrorText(code)}});
     }
     file_.reset();
 }

@@ -41,7 +41,7 @@ struct Mask {
         while ((mask >> m.shift & 1) == 0) ++m.shift;
         while (m.shift + m.bits < 32 && (mask >> (m.shift + m.bits) & 1) != 0) ++m.bits;
         if ((mask >> m.shift) != (m.bits == 32 ? 0xFFFFFFFFu : (1u << m.bits) - 1)) {
-            throw PictureError(std::string("the BMP header's ") + name + " mask is not one run of bits");
+            throw PictureError(PictureFault::BmpMaskNotOneRun, {{"mask", name}});
         }
         return m;
     }
@@ -94,14 +94,13 @@ std::uint8_t SrgbIntentOf(std::uint32_t intent) {
 // The headers from `data`, the file's first `size` bytes: all of them, or
 // kMostHeaderBytes of a longer file.
 Layout Parse(const std::uint8_t* data, std::size_t size) {
-    if (size < 18) throw PictureError("the file ends inside the BMP header");
+    if (size < 18) throw PictureError(PictureFault::BmpEndsInHeader);
     const std::uint32_t headerSize = Le32(data + 14);
     if (headerSize != 12 && headerSize != 40 && headerSize != 52 && headerSize != 56 && headerSize != 108 &&
         headerSize != 124) {
-        throw PictureError("the BMP header is of a kind kzhost does not read (" + std::to_string(headerSize) +
-                           " bytes)");
+        throw PictureError(PictureFault::BmpHeaderKind, {{"bytes", headerSize}});
     }
-    if (size < 14 + static_cast<std::size_t>(headerSize)) throw PictureError("the file ends inside the BMP header");
+    if (size < 14 + static_cast<std::size_t>(headerSize)) throw PictureError(PictureFault::BmpEndsInHeader);
     const std::uint8_t* h = data + 14;
     Layout b;
     b.pixelOffset = Le32(data + 10);
@@ -132,32 +131,30 @@ Layout Parse(const std::uint8_t* data, std::size_t size) {
         b.profileBytes = Le32(h + 116);
     }
     if (b.width <= 0 || b.height <= 0) {
-        throw PictureError("the BMP header gives an impossible size (" + std::to_string(b.width) + " \u00D7 " +
-                           std::to_string(b.height) + ")");
+        throw PictureError(PictureFault::BmpImpossibleSize, {{"width", b.width}, {"height", b.height}});
     }
-    if (planes != 1) throw PictureError("the BMP header is damaged (planes is not 1)");
+    if (planes != 1) throw PictureError(PictureFault::BmpPlanesNotOne);
     if (b.compression != kBiRgb && b.compression != kBiBitfields && b.compression != kBiRle8 &&
         b.compression != kBiRle4) {
-        throw PictureError("the BMP file uses a compression kzhost does not read (" + std::to_string(b.compression) +
-                           ")");
+        throw PictureError(PictureFault::BmpUnknownCompression, {{"compression", b.compression}});
     }
     const int n = b.bitCount;
     if (n != 1 && n != 4 && n != 8 && n != 16 && n != 24 && n != 32) {
-        throw PictureError("the BMP file has " + std::to_string(n) + " bits per pixel, which kzhost does not read");
+        throw PictureError(PictureFault::BmpUnknownBitsPerPixel, {{"bits", n}});
     }
     if ((b.compression == kBiRle8 && n != 8) || (b.compression == kBiRle4 && n != 4)) {
-        throw PictureError("the BMP header is damaged (" + std::string(b.compression == kBiRle8 ? "RLE8" : "RLE4") +
-                           " compression with " + std::to_string(n) + " bits per pixel)");
+        throw PictureError(PictureFault::BmpRunLengthBits,
+                           {{"compression", b.compression == kBiRle8 ? "RLE8" : "RLE4"}, {"bits", n}});
     }
     if (b.topDown && (b.compression == kBiRle8 || b.compression == kBiRle4)) {
-        throw PictureError("the BMP header is damaged (a run-length compressed picture cannot be top-down)");
+        throw PictureError(PictureFault::BmpRunLengthTopDown);
     }
     std::uint64_t afterHeader = 14 + static_cast<std::uint64_t>(headerSize);
     if (b.compression == kBiBitfields) {
-        if (n != 16 && n != 32) throw PictureError("the BMP file gives colour masks for " + std::to_string(n) + "-bit pixels");
+        if (n != 16 && n != 32) throw PictureError(PictureFault::BmpMasksForBits, {{"bits", n}});
         const std::uint8_t* masks = h + 40;
         if (headerSize == 40) {
-            if (size < afterHeader + 12) throw PictureError("the file ends inside the BMP colour masks");
+            if (size < afterHeader + 12) throw PictureError(PictureFault::BmpEndsInMasks);
             masks = data + afterHeader;
             afterHeader += 12;
         }
@@ -166,13 +163,13 @@ Layout Parse(const std::uint8_t* data, std::size_t size) {
         b.blue = Mask::From(Le32(masks + 8), "blue");
         if (headerSize >= 56) b.alpha = Mask::From(Le32(masks + 12), "alpha");
         if (b.red.mask == 0 || b.green.mask == 0 || b.blue.mask == 0) {
-            throw PictureError("the BMP header's colour masks are empty");
+            throw PictureError(PictureFault::BmpMasksEmpty);
         }
         const std::pair<const Mask*, const char*> named[] = {
             {&b.red, "red"}, {&b.green, "green"}, {&b.blue, "blue"}, {&b.alpha, "alpha"}};
         for (const auto& [mask, name] : named) {
             if (n == 16 && mask->mask > 0xFFFFu) {
-                throw PictureError(std::string("the BMP header's ") + name + " mask lies outside the 16-bit pixel");
+                throw PictureError(PictureFault::BmpMaskOutside16Bits, {{"mask", name}});
             }
         }
     } else if (n == 16) {
@@ -188,15 +185,15 @@ Layout Parse(const std::uint8_t* data, std::size_t size) {
         const std::uint64_t entrySize = headerSize == 12 ? 3 : 4;
         std::uint64_t entries = headerSize == 12 ? 0 : Le32(h + 32);
         if (entries == 0) entries = 1u << n;
-        if (entries > (1u << n)) throw PictureError("the BMP palette has more colours than its pixels can name");
-        if (afterHeader + entries * entrySize > size) throw PictureError("the file ends inside the BMP palette");
+        if (entries > (1u << n)) throw PictureError(PictureFault::BmpPaletteTooLarge);
+        if (afterHeader + entries * entrySize > size) throw PictureError(PictureFault::BmpEndsInPalette);
         for (std::uint64_t i = 0; i < entries; ++i) {
             const std::uint8_t* entry = data + afterHeader + i * entrySize;
             b.palette.insert(b.palette.end(), entry, entry + 3);
         }
         afterHeader += entries * entrySize;
     }
-    if (b.pixelOffset < afterHeader) throw PictureError("the BMP header puts the pixels inside the header");
+    if (b.pixelOffset < afterHeader) throw PictureError(PictureFault::BmpPixelsInHeader);
     b.stride = (static_cast<std::uint64_t>(b.width) * static_cast<std::uint64_t>(n) + 31) / 32 * 4;
     return b;
 }
@@ -231,7 +228,7 @@ PictureFile DecodeRle(ByteReader& bytes, const Layout& b, const ProgressFn& prog
     DecodeBmpRle(
         bytes, b.bitCount, b.width, b.height,
         [&](std::int64_t x, std::int64_t fileRow, std::uint8_t index) {
-            if (index >= entries) throw PictureError("the BMP picture uses a colour that its palette does not hold");
+            if (index >= entries) throw PictureError(PictureFault::BmpColourNotInPalette);
             const auto y = static_cast<std::size_t>(b.height - 1 - fileRow);
             std::uint8_t* out = picture.colour.pixels.data() + (y * width + static_cast<std::size_t>(x)) * 3;
             out[0] = b.palette[index * 3u + 2];
@@ -275,7 +272,7 @@ void ConvertPixels(const Layout& b, const std::uint8_t* in, std::size_t count, s
                 const std::size_t bit = x * static_cast<std::size_t>(b.bitCount);
                 const int shift = 8 - b.bitCount - static_cast<int>(bit % 8);
                 const std::size_t index = (in[bit / 8] >> shift) & ((1u << b.bitCount) - 1);
-                if (index >= entries) throw PictureError("the BMP picture uses a colour that its palette does not hold");
+                if (index >= entries) throw PictureError(PictureFault::BmpColourNotInPalette);
                 out[0] = b.palette[index * 3 + 2];
                 out[1] = b.palette[index * 3 + 1];
                 out[2] = b.palette[index * 3];
@@ -372,8 +369,7 @@ void Reader::DecodePixels(PictureFile& picture, const ProgressFn& progress, cons
     const std::uint64_t needed = b.stride * static_cast<std::uint64_t>(b.height);
     const std::uint64_t held = size > b.pixelOffset ? size - b.pixelOffset : 0;
     if (held < needed) {
-        throw PictureError("the BMP file ends after " + std::to_string(held / b.stride) + " of its " +
-                           std::to_string(b.height) + " rows");
+        throw PictureError(PictureFault::BmpEndsAfterRows, {{"rows", held / b.stride}, {"height", b.height}});
     }
     picture.colour = Picture::Blank(static_cast<std::int32_t>(b.width), static_cast<std::int32_t>(b.height));
     if (b.alpha.mask != 0) picture.alpha.assign(static_cast<std::size_t>(b.width * b.height), 255);

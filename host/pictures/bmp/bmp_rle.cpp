@@ -7,9 +7,6 @@
 namespace kzhost {
 namespace {
 
-const char kEnds[] = "the BMP file ends inside its run-length data (no end-of-picture marker)";
-const char kPastRow[] = "the BMP run-length data is damaged (a run goes past the end of its row)";
-const char kPastPicture[] = "the BMP run-length data is damaged (it goes past the last row)";
 
 // The index of pixel `i` of an absolute run: RLE8 one byte a pixel, RLE4
 // the high nibble first.
@@ -20,7 +17,7 @@ inline std::uint8_t RunIndex(const std::uint8_t* bytes, std::size_t i, int bits)
 
 // The next `count` bytes of the data, which must be in the file.
 void ReadData(ByteReader& bytes, std::uint8_t* out, std::size_t count) {
-    if (bytes.size() - bytes.offset() < count) throw PictureError(kEnds);
+    if (bytes.size() - bytes.offset() < count) throw PictureError(PictureFault::BmpRunLengthEnds);
     bytes.Read(out, count);
 }
 
@@ -31,8 +28,8 @@ void DecodeBmpRle(ByteReader& bytes, int bits, std::int64_t width, std::int64_t 
                   const std::function<void(std::int64_t)>& rowDone) {
     std::int64_t x = 0, y = 0;
     auto room = [&](std::int64_t count) {
-        if (y >= height) throw PictureError(kPastPicture);
-        if (count > width - x) throw PictureError(kPastRow);
+        if (y >= height) throw PictureError(PictureFault::BmpRunPastPicture);
+        if (count > width - x) throw PictureError(PictureFault::BmpRunPastRow);
     };
     std::uint8_t run[256];  // an absolute run's bytes, padded: at most 255 pixels
     for (;;) {
@@ -47,7 +44,7 @@ void DecodeBmpRle(ByteReader& bytes, int bits, std::int64_t width, std::int64_t 
             for (std::int64_t i = 0; i < count; ++i) pixel(x + i, y, i % 2 == 0 ? first : second);
             x += count;
         } else if (value == 0) {  // end of line
-            if (y >= height) throw PictureError(kPastPicture);
+            if (y >= height) throw PictureError(PictureFault::BmpRunPastPicture);
             x = 0;
             rowDone(++y);
         } else if (value == 1) {  // end of picture
@@ -55,8 +52,8 @@ void DecodeBmpRle(ByteReader& bytes, int bits, std::int64_t width, std::int64_t 
         } else if (value == 2) {  // delta: right and up
             ReadData(bytes, pair, 2);
             const std::int64_t dx = pair[0], dy = pair[1];
-            if (x + dx > width) throw PictureError(kPastRow);
-            if (y + dy > height || (y + dy == height && x + dx > 0 && dy > 0)) throw PictureError(kPastPicture);
+            if (x + dx > width) throw PictureError(PictureFault::BmpRunPastRow);
+            if (y + dy > height || (y + dy == height && x + dx > 0 && dy > 0)) throw PictureError(PictureFault::BmpRunPastPicture);
             if (dy > 0) rowDone(y + dy);
             x += dx;
             y += dy;

@@ -54,9 +54,8 @@ BmpFileLayout BmpLayoutFor(std::int64_t width, std::int64_t height, bool alpha, 
     layout.headerBytes = 14 + layout.infoBytes + paletteBytes;
     layout.fileBytes = layout.headerBytes + rowBytes + layout.profileBytes;
     if (layout.fileBytes > kMostBmpBytes) {
-        throw PictureError("the result, " + DescribePictureSize(width, height) + ", takes " +
-                           std::to_string(layout.fileBytes) + " bytes as BMP, above the 4294967295 that a BMP file holds; "
-                           "write PNG instead");
+        throw PictureError(PictureFault::BmpTooLarge,
+                           {{"size", DescribePictureSize(width, height)}, {"bytes", layout.fileBytes}});
     }
     return layout;
 }

@@ -4,7 +4,7 @@
 // resolution and, in a V5 header, the colour profile when given. The
 // layout is known from the size alone, so that a result too large for BMP
 // is refused before any work, and rows can be placed as they are made (the
-// result stream's BMP coder, result_coder_bmp.cpp, places them).
+// result stream's BMP coder, bmp_result_coder.cpp, places them).
 #include <cstddef>
 #include <cstdint>
 #include <optional>

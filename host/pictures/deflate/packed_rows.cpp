@@ -25,7 +25,7 @@ std::vector<std::uint8_t> UnpackRows(const std::vector<std::uint8_t>& packed, st
     if (libdeflate_deflate_decompress(decompressor.get(), packed.data(), packed.size(), rows.data(), size, &got) !=
             LIBDEFLATE_SUCCESS ||
         got != size) {
-        throw PictureError("the grey rows kept do not unpack");
+        throw PictureError(PictureFault::GreyRowsDoNotUnpack);
     }
     return rows;
 }

@@ -50,8 +50,8 @@ private:
 void Reader::DecodeInto(PictureFile& picture, const ProgressFn& progress, const RowsReadyFn& rowsReady) {
     const JpegHeader& header = header_;
     if (header.width * header.height > kMaxJpegPixels) {
-        throw PictureError("the picture is " + DescribePictureSize(header.width, header.height) +
-                           ", above the 715.8 megapixels that kzhost's JPEG decoder takes");
+        throw PictureError(PictureFault::JpegAboveDecoderPixels,
+                           {{"size", DescribePictureSize(header.width, header.height)}});
     }
     const std::uint64_t size = bytes_.size();
     // Each 8 x 8 block of each component takes at least one bit of Huffman
@@ -62,8 +62,8 @@ void Reader::DecodeInto(PictureFile& picture, const ProgressFn& progress, const 
     // bytes can hold a large blank picture, so its size tells nothing and
     // only the pixel limits hold it.
     if (!header.arithmetic && header.blocks / 8 > size) {
-        throw PictureError("the JPEG picture data is far too short for its size (" +
-                           DescribePictureSize(header.width, header.height) + ")");
+        throw PictureError(PictureFault::JpegDataFarTooShort,
+                           {{"size", DescribePictureSize(header.width, header.height)}});
     }
     session_.CheckScans();
     // libjpeg writes every row, or the decode throws the picture away.

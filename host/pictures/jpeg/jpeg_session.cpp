@@ -416,82 +416,73 @@ bool IsFrameMarker(int marker) {
     return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
 }
 
-std::string TooManyScans() {
-    return "the JPEG file has more than " + std::to_string(kMaxJpegScans) +
-           " scans, more than any encoder makes (a damaged or hostile file)";
-}
+PictureError TooManyScans() { return PictureError(PictureFault::JpegTooManyScans, {{"most", kMaxJpegScans}}); }
 
-// What libjpeg found, in kzhost's words; its own text where kzhost has none.
-std::string Message(const JpegSessionState& s) {
+// What libjpeg found, as kzhost's kind; its own text where kzhost has none.
+PictureError Fault(const JpegSessionState& s) {
+    using F = PictureFault;
     if (s.failure == JpegSessionState::Failure::TooManyScans) return TooManyScans();
     const jpeg_decompress_struct& c = s.cinfo;
     const int* p = s.parameters;
     switch (s.code) {
         case JWRN_JPEG_EOF:
-            if (s.marker != 0) return "the JPEG data ends inside the segment " + Hex(s.marker);
-            return "the JPEG data ends before the picture is complete";
-        case JWRN_HIT_MARKER: return "the JPEG picture data is damaged (a scan ends before its last block)";
-        case JWRN_HUFF_BAD_CODE: return "the JPEG picture data is damaged (a bad Huffman code)";
-        case JWRN_ARITH_BAD_CODE: return "the JPEG picture data is damaged (a bad arithmetic code)";
+            if (s.marker != 0) return PictureError(F::JpegEndsInSegment, {{"marker", Hex(s.marker)}});
+            return PictureError(F::JpegEndsEarly);
+        case JWRN_HIT_MARKER: return PictureError(F::JpegScanEndsEarly);
+        case JWRN_HUFF_BAD_CODE: return PictureError(F::JpegBadHuffmanCode);
+        case JWRN_ARITH_BAD_CODE: return PictureError(F::JpegBadArithmeticCode);
         case JWRN_EXTRANEOUS_DATA:
-            return "the JPEG data is damaged (" + std::to_string(static_cast<unsigned>(p[0])) +
-                   " stray bytes before the marker " + Hex(p[1]) + ")";
-        case JWRN_MUST_RESYNC:
-            return "the JPEG picture data is damaged (the marker " + Hex(p[0]) + " where RST" + std::to_string(p[1]) +
-                   " belongs)";
-        case JWRN_BOGUS_PROGRESSION: return "the JPEG picture data is damaged (its progressive scans are out of order)";
+            return PictureError(F::JpegStrayBytes, {{"bytes", static_cast<unsigned>(p[0])}, {"marker", Hex(p[1])}});
+        case JWRN_MUST_RESYNC: return PictureError(F::JpegMarkerWhereRestart, {{"marker", Hex(p[0])}, {"restart", p[1]}});
+        case JWRN_BOGUS_PROGRESSION: return PictureError(F::JpegProgressionOutOfOrder);
         case JERR_COMPONENT_COUNT:
-            if (IsFrameMarker(s.marker)) {
-                return "the JPEG file has " + std::to_string(p[0]) + " colour components, which kzhost does not read";
-            }
-            return "the JPEG scan header (FFDA) is damaged";
+            if (IsFrameMarker(s.marker)) return PictureError(F::JpegComponentCount, {{"components", p[0]}});
+            return PictureError(F::JpegScanHeaderDamaged);
         case JWRN_NOT_SEQUENTIAL: case JERR_BAD_PROGRESSION: case JERR_BAD_COMPONENT_ID:
-            return "the JPEG scan header (FFDA) is damaged";
+            return PictureError(F::JpegScanHeaderDamaged);
         case JERR_SOF_UNSUPPORTED:
             // Huffman (C0 to C2) and arithmetic (C9, CA) frames are read;
             // the others are lossless (C3, CB), hierarchical, or C8, kept
             // for extensions.
-            if (p[0] == 0xC3 || p[0] == 0xCB) return "the JPEG file is lossless-coded, which kzhost does not read";
-            if (p[0] == 0xC8) return "the JPEG file has a frame of the reserved kind FFC8, which kzhost does not read";
-            return "the JPEG file is hierarchical (differential), which kzhost does not read";
-        case JERR_BAD_PRECISION:
-            return "the JPEG file has " + std::to_string(p[0]) + "-bit samples; kzhost reads 8-bit JPEG only";
+            if (p[0] == 0xC3 || p[0] == 0xCB) return PictureError(F::JpegLossless);
+            if (p[0] == 0xC8) return PictureError(F::JpegReservedFrame);
+            return PictureError(F::JpegHierarchical);
+        case JERR_BAD_PRECISION: return PictureError(F::JpegSampleBits, {{"bits", p[0]}});
         case JERR_EMPTY_IMAGE:
-            if (c.num_components <= 0) return "the JPEG file has 0 colour components, which kzhost does not read";
-            if (c.image_height == 0) return "the JPEG frame header gives no height (DNL), which kzhost does not read";
-            return "the JPEG frame header gives a width of 0";
+            if (c.num_components <= 0) return PictureError(F::JpegComponentCount, {{"components", 0}});
+            if (c.image_height == 0) return PictureError(F::JpegNoHeight);
+            return PictureError(F::JpegZeroWidth);
         case JERR_IMAGE_TOO_BIG:
-            return "the picture is " + DescribePictureSize(c.image_width, c.image_height) + ", above the " +
-                   std::to_string(p[0]) + " pixels per side that libjpeg decodes";
-        case JERR_BAD_SAMPLING: return "the JPEG frame header gives an invalid sampling";
-        case JERR_SOF_DUPLICATE: return "the JPEG file has a second frame header";
-        case JERR_SOS_NO_SOF: return "the JPEG file has a scan before its frame header";
+            return PictureError(F::JpegAboveLibjpegSide,
+                                {{"size", DescribePictureSize(c.image_width, c.image_height)}, {"most", p[0]}});
+        case JERR_BAD_SAMPLING: return PictureError(F::JpegBadSampling);
+        case JERR_SOF_DUPLICATE: return PictureError(F::JpegSecondFrame);
+        case JERR_SOS_NO_SOF: return PictureError(F::JpegScanBeforeFrame);
         case JERR_NO_IMAGE: case JERR_SOF_NO_SOS:
-            if (c.image_width == 0) return "the JPEG file has no frame header";
-            return "the JPEG file holds no picture data (no scan)";
-        case JERR_NO_HUFF_TABLE: return "the JPEG scan uses a Huffman table that the file does not define";
-        case JERR_NO_ARITH_TABLE: return "the JPEG scan header (FFDA) is damaged";
-        case JERR_DAC_INDEX: case JERR_DAC_VALUE:
-            return "the JPEG arithmetic-coding conditioning table (FFCC) is damaged";
-        case JERR_BAD_HUFF_TABLE: case JERR_DHT_INDEX: return "the JPEG Huffman table (FFC4) is damaged";
-        case JERR_NO_QUANT_TABLE: return "the JPEG frame uses a quantization table that the file does not define";
-        case JERR_DQT_INDEX: return "the JPEG quantization table (FFDB) is damaged";
+            if (c.image_width == 0) return PictureError(F::JpegNoFrame);
+            return PictureError(F::JpegNoScan);
+        case JERR_NO_HUFF_TABLE: return PictureError(F::JpegUndefinedHuffmanTable);
+        case JERR_NO_ARITH_TABLE: return PictureError(F::JpegScanHeaderDamaged);
+        case JERR_DAC_INDEX: case JERR_DAC_VALUE: return PictureError(F::JpegConditioningTableDamaged);
+        case JERR_BAD_HUFF_TABLE: case JERR_DHT_INDEX: return PictureError(F::JpegHuffmanTableDamaged);
+        case JERR_NO_QUANT_TABLE: return PictureError(F::JpegUndefinedQuantizationTable);
+        case JERR_DQT_INDEX: return PictureError(F::JpegQuantizationTableDamaged);
         case JERR_BAD_LENGTH:
-            if (IsFrameMarker(s.marker)) return "the JPEG frame header (" + Hex(s.marker) + ") has the wrong length";
-            if (s.marker == 0xDA) return "the JPEG scan header (FFDA) is damaged";
-            if (s.marker != 0) return "the JPEG segment " + Hex(s.marker) + " has the wrong length";
+            if (IsFrameMarker(s.marker)) return PictureError(F::JpegFrameWrongLength, {{"marker", Hex(s.marker)}});
+            if (s.marker == 0xDA) return PictureError(F::JpegScanHeaderDamaged);
+            if (s.marker != 0) return PictureError(F::JpegSegmentWrongLength, {{"marker", Hex(s.marker)}});
             break;
-        case JERR_OUT_OF_MEMORY: return "there is not enough memory to decode the JPEG picture";
+        case JERR_OUT_OF_MEMORY: return PictureError(F::JpegDecodeNoMemory);
         default: break;
     }
-    return std::string("the JPEG file is damaged (libjpeg: ") + s.text + ")";
+    return PictureError(F::JpegDamaged, {{"libjpeg", s.text}});
 }
 
 // What a guard that returned false found, thrown: the ByteSource's own
 // exception, or a PictureError.
 [[noreturn]] void Throw(const JpegSessionState& s) {
     if (s.failure == JpegSessionState::Failure::Read) std::rethrow_exception(s.readFault);
-    throw PictureError(Message(s));
+    throw Fault(s);
 }
 
 // The profile's parts joined, the EXIF block and the JFIF density, into
@@ -566,8 +557,7 @@ JpegHeader JpegSession::ReadHeader() {
     NoteScan(s);  // the first scan, which the header read has reached
     const jpeg_decompress_struct& c = s->cinfo;
     if (c.num_components != 1 && c.num_components != 3 && c.num_components != 4) {
-        throw PictureError("the JPEG file has " + std::to_string(c.num_components) +
-                           " colour components, which kzhost does not read");
+        throw PictureError(PictureFault::JpegComponentCount, {{"components", c.num_components}});
     }
     JpegHeader header;
     header.width = c.image_width;
@@ -593,14 +583,14 @@ void JpegSession::CheckScans() {
     const int scans = 1 + CountJpegScansAfter(bytes, at, kMaxJpegScans - 1);
     bytes.Seek(at);
     s->source.bytes_in_buffer = 0;
-    if (scans > kMaxJpegScans) throw PictureError(TooManyScans());
+    if (scans > kMaxJpegScans) throw TooManyScans();
     const std::int64_t pixels = static_cast<std::int64_t>(c.image_width) * c.image_height;
     if (scans * pixels > kMaxJpegScanPixels) {
-        throw PictureError("the JPEG file's " + std::to_string(scans) + " scans of its " + DescribePixelCount(pixels) +
-                           " make " + DescribePixelCount(scans * pixels) + " to decode, above the " +
-                           DescribePixelCount(kMaxJpegScanPixels) +
-                           " (scans \u00D7 pixels) that kzhost decodes: no encoder makes so many scans of so "
-                           "large a picture (a damaged or hostile file)");
+        throw PictureError(PictureFault::JpegScanPixelsTooMany,
+                           {{"scans", scans},
+                            {"pixels", DescribePixelCount(pixels)},
+                            {"work", DescribePixelCount(scans * pixels)},
+                            {"most", DescribePixelCount(kMaxJpegScanPixels)}});
     }
 }
 
@@ -618,8 +608,8 @@ void JpegSession::Start() {
     if (jpeg_has_multiple_scans(&c)) {
         for (int i = 0; i < c.num_components; ++i) {
             if ((s->coded & 1u << i) == 0) {
-                throw PictureError("the JPEG picture data is damaged (no scan codes its colour component " +
-                                   std::to_string(i + 1) + " of " + std::to_string(c.num_components) + ")");
+                throw PictureError(PictureFault::JpegComponentUncoded,
+                                   {{"component", i + 1}, {"components", c.num_components}});
             }
         }
     }
@@ -629,7 +619,7 @@ void JpegSession::ReadRows(std::uint8_t* const* rows, int count) {
     JpegSessionState* s = state_.get();
     JDIMENSION done = 0;
     if (!GuardedReadRows(s, rows, static_cast<JDIMENSION>(count), &done)) Throw(*s);
-    if (done != static_cast<JDIMENSION>(count)) throw PictureError("the JPEG data ends before the picture is complete");
+    if (done != static_cast<JDIMENSION>(count)) throw PictureError(PictureFault::JpegEndsEarly);
 }
 
 void JpegSession::Finish() {

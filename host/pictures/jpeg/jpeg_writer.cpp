@@ -159,16 +159,16 @@ bool GuardedFinish(JpegWriterState* s) {
 // exception, or a PictureError.
 [[noreturn]] void Throw(const JpegWriterState& s) {
     if (s.failure == JpegWriterState::Failure::Write) std::rethrow_exception(s.writeFault);
-    if (s.code == JERR_OUT_OF_MEMORY) throw PictureError("there is not enough memory to encode the JPEG picture");
-    throw PictureError(std::string("the JPEG encoder failed (libjpeg: ") + s.text + ")");
+    if (s.code == JERR_OUT_OF_MEMORY) throw PictureError(PictureFault::JpegEncodeNoMemory);
+    throw PictureError(PictureFault::JpegEncoderFailed, {{"libjpeg", s.text}});
 }
 
 }  // namespace
 
 void CheckJpegSize(std::int64_t width, std::int64_t height) {
     if (width > kMaxJpegSide || height > kMaxJpegSide) {
-        throw PictureError("a JPEG file holds at most " + std::to_string(kMaxJpegSide) + " pixels a side; the result is " +
-                           DescribePictureSize(width, height));
+        throw PictureError(PictureFault::JpegSideTooLarge,
+                           {{"most", kMaxJpegSide}, {"size", DescribePictureSize(width, height)}});
     }
 }
 
@@ -176,8 +176,8 @@ JpegWriter::JpegWriter(std::int32_t width, std::int32_t height, const JpegWriter
     : state_(new JpegWriterState()) {
     CheckJpegSize(width, height);
     if (options.quality < kMinJpegQuality || options.quality > kMaxJpegQuality) {
-        throw PictureError("the JPEG quality must be from " + std::to_string(kMinJpegQuality) + " to " +
-                           std::to_string(kMaxJpegQuality) + ", not " + std::to_string(options.quality));
+        throw PictureError(PictureFault::JpegQualityOutOfRange,
+                           {{"least", kMinJpegQuality}, {"most", kMaxJpegQuality}, {"quality", options.quality}});
     }
     JpegWriterState* s = state_.get();
     s->write = write;
@@ -204,8 +204,7 @@ JpegWriter::~JpegWriter() {
 void JpegWriter::Marker(int code, const std::uint8_t* data, std::size_t size) {
     JpegWriterState* s = state_.get();
     if (size > kMostJpegSegmentBytes) {
-        throw PictureError("a JPEG marker segment holds at most " + std::to_string(kMostJpegSegmentBytes) +
-                           " bytes, not " + std::to_string(size));
+        throw PictureError(PictureFault::JpegSegmentTooLarge, {{"most", kMostJpegSegmentBytes}, {"bytes", size}});
     }
     if (!GuardedMarker(s, code, data, static_cast<unsigned>(size))) Throw(*s);
 }

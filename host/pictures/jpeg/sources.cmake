@@ -9,4 +9,6 @@ target_sources(${name} PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/exif_orientation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/jpeg_writer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/jpeg_metadata_segments.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/jfif_density.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/jfif_density.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/jpeg_result_coder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/jpeg_left_out.cpp)

@@ -15,7 +15,7 @@ namespace {
 bool IsLetter(std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 void RequireCrc(const PngChunk& chunk) {
-    if (!chunk.crcOk) throw PictureError("the PNG chunk " + PngChunkName(chunk.type) + " has a bad checksum (CRC)");
+    if (!chunk.crcOk) throw PictureError(PictureFault::PngChunkBadCrc, {{"chunk", PngChunkName(chunk.type)}});
 }
 
 }  // namespace
@@ -28,20 +28,20 @@ std::string PngChunkName(std::uint32_t type) {
 
 void PngChunkWalk::ReadHead(std::uint8_t* at) {
     const std::uint64_t size = bytes_.size();
-    if (offset_ == size) throw PictureError("the PNG file ends before its last chunk (IEND)");
-    if (size - offset_ < 8) throw PictureError("the PNG file ends inside a chunk header");
+    if (offset_ == size) throw PictureError(PictureFault::PngEndsBeforeIend);
+    if (size - offset_ < 8) throw PictureError(PictureFault::PngEndsInChunkHeader);
     bytes_.Seek(offset_);
     bytes_.Read(at, 8);
     const std::uint32_t length = Be32(at);
     const std::uint32_t type = Be32(at + 4);
     for (int i = 4; i < 8; ++i) {
-        if (!IsLetter(at[i])) throw PictureError("the PNG chunk list is damaged (a chunk has no valid name)");
+        if (!IsLetter(at[i])) throw PictureError(PictureFault::PngChunkNameInvalid);
     }
     if (length > 0x7FFFFFFFu) {
-        throw PictureError("the PNG chunk " + PngChunkName(type) + " is damaged (its length is out of range)");
+        throw PictureError(PictureFault::PngChunkLengthOutOfRange, {{"chunk", PngChunkName(type)}});
     }
     if (size - offset_ - 8 < static_cast<std::uint64_t>(length) + 4) {
-        throw PictureError("the PNG file ends inside the chunk " + PngChunkName(type));
+        throw PictureError(PictureFault::PngEndsInChunk, {{"chunk", PngChunkName(type)}});
     }
 }
 
@@ -97,13 +97,12 @@ int PngHeader::channels() const {
 PngHeader ReadPngHeader(PngChunkWalk& walk) {
     const PngChunk chunk = walk.Next();
     RequireCrc(chunk);
-    if (chunk.type != kPngIhdr) throw PictureError("the PNG file does not start with its header chunk (IHDR)");
-    if (chunk.length != 13) throw PictureError("the PNG header chunk (IHDR) has the wrong length");
+    if (chunk.type != kPngIhdr) throw PictureError(PictureFault::PngHeaderNotFirst);
+    if (chunk.length != 13) throw PictureError(PictureFault::PngHeaderWrongLength);
     const std::uint8_t* p = chunk.data;
     PngHeader h{Be32(p), Be32(p + 4), p[8], p[9], p[12]};
     if (h.width == 0 || h.height == 0 || h.width > 0x7FFFFFFFu || h.height > 0x7FFFFFFFu) {
-        throw PictureError("the PNG header gives an impossible size (" + std::to_string(h.width) + " \u00D7 " +
-                           std::to_string(h.height) + ")");
+        throw PictureError(PictureFault::PngHeaderImpossibleSize, {{"width", h.width}, {"height", h.height}});
     }
     const int d = h.bitDepth;
     bool valid = false;
@@ -111,15 +110,14 @@ PngHeader ReadPngHeader(PngChunkWalk& walk) {
         case kPngGrey: valid = d == 1 || d == 2 || d == 4 || d == 8 || d == 16; break;
         case kPngPalette: valid = d == 1 || d == 2 || d == 4 || d == 8; break;
         case kPngRgb: case kPngGreyAlpha: case kPngRgba: valid = d == 8 || d == 16; break;
-        default: throw PictureError("the PNG header gives an unknown colour type (" + std::to_string(h.colourType) + ")");
+        default: throw PictureError(PictureFault::PngUnknownColourType, {{"colourType", int{h.colourType}}});
     }
     if (!valid) {
-        throw PictureError("the PNG header gives a bit depth (" + std::to_string(d) +
-                           ") that its colour type does not allow");
+        throw PictureError(PictureFault::PngBitDepthNotAllowed, {{"depth", d}});
     }
-    if (p[10] != 0) throw PictureError("the PNG header gives an unknown compression method");
-    if (p[11] != 0) throw PictureError("the PNG header gives an unknown filter method");
-    if (h.interlace > 1) throw PictureError("the PNG header gives an unknown interlace method");
+    if (p[10] != 0) throw PictureError(PictureFault::PngUnknownCompression);
+    if (p[11] != 0) throw PictureError(PictureFault::PngUnknownFilterMethod);
+    if (h.interlace > 1) throw PictureError(PictureFault::PngUnknownInterlace);
     return h;
 }
 
@@ -154,54 +152,53 @@ void WalkChunks(PngChunkWalk& walk, PngLayout& layout, PictureWarnings& warnings
             continue;
         }
         if (chunk.type == kPngIend) {
-            if (chunk.length != 0) throw PictureError("the PNG end chunk (IEND) is damaged (it holds data)");
+            if (chunk.length != 0) throw PictureError(PictureFault::PngEndHoldsData);
             break;
         }
         if (chunk.type == kPngIdat) {
             // Any chunk between two IDAT chunks, even one skipped, splits them.
             if (dataSeen && chunk.offset != layout.idatEnd) {
-                throw PictureError("the PNG picture data (IDAT) is split by other chunks");
+                throw PictureError(PictureFault::PngDataSplit);
             }
             if (!dataSeen) layout.idatStart = chunk.offset;
             layout.idatEnd = chunk.offset + 12 + chunk.length;
             layout.idatBytes += chunk.length;
         } else if (chunk.type == kPngIhdr) {
-            throw PictureError("the PNG file has a second header chunk (IHDR)");
+            throw PictureError(PictureFault::PngSecondHeader);
         } else if (chunk.type == kPngPlte) {
             if (dataSeen || !layout.trns.empty() || !layout.palette.empty()) {
-                throw PictureError("the PNG palette (PLTE) is out of place");
+                throw PictureError(PictureFault::PngPaletteOutOfPlace);
             }
             if (colourType == kPngGrey || colourType == kPngGreyAlpha) {
-                throw PictureError("the greyscale PNG has a palette (PLTE)");
+                throw PictureError(PictureFault::PngGreyWithPalette);
             }
             const std::uint32_t entries = chunk.length / 3;
             if (chunk.length % 3 != 0 || entries == 0 || entries > 256 ||
                 (colourType == kPngPalette && entries > (1u << header.bitDepth))) {
-                throw PictureError("the PNG palette (PLTE) has a wrong length");
+                throw PictureError(PictureFault::PngPaletteWrongLength);
             }
             layout.palette.assign(chunk.data, chunk.data + chunk.length);
         } else if (chunk.type == kPngTrns) {
             if (dataSeen || !layout.trns.empty()) {
-                throw PictureError("the PNG transparency chunk (tRNS) is out of place");
+                throw PictureError(PictureFault::PngTransparencyOutOfPlace);
             }
             if (colourType == kPngGreyAlpha || colourType == kPngRgba) continue;  // alpha is there already
             if (colourType == kPngPalette && layout.palette.empty()) {
-                throw PictureError("the PNG transparency chunk (tRNS) is out of place (before the palette, PLTE)");
+                throw PictureError(PictureFault::PngTransparencyBeforePalette);
             }
             const std::uint32_t wanted = colourType == kPngGrey ? 2 : colourType == kPngRgb ? 6 : 0;
             if (colourType == kPngPalette ? chunk.length > layout.palette.size() / 3 : chunk.length != wanted) {
-                throw PictureError("the PNG transparency chunk (tRNS) has a wrong length");
+                throw PictureError(PictureFault::PngTransparencyWrongLength);
             }
             layout.trns.assign(chunk.data, chunk.data + chunk.length);
         } else if (PngMostMetadataBytes(chunk.type) != 0) {
             ReadPngMetadataChunk(chunk.type, chunk.data, chunk.length, !dataSeen, layout.metadataRead, warnings);
         } else if (!PngChunkIsAncillary(chunk.type)) {
-            throw PictureError("the PNG file has a chunk " + PngChunkName(chunk.type) +
-                               " that is needed to read the picture and that kzhost does not know");
+            throw PictureError(PictureFault::PngUnknownCriticalChunk, {{"chunk", PngChunkName(chunk.type)}});
         }
     }
-    if (layout.idatStart == 0) throw PictureError("the PNG file holds no picture data (IDAT)");
-    if (colourType == kPngPalette && layout.palette.empty()) throw PictureError("the PNG palette (PLTE) is missing");
+    if (layout.idatStart == 0) throw PictureError(PictureFault::PngNoPictureData);
+    if (colourType == kPngPalette && layout.palette.empty()) throw PictureError(PictureFault::PngPaletteMissing);
 }
 
 }  // namespace

@@ -15,19 +15,13 @@
 namespace kzhost {
 namespace {
 
-std::string FaultMessage(InflateFault fault, const char* detail) {
-    std::string text = InflateFaultText(fault);
-    if (detail != nullptr) text += std::string(" (") + detail + ")";
-    return text;
-}
-
-// What ISA-L found wrong in the deflate data, in words.
-const char* DamageWords(int found) {
+// What ISA-L found wrong in the deflate data, as the kind that words it.
+PictureFault DamageKind(int found) {
     switch (found) {
-        case ISAL_INVALID_BLOCK: return "a broken block header";
-        case ISAL_INVALID_SYMBOL: return "a code that stands for nothing";
-        case ISAL_INVALID_LOOKBACK: return "a match that reaches back before the data's start";
-        default: return nullptr;
+        case ISAL_INVALID_BLOCK: return PictureFault::InflateBrokenBlock;
+        case ISAL_INVALID_SYMBOL: return PictureFault::InflateNoSuchCode;
+        case ISAL_INVALID_LOOKBACK: return PictureFault::InflateMatchBeforeStart;
+        default: return PictureFault::InflateDamaged;
     }
 }
 
@@ -45,29 +39,27 @@ void CheckZlibHeader(const std::uint8_t* header) {
 
 }  // namespace
 
-const char* InflateFaultText(InflateFault fault) {
+PictureFault InflateFaultKind(InflateFault fault) {
     switch (fault) {
-        case InflateFault::Cut: return "the compressed PNG data ends before the picture is complete";
-        case InflateFault::HeaderCheck: return "the compressed PNG data is damaged (its zlib header fails its check)";
-        case InflateFault::NotDeflate:
-            return "the compressed PNG data is damaged (its zlib header names a method other than deflate)";
-        case InflateFault::WindowTooLarge:
-            return "the compressed PNG data is damaged (its zlib header asks for a window above 32 KiB)";
-        case InflateFault::PresetDictionary:
-            return "the compressed PNG data is damaged (it asks for a preset dictionary, which PNG does not allow)";
-        case InflateFault::Damaged: return "the compressed PNG data is damaged";
-        case InflateFault::TooShort: return "the PNG picture data is shorter than its size (IDAT too short)";
-        case InflateFault::TooLong: return "the PNG picture data is longer than its size (IDAT too long)";
-        case InflateFault::NoChecksum: return "the compressed PNG data is damaged (no checksum)";
-        case InflateFault::BadChecksum: return "the compressed PNG data is damaged (its adler32 checksum is wrong)";
-        case InflateFault::TrailingData: return "the PNG file has data after the end of its compressed picture data";
-        case InflateFault::NoMemory: return "not enough memory to inflate the PNG data";
+        case InflateFault::Cut: return PictureFault::InflateCut;
+        case InflateFault::HeaderCheck: return PictureFault::InflateHeaderCheck;
+        case InflateFault::NotDeflate: return PictureFault::InflateNotDeflate;
+        case InflateFault::WindowTooLarge: return PictureFault::InflateWindowTooLarge;
+        case InflateFault::PresetDictionary: return PictureFault::InflatePresetDictionary;
+        case InflateFault::Damaged: return PictureFault::InflateDamaged;
+        case InflateFault::TooShort: return PictureFault::InflateTooShort;
+        case InflateFault::TooLong: return PictureFault::InflateTooLong;
+        case InflateFault::NoChecksum: return PictureFault::InflateNoChecksum;
+        case InflateFault::BadChecksum: return PictureFault::InflateBadChecksum;
+        case InflateFault::TrailingData: return PictureFault::InflateTrailingData;
+        case InflateFault::NoMemory: return PictureFault::InflateNoMemory;
     }
-    return "the compressed PNG data is damaged";
+    return PictureFault::InflateDamaged;
 }
 
-InflateError::InflateError(InflateFault fault, const char* detail)
-    : PictureError(FaultMessage(fault, detail)), fault_(fault) {}
+InflateError::InflateError(InflateFault fault, PictureFault kind) : PictureError(kind), fault_(fault) {}
+
+InflateError::InflateError(InflateFault fault) : InflateError(fault, InflateFaultKind(fault)) {}
 
 // ISA-L's state (87 KiB: on the heap), and the inflated bytes not yet
 // taken, held[start, end).
@@ -170,7 +162,7 @@ void PngInflater::Hold(std::size_t count) {
 void PngInflater::ThrowFound() {
     const int found = state_->found;
     if (found == ISAL_INCORRECT_CHECKSUM) throw InflateError(InflateFault::BadChecksum);
-    throw InflateError(InflateFault::Damaged, DamageWords(found));
+    throw InflateError(InflateFault::Damaged, DamageKind(found));
 }
 
 const std::uint8_t* PngInflater::Take(std::size_t count) {

@@ -34,14 +34,16 @@ enum class InflateFault {
     NoMemory,          // the inflater's memory could not be had
 };
 
-// The words of each fault, said here once.
-const char* InflateFaultText(InflateFault fault);
+// The picture fault (picture_fault.h) whose words tell each fault.
+PictureFault InflateFaultKind(InflateFault fault);
 
-// A damaged picture data stream: its fault, worded by InflateFaultText,
-// with what the inflater found wrong in a damaged deflate code when it says.
+// A damaged picture data stream: its fault, and as its kind the fault's,
+// or for a damaged deflate code what the inflater found wrong where it
+// says (InflateBrokenBlock ...).
 class InflateError : public PictureError {
 public:
-    explicit InflateError(InflateFault fault, const char* detail = nullptr);
+    explicit InflateError(InflateFault fault);
+    InflateError(InflateFault fault, PictureFault kind);
     InflateFault fault() const { return fault_; }
 
 private:

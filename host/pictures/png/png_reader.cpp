@@ -80,7 +80,7 @@ private:
     }
     void Palette(std::uint32_t index, std::uint8_t* colour, std::uint8_t* alpha) const {
         if (index >= layout_.palette.size() / 3) {
-            throw PictureError("the PNG picture uses a colour that its palette (PLTE) does not hold");
+            throw PictureError(PictureFault::PngColourNotInPalette);
         }
         std::memcpy(colour, layout_.palette.data() + index * 3, 3);
         if (alpha != nullptr) *alpha = index < layout_.trns.size() ? layout_.trns[index] : 255;
@@ -166,7 +166,7 @@ std::uint64_t RawBytes(const PngHeader& h, const Pass* passes, int passCount, st
 // The row's filter type, which must be one that PNG defines.
 PngFilterType FilterType(std::uint8_t byte) {
     if (byte >= kPngFilterTypes) {
-        throw PictureError("the PNG picture data is damaged (unknown row filter " + std::to_string(byte) + ")");
+        throw PictureError(PictureFault::PngUnknownRowFilter, {{"filter", int{byte}}});
     }
     return static_cast<PngFilterType>(byte);
 }
@@ -211,8 +211,6 @@ private:
 
 // What the second read of the picture data finds when the chunks are no
 // longer those that the walk checked.
-constexpr const char* kChanged = "the file changed while it was read";
-
 // The IDAT chunks' data in turn, read again from the file in pieces, each
 // chunk's header and CRC checked again as its bytes go by: the walk checked
 // them once, and the file may have changed since. Holds one chunk's state,
@@ -250,11 +248,11 @@ public:
 private:
     void StartChunk() {
         std::uint8_t head[8];
-        if (end_ - next_ < 12) throw PictureError(kChanged);
+        if (end_ - next_ < 12) throw PictureError(PictureFault::FileChanged);
         bytes_.Seek(next_);
         bytes_.Read(head, 8);
         const std::uint32_t length = Be32(head);
-        if (Be32(head + 4) != kPngIdat || length > end_ - next_ - 12) throw PictureError(kChanged);
+        if (Be32(head + 4) != kPngIdat || length > end_ - next_ - 12) throw PictureError(PictureFault::FileChanged);
         crc_ = static_cast<std::uint32_t>(libdeflate_crc32(0, head + 4, 4));
         left_ = length;
         inChunk_ = true;
@@ -264,7 +262,7 @@ private:
         std::uint8_t stored[4];
         bytes_.Read(stored, 4);
         inChunk_ = false;
-        if (Be32(stored) != crc_) throw PictureError(kChanged);
+        if (Be32(stored) != crc_) throw PictureError(PictureFault::FileChanged);
     }
 
     ByteReader& bytes_;
@@ -285,8 +283,7 @@ void Reader::DecodeInto(PictureFile& picture, const ProgressFn& progress, const 
     std::uint64_t maxRow = 0;
     const std::uint64_t rawBytes = RawBytes(h, Passes(h), PassCount(h), &maxRow);
     if (rawBytes / kInflateMostBytesPerByte > layout_.idatBytes + 64) {
-        throw PictureError("the PNG picture data is far too short for its size (" +
-                           DescribePictureSize(h.width, h.height) + ")");
+        throw PictureError(PictureFault::PngDataFarTooShort, {{"size", DescribePictureSize(h.width, h.height)}});
     }
 
     // The picture data read again in pieces and inflated as the rows go

@@ -14,7 +14,7 @@ PngRowsReadBack::PngRowsReadBack(StreamPieces pieces, std::size_t length, std::s
 
 const std::uint8_t* PngRowsReadBack::Next() {
     const std::uint8_t* in = inflater_->Take(1 + length_);
-    if (in[0] >= kPngFilterTypes) throw PictureError("the PNG written has a row of filter type " + std::to_string(in[0]));
+    if (in[0] >= kPngFilterTypes) throw PictureError(PictureFault::PngWrittenRowFilter, {{"filter", int{in[0]}}});
     UnfilterPngRow(static_cast<PngFilterType>(in[0]), in + 1, prior_.data(), row_.data(), length_, bpp_);
     std::swap(prior_, row_);
     return prior_.data();

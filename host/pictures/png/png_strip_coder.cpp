@@ -82,7 +82,7 @@ void Lz77(const std::vector<std::uint8_t>& filtered, bool last, std::vector<std:
         out.resize(libdeflate_deflate_compress_bound(compressor.get(), filtered.size()));
         const std::size_t made =
             libdeflate_deflate_compress(compressor.get(), filtered.data(), filtered.size(), out.data(), out.size());
-        if (made == 0) throw PictureError("libdeflate failed to compress the PNG data");
+        if (made == 0) throw PictureError(PictureFault::PngCompressFailedLibdeflate);
         out.resize(made);
         return;
     }
@@ -131,7 +131,7 @@ void Zlib(const std::uint8_t* data, std::size_t size, bool last, int level, int 
         if (result == Z_STREAM_ERROR || stream->avail_in != 0 || stream->avail_out == 0) break;
     }
     if (result != (last ? Z_STREAM_END : Z_OK) || in != size || stream->avail_out == 0) {
-        throw PictureError("zlib failed to compress the PNG data");
+        throw PictureError(PictureFault::PngCompressFailedZlib);
     }
     out.resize(made);
 }

@@ -13,4 +13,5 @@ target_sources(${name} PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/png_row_unfilter_scalar.cpp
   ${CMAKE_CURRENT_LIST_DIR}/png_row_unfilter_sse2.cpp
   ${CMAKE_CURRENT_LIST_DIR}/png_row_unfilter_dispatch.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/png_strip_coder.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/png_strip_coder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/png_result_coder.cpp)

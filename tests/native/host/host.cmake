@@ -9,7 +9,8 @@ add_executable(kzhost_logic_tests
   ${CMAKE_CURRENT_LIST_DIR}/session/hang_watch_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pipeline/read_ahead_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/settings_record_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/system/path_names_test.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/system/path_names_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/system/host_fault_test.cpp)
 target_link_libraries(kzhost_logic_tests PRIVATE kz_command_line kz_session_logic kz_pipeline_logic kz_settings_record
                       kz_system_logic GTest::gtest_main)
 gtest_discover_tests(kzhost_logic_tests DISCOVERY_TIMEOUT 60)

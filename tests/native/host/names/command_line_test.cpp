@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cwchar>
+#include <map>
+#include <string>
 
 #include "host/names/command_line.h"
 #include "host/system/host_error.h"
@@ -58,9 +60,7 @@ TEST(KzhostCommandLine, QualityTakesOneToOneHundred) {
             } catch (const HostError& error) {
                 EXPECT_EQ(c.quality, 0) << error.what();
                 EXPECT_EQ(error.exitCode(), kExitUsage);
-                EXPECT_NE(std::string(error.what()).find("--quality takes a whole number from 1 to 100, not '"),
-                          std::string::npos)
-                    << error.what();
+                EXPECT_EQ(error.kind(), HostFault::QualityOutOfRange) << error.what();
             }
         }
     }
@@ -80,57 +80,72 @@ TEST(KzhostCommandLine, SettingsAndVersion) {
     EXPECT_EQ(ParseCommandLine({L"/?"}).command, Command::Help);
 }
 
-TEST(KzhostCommandLine, MistakesAreUsageErrorsInPlainWords) {
+// Each mistake is a usage error of its own kind, with the fields its words
+// fill in (the words of each kind: host_fault_test.cpp), told with the
+// hint to the help.
+TEST(KzhostCommandLine, MistakesAreUsageErrorsOfTheirKind) {
+    using F = HostFault;
+    using Fields = std::map<std::string, std::string>;
     const struct {
         std::vector<std::wstring> arguments;
-        const char* message;
+        HostFault kind;
+        Fields fields;
     } cases[] = {
-        {{}, "no command given"},
-        {{L"-q"}, "unknown option '-q'"},
-        {{L"draw"}, "unknown command 'draw'"},
-        {{L"run", L"p.dll", L"i", L"o.png", L"-q"}, "unknown option '-q'"},
-        {{L"run", L"p.dll", L"i", L"o.png", L"--quiet=1"}, "unknown option '--quiet'"},
-        {{L"title", L"p.dll", L"--grey", L"on"}, "'title' has no option '--grey'"},
-        {{L"run", L"p.dll", L"i"}, "'run' takes 3 arguments, not 2"},
-        {{L"run", L"p.dll", L"i", L"o.gif"}, "OUT must end in .png, .bmp, .jpg or .jpeg: 'o.gif'"},
-        {{L"run", L"p.dll", L"i", L"--out-dir", L"o", L"--format", L"gif"}, "--format takes png, bmp or jpg, not 'gif'"},
-        {{L"run", L"p.dll", L"i", L"o.png", L"--quality", L"90"},
-         "--quality goes with JPEG results (OUT.jpg, or --format jpg with --out-dir)"},
-        {{L"run", L"p.dll", L"i", L"--out-dir", L"o", L"--quality=90"}, "--quality goes with JPEG results"},
-        {{L"run", L"p.dll", L"i", L"--out-dir", L"o", L"--format", L"bmp", L"--quality=90"},
-         "--quality goes with JPEG results"},
-        {{L"settings", L"--quality", L"90"}, "'settings' has no option '--quality'"},
-        {{L"run", L"p.dll", L"--out-dir", L"o"}, "at least one picture"},
-        {{L"run", L"p.dll", L"i", L"o.png", L"--format", L"png"}, "--format goes with --out-dir"},
-        {{L"run", L"p.dll", L"i", L"o.png", L"--max-pixels", L"0"}, "--max-pixels takes a whole number of pixels above 0, not '0'"},
-        {{L"run", L"p.dll", L"i", L"o.png", L"--max-pixels", L"1e9"}, "not '1e9'"},
-        {{L"run", L"p.dll", L"i", L"o.png", L"--threads", L"0"}, "--threads takes a whole number from 1 to 1024, not '0'"},
-        {{L"run", L"p.dll", L"i", L"o.png", L"--threads", L"1025"}, "not '1025'"},
-        {{L"run", L"p.dll", L"i", L"o.png", L"--threads", L"-2"}, "not '-2'"},
-        {{L"settings", L"--threads", L"2"}, "no option '--threads'"},
-        {{L"run", L"p.dll", L"i", L"o.png", L"--max-pixels", L"99999999999999999999"}, "not '99999999999999999999'"},
-        {{L"run", L"p.dll", L"i", L"o.png", L"--max-pixels", L"1000000000000000000"},
-         "--max-pixels takes at most 1647030134910684 pixels, the largest picture the plug-in interface carries, "
-         "not '1000000000000000000'"},
-        {{L"run", L"p.dll", L"i", L"o.png", L"--max-pixels", L"1647030134910685"}, "takes at most 1647030134910684"},
-        {{L"run", L"p.dll", L"i", L"--out-dir", L""}, "--out-dir needs a directory, not \"\" (. is the current one)"},
-        {{L"run", L"p.dll", L"i", L"--out-dir="}, "--out-dir needs a directory"},
-        {{L"run", L"p.dll", L"i", L"o.png", L"--in-place=yes"}, "--in-place takes no value"},
-        {{L"run", L"p.dll", L"i", L"o.png", L"--settings-dir"}, "--settings-dir needs a directory"},
-        {{L"settings", L"--direction", L"2"}, "--direction takes 0 or 1, not '2'"},
-        {{L"settings", L"--grey", L"\u5165"}, "--grey takes on or off, not '\xE5\x85\xA5'"},
-        {{L"settings", L"a.dll", L"b.dll"}, "takes at most 1 argument"},
-        {{L"--version", L"x"}, "--version takes no arguments"},
+        {{}, F::NoCommand, {}},
+        {{L"-q"}, F::UnknownOption, {{"option", "-q"}}},
+        {{L"draw"}, F::UnknownCommand, {{"command", "draw"}}},
+        {{L"run", L"p.dll", L"i", L"o.png", L"-q"}, F::UnknownOption, {{"option", "-q"}}},
+        {{L"run", L"p.dll", L"i", L"o.png", L"--quiet=1"}, F::UnknownOption, {{"option", "--quiet"}}},
+        {{L"title", L"p.dll", L"--grey", L"on"}, F::CommandHasNoOption, {{"command", "title"}, {"option", "--grey"}}},
+        {{L"title"}, F::CommandTakesOneArgument, {{"command", "title"}, {"count", "0"}}},
+        {{L"run", L"p.dll", L"i"}, F::RunTakesThreeNotFewer, {{"count", "2"}}},
+        {{L"run", L"p.dll", L"i", L"o", L"x"}, F::RunTakesThreeNotMore, {{"count", "4"}}},
+        {{L"run", L"p.dll", L"i", L"o.gif"}, F::OutExtensionUnknown,
+         {{"extensions", ".png, .bmp, .jpg or .jpeg"}, {"path", "o.gif"}}},
+        {{L"run", L"p.dll", L"i", L"--out-dir", L"o", L"--format", L"gif"}, F::FormatUnknown,
+         {{"formats", "png, bmp or jpg"}, {"value", "gif"}}},
+        {{L"run", L"p.dll", L"i", L"o.png", L"--quality", L"90"}, F::QualityWithoutJpeg, {}},
+        {{L"run", L"p.dll", L"i", L"--out-dir", L"o", L"--quality=90"}, F::QualityWithoutJpeg, {}},
+        {{L"run", L"p.dll", L"i", L"--out-dir", L"o", L"--format", L"bmp", L"--quality=90"}, F::QualityWithoutJpeg, {}},
+        {{L"settings", L"--quality", L"90"}, F::CommandHasNoOption, {{"command", "settings"}, {"option", "--quality"}}},
+        {{L"run", L"p.dll", L"--out-dir", L"o"}, F::RunWithOutDirTakesPictures, {}},
+        {{L"run", L"p.dll", L"i", L"o.png", L"--format", L"png"}, F::FormatWithoutOutDir, {}},
+        {{L"run", L"p.dll", L"i", L"o.png", L"--max-pixels", L"0"}, F::MaxPixelsNotANumber, {{"value", "0"}}},
+        {{L"run", L"p.dll", L"i", L"o.png", L"--max-pixels", L"1e9"}, F::MaxPixelsNotANumber, {{"value", "1e9"}}},
+        {{L"run", L"p.dll", L"i", L"o.png", L"--threads", L"0"}, F::ThreadsOutOfRange, {{"most", "1024"}, {"value", "0"}}},
+        {{L"run", L"p.dll", L"i", L"o.png", L"--threads", L"1025"}, F::ThreadsOutOfRange,
+         {{"most", "1024"}, {"value", "1025"}}},
+        {{L"run", L"p.dll", L"i", L"o.png", L"--threads", L"-2"}, F::ThreadsOutOfRange, {{"most", "1024"}, {"value", "-2"}}},
+        {{L"settings", L"--threads", L"2"}, F::CommandHasNoOption, {{"command", "settings"}, {"option", "--threads"}}},
+        {{L"run", L"p.dll", L"i", L"o.png", L"--max-pixels", L"99999999999999999999"}, F::MaxPixelsAboveLimit,
+         {{"most", "1647030134910684"}, {"value", "99999999999999999999"}}},
+        {{L"run", L"p.dll", L"i", L"o.png", L"--max-pixels", L"1000000000000000000"}, F::MaxPixelsAboveLimit,
+         {{"most", "1647030134910684"}, {"value", "1000000000000000000"}}},
+        {{L"run", L"p.dll", L"i", L"o.png", L"--max-pixels", L"1647030134910685"}, F::MaxPixelsAboveLimit,
+         {{"most", "1647030134910684"}, {"value", "1647030134910685"}}},
+        {{L"run", L"p.dll", L"i", L"--out-dir", L""}, F::OutDirEmpty, {}},
+        {{L"run", L"p.dll", L"i", L"--out-dir="}, F::OutDirEmpty, {}},
+        {{L"run", L"p.dll", L"i", L"o.png", L"--in-place=yes"}, F::OptionTakesNoValue, {{"option", "--in-place"}}},
+        {{L"run", L"p.dll", L"i", L"o.png", L"--settings-dir"}, F::OptionNeedsDirectory, {{"option", "--settings-dir"}}},
+        {{L"run", L"p.dll", L"i", L"o.png", L"--threads"}, F::OptionNeedsValue, {{"option", "--threads"}}},
+        {{L"settings", L"--direction", L"2"}, F::DirectionUnknown, {{"value", "2"}}},
+        {{L"settings", L"--grey", L"\u5165"}, F::GreyUnknown, {{"value", "\xE5\x85\xA5"}}},
+        {{L"settings", L"a.dll", L"b.dll"}, F::SettingsTakesAtMostOne, {{"count", "2"}}},
+        {{L"--version", L"x"}, F::VersionTakesNoArguments, {}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.message);
+        SCOPED_TRACE(HostFaultWords(c.kind));
         try {
             ParseCommandLine(c.arguments);
             ADD_FAILURE() << "accepted";
         } catch (const HostError& error) {
             EXPECT_EQ(error.exitCode(), kExitUsage);
-            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
-            EXPECT_NE(std::string(error.what()).find("(see kzhost --help)"), std::string::npos);
+            EXPECT_EQ(error.kind(), c.kind) << error.what();
+            Fields fields;
+            for (const FaultField& field : error.fields()) fields[field.name] = field.value;
+            EXPECT_EQ(fields, c.fields) << error.what();
+            EXPECT_EQ(std::string(error.what()), HostFaultText(HostFault::UsageHint,
+                                                               {{"problem", HostFaultText(c.kind, error.fields())}}));
         }
     }
 }
@@ -158,7 +173,9 @@ TEST(KzhostCommandLine, CommandsOptionsAndTheirWordsInAnyCase) {
         ParseCommandLine({L"Filter", L"p.dll"});
         FAIL() << "an unknown command was taken";
     } catch (const HostError& error) {
-        EXPECT_NE(std::string(error.what()).find("unknown command 'Filter'"), std::string::npos) << error.what();
+        EXPECT_EQ(error.kind(), HostFault::UnknownCommand) << error.what();
+        ASSERT_EQ(error.fields().size(), 1u);
+        EXPECT_EQ(error.fields()[0].value, "Filter");
     }
 }
 

@@ -97,13 +97,18 @@ Bytes JpegWithUndefinedHuffmanTable() {
     return jpeg;
 }
 
+using F = kzhost::PictureFault;
+using fixtures::Fault;
+
 struct Case {
     const char* name;
     Bytes file;
-    std::string message;
+    Fault fault;
 };
 
-TEST(BrokenFiles, EachIsRefusedInPlainWords) {
+// Each file is refused by its kind of fault, with the fields its message
+// fills in (the words of each kind: picture_fault_test.cpp).
+TEST(BrokenFiles, EachIsRefusedByItsKindOfFault) {
     const Bytes png = ValidPng();
     const std::size_t idat = fixtures::FindChunk(png, "IDAT");
     const std::size_t iend = fixtures::FindChunk(png, "IEND");
@@ -129,47 +134,45 @@ TEST(BrokenFiles, EachIsRefusedInPlainWords) {
     const Bytes iendChunk = fixtures::PngChunk("IEND", {0});
     iendData.insert(iendData.end(), iendChunk.begin(), iendChunk.end());
 
-    const std::string noEnd = "the JPEG data ends before the picture is complete";
+    const Fault noEnd = {F::JpegEndsEarly, {}};
     const Bytes jpeg = Jpeg();
     const std::vector<Case> cases = {
-        {"empty", {}, "the file is empty"},
-        {"text", Bytes{'h', 'e', 'l', 'l', 'o'}, "the file is not a PNG, BMP or JPEG picture"},
-        {"PNG cut in the signature", Cut(png, 4), "the file ends inside the PNG signature"},
-        {"PNG cut in IHDR", Cut(png, 20), "the PNG file ends inside the chunk IHDR"},
-        {"PNG cut in IDAT", Cut(png, idat + 60), "the PNG file ends inside the chunk IDAT"},
-        {"PNG cut before IEND", Cut(png, iend), "the PNG file ends before its last chunk (IEND)"},
-        {"PNG cut in IEND", Cut(png, png.size() - 2), "the PNG file ends inside the chunk IEND"},
-        {"PNG bad CRC", badCrc, "the PNG chunk IHDR has a bad checksum (CRC)"},
-        {"PNG unknown critical chunk", unknownCritical,
-         "the PNG file has a chunk QUUX that is needed to read the picture and that kzhost does not know"},
-        {"PNG unknown row filter", badFilter, "the PNG picture data is damaged (unknown row filter 7)"},
+        {"empty", {}, {F::FileEmpty, {}}},
+        {"text", Bytes{'h', 'e', 'l', 'l', 'o'}, {F::FileNotAPicture, {}}},
+        {"PNG cut in the signature", Cut(png, 4), {F::FileEndsInPngSignature, {}}},
+        {"PNG cut in IHDR", Cut(png, 20), {F::PngEndsInChunk, {{"chunk", "IHDR"}}}},
+        {"PNG cut in IDAT", Cut(png, idat + 60), {F::PngEndsInChunk, {{"chunk", "IDAT"}}}},
+        {"PNG cut before IEND", Cut(png, iend), {F::PngEndsBeforeIend, {}}},
+        {"PNG cut in IEND", Cut(png, png.size() - 2), {F::PngEndsInChunk, {{"chunk", "IEND"}}}},
+        {"PNG bad CRC", badCrc, {F::PngChunkBadCrc, {{"chunk", "IHDR"}}}},
+        {"PNG unknown critical chunk", unknownCritical, {F::PngUnknownCriticalChunk, {{"chunk", "QUUX"}}}},
+        {"PNG unknown row filter", badFilter, {F::PngUnknownRowFilter, {{"filter", "7"}}}},
         {"PNG header lies", WithHeader(20000, 20000),
-         "the PNG picture data is far too short for its size (20000 \u00D7 20000 pixels (400 megapixels))"},
-        {"PNG zero width", WithHeader(0, 30), "the PNG header gives an impossible size (0 \u00D7 30)"},
-        {"BMP header claims 20000 x 20000 in 54 bytes", Bmp(20000, 20000, 0, 0), "the BMP file ends after 0 of its 20000 rows"},
-        {"BMP claims 30000 rows, holds 46", Bmp(7, 30000, 0, 46 * 24), "the BMP file ends after 46 of its 30000 rows"},
-        {"PNG tRNS before PLTE", trnsFirst, "the PNG transparency chunk (tRNS) is out of place (before the palette, PLTE)"},
-        {"PNG IEND with data", iendData, "the PNG end chunk (IEND) is damaged (it holds data)"},
-        {"BMP RLE8 at 24 bits", Bmp(8, 8, 1, 64), "the BMP header is damaged (RLE8 compression with 24 bits per pixel)"},
-        {"BMP cut in the header", Cut(Bmp(8, 8, 0, 0), 30), "the file ends inside the BMP header"},
+         {F::PngDataFarTooShort, {{"size", "20000 \u00D7 20000 pixels (400 megapixels)"}}}},
+        {"PNG zero width", WithHeader(0, 30), {F::PngHeaderImpossibleSize, {{"width", "0"}, {"height", "30"}}}},
+        {"BMP header claims 20000 x 20000 in 54 bytes", Bmp(20000, 20000, 0, 0),
+         {F::BmpEndsAfterRows, {{"rows", "0"}, {"height", "20000"}}}},
+        {"BMP claims 30000 rows, holds 46", Bmp(7, 30000, 0, 46 * 24),
+         {F::BmpEndsAfterRows, {{"rows", "46"}, {"height", "30000"}}}},
+        {"PNG tRNS before PLTE", trnsFirst, {F::PngTransparencyBeforePalette, {}}},
+        {"PNG IEND with data", iendData, {F::PngEndHoldsData, {}}},
+        {"BMP RLE8 at 24 bits", Bmp(8, 8, 1, 64), {F::BmpRunLengthBits, {{"compression", "RLE8"}, {"bits", "24"}}}},
+        {"BMP cut in the header", Cut(Bmp(8, 8, 0, 0), 30), {F::BmpEndsInHeader, {}}},
         {"JPEG cut before EOI", Cut(jpeg, jpeg.size() - 2), noEnd},
         {"JPEG cut inside the scan", Cut(jpeg, jpeg.size() / 2), noEnd},
         {"JPEG frame claims 20000 x 20000", JpegClaiming(20000, 20000),
-         "the JPEG picture data is far too short for its size (20000 \u00D7 20000 pixels (400 megapixels))"},
+         {F::JpegDataFarTooShort, {{"size", "20000 \u00D7 20000 pixels (400 megapixels)"}}}},
         {"JPEG Huffman-coded data in an arithmetic-coded frame", JpegWithMarker(0xC9),
-         "the JPEG data is damaged (2356 stray bytes before the marker FFD9)"},
-        {"JPEG lossless", JpegWithMarker(0xC3), "the JPEG file is lossless-coded, which kzhost does not read"},
-        {"JPEG lossless, arithmetic-coded", JpegWithMarker(0xCB), "the JPEG file is lossless-coded, which kzhost does not read"},
-        {"JPEG hierarchical", JpegWithMarker(0xC5), "the JPEG file is hierarchical (differential), which kzhost does not read"},
-        {"JPEG hierarchical, arithmetic-coded", JpegWithMarker(0xCE),
-         "the JPEG file is hierarchical (differential), which kzhost does not read"},
-        {"JPEG reserved frame", JpegWithMarker(0xC8),
-         "the JPEG file has a frame of the reserved kind FFC8, which kzhost does not read"},
-        {"JPEG cut in the header", Cut(jpeg, 10), "the JPEG data ends inside the segment FFE0"},
-        {"JPEG scan with an undefined Huffman table", JpegWithUndefinedHuffmanTable(),
-         "the JPEG scan uses a Huffman table that the file does not define"},
+         {F::JpegStrayBytes, {{"bytes", "2356"}, {"marker", "FFD9"}}}},
+        {"JPEG lossless", JpegWithMarker(0xC3), {F::JpegLossless, {}}},
+        {"JPEG lossless, arithmetic-coded", JpegWithMarker(0xCB), {F::JpegLossless, {}}},
+        {"JPEG hierarchical", JpegWithMarker(0xC5), {F::JpegHierarchical, {}}},
+        {"JPEG hierarchical, arithmetic-coded", JpegWithMarker(0xCE), {F::JpegHierarchical, {}}},
+        {"JPEG reserved frame", JpegWithMarker(0xC8), {F::JpegReservedFrame, {}}},
+        {"JPEG cut in the header", Cut(jpeg, 10), {F::JpegEndsInSegment, {{"marker", "FFE0"}}}},
+        {"JPEG scan with an undefined Huffman table", JpegWithUndefinedHuffmanTable(), {F::JpegUndefinedHuffmanTable, {}}},
     };
-    for (const Case& c : cases) EXPECT_EQ(fixtures::DecodeError(c.file), c.message) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(fixtures::DecodeFault(c.file), c.fault) << c.name;
 
     // Damaged picture data is told by its fault (png_inflate_test holds
     // each kind); a bit flipped inside the compressed rows is one of them.
@@ -187,24 +190,26 @@ TEST(BrokenFiles, SizesAboveTheLimitsAreRefusedFromTheHeader) {
         bomb.insert(bomb.end(), chunk.begin(), chunk.end());
     }
     EXPECT_LT(bomb.size(), 100'000u);
-    EXPECT_EQ(fixtures::DecodeError(bomb, 100'000'000),
-              "the picture is 26754 \u00D7 26754 pixels (715.8 megapixels), above the limit of 100 megapixels (--max-pixels)");
+    EXPECT_EQ(fixtures::DecodeFault(bomb, 100'000'000),
+              Fault({F::AboveMaxPixels,
+                     {{"size", "26754 \u00D7 26754 pixels (715.8 megapixels)"}, {"most", "100 megapixels"}}}));
     const kzhost::PictureInfo info =
         kzhost::OpenPicture(kzhost::MemorySource(bomb.data(), bomb.size()), bomb.size(), kzhost::DecodeLimits{})->Info();
     EXPECT_EQ(info.width, 26754);
     EXPECT_EQ(info.format, kzhost::InputFormat::Png);
 
     // Claims that no memory could hold: refused at once whatever follows.
-    EXPECT_EQ(fixtures::DecodeError(WithHeader(2'000'000'000, 2'000'000'000)),
-              "the picture is 2000000000 pixels wide, above the 76695819 that the plug-in interface takes");
-    EXPECT_EQ(fixtures::DecodeError(WithHeader(76'695'819, 21'474'837), 1LL << 62),
-              "the picture is 21474837 pixels high, above the 21474836 that the plug-in interface takes");
-    EXPECT_EQ(fixtures::DecodeError(Bmp(76'695'820, 1, 0, 0)),
-              "the picture is 76695820 pixels wide, above the 76695819 that the plug-in interface takes");
-    EXPECT_EQ(fixtures::DecodeError(JpegClaiming(60000, 60000)),
-              "the picture is 60000 \u00D7 60000 pixels (3600 megapixels), above the limit of 1000 megapixels (--max-pixels)");
-    EXPECT_EQ(fixtures::DecodeError(JpegClaiming(50000, 50000), 1LL << 40),
-              "the picture is 50000 \u00D7 50000 pixels (2500 megapixels), above the 715.8 megapixels that kzhost's JPEG decoder takes");
+    EXPECT_EQ(fixtures::DecodeFault(WithHeader(2'000'000'000, 2'000'000'000)),
+              Fault({F::WiderThanInterface, {{"width", "2000000000"}, {"most", "76695819"}}}));
+    EXPECT_EQ(fixtures::DecodeFault(WithHeader(76'695'819, 21'474'837), 1LL << 62),
+              Fault({F::HigherThanInterface, {{"height", "21474837"}, {"most", "21474836"}}}));
+    EXPECT_EQ(fixtures::DecodeFault(Bmp(76'695'820, 1, 0, 0)),
+              Fault({F::WiderThanInterface, {{"width", "76695820"}, {"most", "76695819"}}}));
+    EXPECT_EQ(fixtures::DecodeFault(JpegClaiming(60000, 60000)),
+              Fault({F::AboveMaxPixels,
+                     {{"size", "60000 \u00D7 60000 pixels (3600 megapixels)"}, {"most", "1000 megapixels"}}}));
+    EXPECT_EQ(fixtures::DecodeFault(JpegClaiming(50000, 50000), 1LL << 40),
+              Fault({F::JpegAboveDecoderPixels, {{"size", "50000 \u00D7 50000 pixels (2500 megapixels)"}}}));
 }
 
 }  // namespace

@@ -63,6 +63,27 @@ std::string DecodeError(const Bytes& file, std::int64_t maxPixels) {
     return "";
 }
 
+void PrintTo(const Fault& fault, std::ostream* out) {
+    kzhost::FaultFields fields;
+    for (const auto& [name, value] : fault.fields) fields.emplace_back(name.c_str(), value);
+    *out << "kind " << static_cast<int>(fault.kind) << " (\"" << kzhost::PictureFaultText(fault.kind, fields) << "\")";
+}
+
+Fault FaultOf(const kzhost::PictureError& error) {
+    Fault fault{error.kind(), {}};
+    for (const kzhost::FaultField& field : error.fields()) fault.fields[field.name] = field.value;
+    return fault;
+}
+
+std::optional<Fault> DecodeFault(const Bytes& file, std::int64_t maxPixels) {
+    try {
+        Decode(file, maxPixels);
+    } catch (const kzhost::PictureError& error) {
+        return FaultOf(error);
+    }
+    return std::nullopt;
+}
+
 std::optional<kzhost::InflateFault> InflateFaultOf(const Bytes& file) {
     try {
         Decode(file);

@@ -5,6 +5,8 @@
 // compare with; JPEG files by libjpeg's encoder.
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <ostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +27,18 @@ Bytes Encode(const kzhost::PictureFile& picture, kzhost::OutputFormat format);
 kzhost::PictureFile Decode(const Bytes& file, std::int64_t maxPixels = kzhost::kDefaultMaxPixels);
 // The PictureError's message, or "" when the file decodes.
 std::string DecodeError(const Bytes& file, std::int64_t maxPixels = kzhost::kDefaultMaxPixels);
+// What a PictureError says, as a test compares it: its kind and its
+// message's fields by name, apart from the words that the table gives them.
+struct Fault {
+    kzhost::PictureFault kind;
+    std::map<std::string, std::string> fields;
+    bool operator==(const Fault& other) const { return kind == other.kind && fields == other.fields; }
+};
+// The fault and its message, as a failed comparison shows it.
+void PrintTo(const Fault& fault, std::ostream* out);
+Fault FaultOf(const kzhost::PictureError& error);
+// The PictureError's fault, or none when the file decodes.
+std::optional<Fault> DecodeFault(const Bytes& file, std::int64_t maxPixels = kzhost::kDefaultMaxPixels);
 // The fault of the InflateError that the decode throws; none when it throws
 // no InflateError.
 std::optional<kzhost::InflateFault> InflateFaultOf(const Bytes& file);

@@ -75,10 +75,10 @@ TEST(BmpMasks, FieldsAreScaledToEightBitsAsImageMagickScalesThem) {
 }
 
 TEST(BmpMasks, AMaskOutsideThePixelIsRefused) {
-    EXPECT_EQ(fixtures::DecodeError(MaskedBmp(16, 0x1F0000, 0x07E0, 0x001F, {0, 0})),
-              "the BMP header's red mask lies outside the 16-bit pixel");
-    EXPECT_EQ(fixtures::DecodeError(MaskedBmp(16, 0xF800, 0x07E0, 0x3E0000, {0, 0})),
-              "the BMP header's blue mask lies outside the 16-bit pixel");
+    EXPECT_EQ(fixtures::DecodeFault(MaskedBmp(16, 0x1F0000, 0x07E0, 0x001F, {0, 0})),
+              fixtures::Fault({kzhost::PictureFault::BmpMaskOutside16Bits, {{"mask", "red"}}}));
+    EXPECT_EQ(fixtures::DecodeFault(MaskedBmp(16, 0xF800, 0x07E0, 0x3E0000, {0, 0})),
+              fixtures::Fault({kzhost::PictureFault::BmpMaskOutside16Bits, {{"mask", "blue"}}}));
     EXPECT_EQ(fixtures::DecodeError(MaskedBmp(16, 0xF800, 0x07E0, 0x001F, {0, 0})), "");
 }
 

@@ -95,14 +95,15 @@ TEST(BmpRle, SkippedPixelsStayTransparentInAPngResult) {
 }
 
 TEST(BmpRle, RunsPastTheRowOrThePictureAreDamage) {
-    const std::string pastRow = "the BMP run-length data is damaged (a run goes past the end of its row)";
-    const std::string pastPicture = "the BMP run-length data is damaged (it goes past the last row)";
-    const std::string noEnd = "the BMP file ends inside its run-length data (no end-of-picture marker)";
+    using kzhost::PictureFault;
+    const PictureFault pastRow = PictureFault::BmpRunPastRow;
+    const PictureFault pastPicture = PictureFault::BmpRunPastPicture;
+    const PictureFault noEnd = PictureFault::BmpRunLengthEnds;
     struct Case {
         const char* name;
         int bits;
         Bytes data;
-        std::string message;
+        PictureFault fault;
     };
     const std::vector<Case> cases = {  // each on a 4 x 2 picture
         {"RLE8 run past its row", 8, {5, 1, 0, 1}, pastRow},
@@ -116,17 +117,20 @@ TEST(BmpRle, RunsPastTheRowOrThePictureAreDamage) {
         {"no end of picture", 8, {4, 1, 0, 0, 4, 2}, noEnd},
         {"cut inside an absolute run", 8, {0, 4, 1, 2}, noEnd},
         {"cut inside a delta", 8, {0, 2, 1}, noEnd},
-        {"colour beyond the palette", 8, {1, 9, 0, 1}, "the BMP picture uses a colour that its palette does not hold"},
+        {"colour beyond the palette", 8, {1, 9, 0, 1}, PictureFault::BmpColourNotInPalette},
     };
-    for (const Case& c : cases) EXPECT_EQ(fixtures::DecodeError(RleBmp(4, 2, c.bits, c.data)), c.message) << c.name;
+    for (const Case& c : cases) {
+        EXPECT_EQ(fixtures::DecodeFault(RleBmp(4, 2, c.bits, c.data)), fixtures::Fault({c.fault, {}})) << c.name;
+    }
 
     Bytes topDown = RleBmp(4, 2, 8, {0, 1});
     topDown[25] = topDown[24] = topDown[23] = 0xFF;
     topDown[22] = 0xFE;  // height -2
-    EXPECT_EQ(fixtures::DecodeError(topDown), "the BMP header is damaged (a run-length compressed picture cannot be top-down)");
+    EXPECT_EQ(fixtures::DecodeFault(topDown), fixtures::Fault({PictureFault::BmpRunLengthTopDown, {}}));
     Bytes rle4At8 = RleBmp(4, 2, 8, {0, 1});
     rle4At8[30] = 2;
-    EXPECT_EQ(fixtures::DecodeError(rle4At8), "the BMP header is damaged (RLE4 compression with 8 bits per pixel)");
+    EXPECT_EQ(fixtures::DecodeFault(rle4At8),
+              fixtures::Fault({PictureFault::BmpRunLengthBits, {{"compression", "RLE4"}, {"bits", "8"}}}));
 }
 
 }  // namespace

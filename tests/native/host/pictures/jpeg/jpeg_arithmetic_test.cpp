@@ -10,6 +10,7 @@
 namespace {
 
 using fixtures::Bytes;
+using fixtures::Fault;
 using fixtures::JpegScan;
 
 const std::vector<JpegScan> kProgressive = {{{0, 1, 2}, 0, 0, 0, 1}, {{0}, 1, 5, 0, 2},  {{1}, 1, 63, 0, 1},
@@ -67,7 +68,11 @@ TEST(JpegArithmetic, DataCutShortOrDamagedIsRefused) {
         SCOPED_TRACE(FrameMarker(jpeg) == 0xC9 ? "sequential" : "progressive");
         for (const double fraction : {0.1, 0.5, 0.99}) {
             const Bytes cut(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(jpeg.size() * fraction));
-            EXPECT_NE(fixtures::DecodeError(cut).find("the JPEG data ends"), std::string::npos) << fraction;
+            const std::optional<Fault> fault = fixtures::DecodeFault(cut);
+            ASSERT_TRUE(fault.has_value()) << fraction;
+            EXPECT_TRUE(fault->kind == kzhost::PictureFault::JpegEndsEarly ||
+                        fault->kind == kzhost::PictureFault::JpegEndsInSegment)
+                << fixtures::DecodeError(cut);
         }
         Bytes damaged = jpeg;
         std::size_t scan = 2;
@@ -80,7 +85,11 @@ TEST(JpegArithmetic, DataCutShortOrDamagedIsRefused) {
         // Decoded as other values, the damage leaves the coder short of
         // the scan's end or past it: told by the bytes left over, or by a
         // value no encoder makes.
-        EXPECT_NE(fixtures::DecodeError(damaged).find("is damaged"), std::string::npos) << fixtures::DecodeError(damaged);
+        const std::optional<Fault> fault = fixtures::DecodeFault(damaged);
+        ASSERT_TRUE(fault.has_value());
+        EXPECT_TRUE(fault->kind == kzhost::PictureFault::JpegStrayBytes ||
+                    fault->kind == kzhost::PictureFault::JpegBadArithmeticCode)
+            << fixtures::DecodeError(damaged);
     }
 }
 
@@ -91,8 +100,8 @@ TEST(JpegArithmetic, AComponentThatNoScanCodesIsRefused) {
     for (const auto& script : {kOneScanPerComponent, dcFirst}) {
         const Bytes whole = fixtures::LibjpegJpeg(source, 90, 1, 1, script, true);
         EXPECT_EQ(fixtures::DecodeError(whole), "");
-        EXPECT_EQ(fixtures::DecodeError(fixtures::KeepScans(whole, 1)),
-                  "the JPEG picture data is damaged (no scan codes its colour component 2 of 3)");
+        EXPECT_EQ(fixtures::DecodeFault(fixtures::KeepScans(whole, 1)),
+                  Fault({kzhost::PictureFault::JpegComponentUncoded, {{"component", "2"}, {"components", "3"}}}));
     }
 }
 
@@ -103,8 +112,7 @@ TEST(JpegArithmetic, MoreScansThanAnyEncoderMakesAreRefused) {
     const Bytes aboveIt =
         fixtures::LibjpegJpeg(source, 90, 1, 1, fixtures::OneBandScans(kzhost::kMaxJpegScans + 1), true);
     EXPECT_EQ(fixtures::DecodeError(atTheLimit), "");
-    EXPECT_EQ(fixtures::DecodeError(aboveIt),
-              "the JPEG file has more than 500 scans, more than any encoder makes (a damaged or hostile file)");
+    EXPECT_EQ(fixtures::DecodeFault(aboveIt), Fault({kzhost::PictureFault::JpegTooManyScans, {{"most", "500"}}}));
 }
 
 }  // namespace

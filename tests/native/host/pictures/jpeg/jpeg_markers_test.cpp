@@ -53,8 +53,7 @@ TEST(JpegMarkers, TooManyScansAreRefusedBeforeAnyIsDecoded) {
         reader->Decode([&](double) { started = true; });
         ADD_FAILURE() << "decoded";
     } catch (const kzhost::PictureError& error) {
-        EXPECT_STREQ(error.what(),
-                     "the JPEG file has more than 500 scans, more than any encoder makes (a damaged or hostile file)");
+        EXPECT_EQ(fixtures::FaultOf(error), fixtures::Fault({kzhost::PictureFault::JpegTooManyScans, {{"most", "500"}}}));
     }
     EXPECT_FALSE(started);
 }
@@ -66,13 +65,10 @@ TEST(JpegMarkers, ScansTimesPixelsAboveTheLimitAreRefused) {
     struct Case {
         int scans;
         std::uint16_t width, height;
-        const char* message;
+        const char* work;  // the scans' pixels, where the case gives them
     };
     const Case cases[] = {
-        {500, 8000, 4001,
-         "the JPEG file's 500 scans of its 32.0 megapixels make 16004 megapixels to decode, above the 16000 "
-         "megapixels (scans \xC3\x97 pixels) that kzhost decodes: no encoder makes so many scans of so large a "
-         "picture (a damaged or hostile file)"},
+        {500, 8000, 4001, "16004 megapixels"},
         {100, 16001, 10000, nullptr},
         {23, 32000, 21740, nullptr},
     };
@@ -90,11 +86,14 @@ TEST(JpegMarkers, ScansTimesPixelsAboveTheLimitAreRefused) {
         claiming[at + 6] = static_cast<std::uint8_t>(c.height);
         claiming[at + 7] = static_cast<std::uint8_t>(c.width >> 8);
         claiming[at + 8] = static_cast<std::uint8_t>(c.width);
-        const std::string error = fixtures::DecodeError(claiming);
-        if (c.message != nullptr) {
-            EXPECT_EQ(error, c.message);
-        } else {
-            EXPECT_EQ(error.rfind("the JPEG file's " + std::to_string(c.scans) + " scans of its ", 0), 0u) << error;
+        const std::optional<fixtures::Fault> fault = fixtures::DecodeFault(claiming);
+        ASSERT_TRUE(fault.has_value());
+        EXPECT_EQ(fault->kind, kzhost::PictureFault::JpegScanPixelsTooMany);
+        EXPECT_EQ(fault->fields.at("scans"), std::to_string(c.scans));
+        EXPECT_EQ(fault->fields.at("most"), "16000 megapixels");
+        if (c.work != nullptr) {
+            EXPECT_EQ(fault->fields.at("pixels"), "32.0 megapixels");
+            EXPECT_EQ(fault->fields.at("work"), c.work);
         }
     }
 }
@@ -164,8 +163,8 @@ TEST(JpegMarkers, TheFrameHeaderIsFoundAfterAnyLengthOfSegments) {
         kzhost::OpenPicture(recorded, size, limits);
         ADD_FAILURE() << "opened";
     } catch (const kzhost::PictureTooLarge& error) {
-        EXPECT_EQ(std::string(error.what()).rfind("the picture is 24 \xC3\x97 16 pixels (384 pixels), above the limit", 0), 0u)
-            << error.what();
+        EXPECT_EQ(error.kind(), kzhost::PictureFault::AboveMaxPixels);
+        EXPECT_EQ(fixtures::FaultOf(error).fields.at("size"), "24 \xC3\x97 16 pixels (384 pixels)") << error.what();
     }
 }
 

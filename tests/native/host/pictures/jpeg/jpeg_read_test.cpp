@@ -12,6 +12,7 @@
 namespace {
 
 using fixtures::Bytes;
+using fixtures::Fault;
 using fixtures::JpegScan;
 
 // Vertical bands of full colour: what shows through where a decoder leaves
@@ -40,10 +41,10 @@ TEST(JpegRead, AComponentThatNoScanCodesIsRefusedEvenAfterAnotherPicture) {
         const Bytes firstTwo = fixtures::KeepScans(whole, 2);
         // The stripes first, as in a batch: their memory is free for the next.
         EXPECT_EQ(fixtures::DecodeError(fixtures::LibjpegJpeg(Stripes(48, 32), 90)), "");
-        EXPECT_EQ(fixtures::DecodeError(firstOnly),
-                  "the JPEG picture data is damaged (no scan codes its colour component 2 of 3)");
-        EXPECT_EQ(fixtures::DecodeError(firstTwo),
-                  "the JPEG picture data is damaged (no scan codes its colour component 3 of 3)");
+        EXPECT_EQ(fixtures::DecodeFault(firstOnly),
+                  Fault({kzhost::PictureFault::JpegComponentUncoded, {{"component", "2"}, {"components", "3"}}}));
+        EXPECT_EQ(fixtures::DecodeFault(firstTwo),
+                  Fault({kzhost::PictureFault::JpegComponentUncoded, {{"component", "3"}, {"components", "3"}}}));
     }
 }
 
@@ -53,10 +54,10 @@ TEST(JpegRead, AScanCutShortIsRefused) {
     const Bytes progressive = fixtures::LibjpegJpeg(source, 90, 2, 2, kProgressiveDcFirst);
     for (const double fraction : {0.1, 0.5, 0.99}) {
         SCOPED_TRACE(fraction);
-        EXPECT_EQ(fixtures::DecodeError(fixtures::CutFirstScan(baseline, fraction)),
-                  "the JPEG picture data is damaged (a scan ends before its last block)");
-        EXPECT_EQ(fixtures::DecodeError(fixtures::CutFirstScan(progressive, fraction)),
-                  "the JPEG picture data is damaged (a scan ends before its last block)");
+        EXPECT_EQ(fixtures::DecodeFault(fixtures::CutFirstScan(baseline, fraction)),
+                  Fault({kzhost::PictureFault::JpegScanEndsEarly, {}}));
+        EXPECT_EQ(fixtures::DecodeFault(fixtures::CutFirstScan(progressive, fraction)),
+                  Fault({kzhost::PictureFault::JpegScanEndsEarly, {}}));
     }
 }
 
@@ -65,8 +66,7 @@ TEST(JpegRead, MoreScansThanAnyEncoderMakesAreRefused) {
     const Bytes atTheLimit = fixtures::LibjpegJpeg(source, 90, 1, 1, fixtures::OneBandScans(kzhost::kMaxJpegScans));
     const Bytes aboveIt = fixtures::LibjpegJpeg(source, 90, 1, 1, fixtures::OneBandScans(kzhost::kMaxJpegScans + 1));
     EXPECT_EQ(fixtures::DecodeError(atTheLimit), "");
-    EXPECT_EQ(fixtures::DecodeError(aboveIt),
-              "the JPEG file has more than 500 scans, more than any encoder makes (a damaged or hostile file)");
+    EXPECT_EQ(fixtures::DecodeFault(aboveIt), Fault({kzhost::PictureFault::JpegTooManyScans, {{"most", "500"}}}));
 }
 
 // libjpeg goes on after each of these with made-up data and a warning.
@@ -86,12 +86,12 @@ TEST(JpegRead, DamageThatLibjpegWarnsAboutIsRefused) {
     const struct {
         const char* name;
         Bytes file;
-        std::string message;
+        Fault fault;
     } cases[] = {
-        {"stray bytes", stray, "the JPEG data is damaged (3 stray bytes before the marker FFDB)"},
-        {"a bad Huffman code", badCode, "the JPEG picture data is damaged (a bad Huffman code)"},
+        {"stray bytes", stray, {kzhost::PictureFault::JpegStrayBytes, {{"bytes", "3"}, {"marker", "FFDB"}}}},
+        {"a bad Huffman code", badCode, {kzhost::PictureFault::JpegBadHuffmanCode, {}}},
     };
-    for (const auto& c : cases) EXPECT_EQ(fixtures::DecodeError(c.file), c.message) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(fixtures::DecodeFault(c.file), c.fault) << c.name;
 }
 
 // A file that leaves its Huffman tables out (as Motion-JPEG frames do) is

@@ -65,8 +65,9 @@ TEST(JpegStrayBytes, EveryStrayByteBeforeAMarkerIsCountedAndRefused) {
             if (count == 0) {
                 EXPECT_EQ(fixtures::Decode(stray).colour.pixels, sound.colour.pixels);
             } else {
-                EXPECT_EQ(fixtures::DecodeError(stray), "the JPEG data is damaged (" + std::to_string(count) +
-                                                            " stray bytes before the marker " + Hex(marker) + ")");
+                EXPECT_EQ(fixtures::DecodeFault(stray),
+                          fixtures::Fault({kzhost::PictureFault::JpegStrayBytes,
+                                           {{"bytes", std::to_string(count)}, {"marker", Hex(marker)}}}));
             }
         }
     }

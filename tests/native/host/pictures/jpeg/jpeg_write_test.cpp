@@ -166,8 +166,9 @@ TEST(JpegWrite, WhatAJpegFileCannotHoldIsRefusedBeforeAnythingIsWritten) {
         kzhost::ResultStream stream(shape, kzhost::MemorySink(file), nullptr, {});
         ADD_FAILURE() << "a stream for 65501 pixels a side";
     } catch (const kzhost::PictureError& error) {
-        EXPECT_STREQ(error.what(),
-                     "a JPEG file holds at most 65500 pixels a side; the result is 65501 \u00D7 2 pixels (0.1 megapixels)");
+        EXPECT_EQ(fixtures::FaultOf(error),
+                  fixtures::Fault({kzhost::PictureFault::JpegSideTooLarge,
+                                   {{"most", "65500"}, {"size", "65501 \u00D7 2 pixels (0.1 megapixels)"}}}));
     }
     for (const int quality : {0, 101, -1}) {
         kzhost::JpegWriterOptions options;
@@ -178,7 +179,9 @@ TEST(JpegWrite, WhatAJpegFileCannotHoldIsRefusedBeforeAnythingIsWritten) {
             });
             ADD_FAILURE() << "quality " << quality;
         } catch (const kzhost::PictureError& error) {
-            EXPECT_EQ(std::string(error.what()), "the JPEG quality must be from 1 to 100, not " + std::to_string(quality));
+            EXPECT_EQ(fixtures::FaultOf(error),
+                      fixtures::Fault({kzhost::PictureFault::JpegQualityOutOfRange,
+                                       {{"least", "1"}, {"most", "100"}, {"quality", std::to_string(quality)}}}));
         }
     }
     EXPECT_TRUE(file.empty());

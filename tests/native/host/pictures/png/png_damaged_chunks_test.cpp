@@ -71,8 +71,8 @@ TEST(PngDamagedChunks, CriticalChunksAreStillRefused) {
         {"IHDR", 2, {}}, {"PLTE", 3, kPalette}, {"PLTE", 2, kPalette}, {"IDAT", 2, {}}, {"IEND", 2, {}}, {"QUUX", 2, unknown},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(fixtures::DecodeError(Png(c.colourType, c.extra, c.damaged)),
-                  std::string("the PNG chunk ") + c.damaged + " has a bad checksum (CRC)")
+        EXPECT_EQ(fixtures::DecodeFault(Png(c.colourType, c.extra, c.damaged)),
+                  fixtures::Fault({kzhost::PictureFault::PngChunkBadCrc, {{"chunk", c.damaged}}}))
             << c.damaged;
     }
 }

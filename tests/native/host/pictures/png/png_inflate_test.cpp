@@ -140,31 +140,36 @@ TEST(PngInflate, AChangedByteAnywhereIsDamage) {
     }
 }
 
-TEST(PngInflate, EachFaultHasItsWords) {
+// Each fault is told by a kind of its own (their words: the picture fault
+// table's test), and a damaged code by what ISA-L found where it says.
+TEST(PngInflate, EachFaultHasItsKind) {
+    using kzhost::PictureFault;
     const struct {
         InflateFault fault;
-        const char* words;
+        PictureFault kind;
     } table[] = {
-        {InflateFault::Cut, "the compressed PNG data ends before the picture is complete"},
-        {InflateFault::HeaderCheck, "the compressed PNG data is damaged (its zlib header fails its check)"},
-        {InflateFault::NotDeflate, "the compressed PNG data is damaged (its zlib header names a method other than deflate)"},
-        {InflateFault::WindowTooLarge, "the compressed PNG data is damaged (its zlib header asks for a window above 32 KiB)"},
-        {InflateFault::PresetDictionary,
-         "the compressed PNG data is damaged (it asks for a preset dictionary, which PNG does not allow)"},
-        {InflateFault::Damaged, "the compressed PNG data is damaged"},
-        {InflateFault::TooShort, "the PNG picture data is shorter than its size (IDAT too short)"},
-        {InflateFault::TooLong, "the PNG picture data is longer than its size (IDAT too long)"},
-        {InflateFault::NoChecksum, "the compressed PNG data is damaged (no checksum)"},
-        {InflateFault::BadChecksum, "the compressed PNG data is damaged (its adler32 checksum is wrong)"},
-        {InflateFault::TrailingData, "the PNG file has data after the end of its compressed picture data"},
-        {InflateFault::NoMemory, "not enough memory to inflate the PNG data"},
+        {InflateFault::Cut, PictureFault::InflateCut},
+        {InflateFault::HeaderCheck, PictureFault::InflateHeaderCheck},
+        {InflateFault::NotDeflate, PictureFault::InflateNotDeflate},
+        {InflateFault::WindowTooLarge, PictureFault::InflateWindowTooLarge},
+        {InflateFault::PresetDictionary, PictureFault::InflatePresetDictionary},
+        {InflateFault::Damaged, PictureFault::InflateDamaged},
+        {InflateFault::TooShort, PictureFault::InflateTooShort},
+        {InflateFault::TooLong, PictureFault::InflateTooLong},
+        {InflateFault::NoChecksum, PictureFault::InflateNoChecksum},
+        {InflateFault::BadChecksum, PictureFault::InflateBadChecksum},
+        {InflateFault::TrailingData, PictureFault::InflateTrailingData},
+        {InflateFault::NoMemory, PictureFault::InflateNoMemory},
     };
     for (const auto& row : table) {
-        EXPECT_STREQ(kzhost::InflateFaultText(row.fault), row.words);
-        EXPECT_STREQ(kzhost::InflateError(row.fault).what(), row.words);
+        const kzhost::InflateError error(row.fault);
+        EXPECT_EQ(error.fault(), row.fault);
+        EXPECT_EQ(error.kind(), row.kind);
+        EXPECT_EQ(kzhost::InflateFaultKind(row.fault), row.kind);
     }
-    EXPECT_STREQ(kzhost::InflateError(InflateFault::Damaged, "a broken block header").what(),
-                 "the compressed PNG data is damaged (a broken block header)");
+    const kzhost::InflateError damaged(InflateFault::Damaged, PictureFault::InflateBrokenBlock);
+    EXPECT_EQ(damaged.fault(), InflateFault::Damaged);
+    EXPECT_STREQ(damaged.what(), "the compressed PNG data is damaged (a broken block header)");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,8 @@ Bytes Png(const Bytes& stream, std::size_t piece, std::size_t padding) {
 
 // The file as `before` until a read starts at `switchAt` or later (past the picture
 // data: the walk is done), then as `after`.
-std::string DecodeErrorOfChangingFile(const Bytes& before, const Bytes& after, std::uint64_t switchAt) {
+std::optional<fixtures::Fault> DecodeFaultOfChangingFile(const Bytes& before, const Bytes& after,
+                                                          std::uint64_t switchAt) {
     bool changed = false;
     const kzhost::ByteSource source = [&](std::uint64_t offset, std::uint8_t* data, std::size_t size) {
         if (offset >= switchAt) changed = true;
@@ -59,9 +61,9 @@ std::string DecodeErrorOfChangingFile(const Bytes& before, const Bytes& after, s
     try {
         kzhost::OpenPicture(source, before.size(), {})->Decode({});
     } catch (const kzhost::PictureError& error) {
-        return error.what();
+        return fixtures::FaultOf(error);
     }
-    return "";
+    return std::nullopt;
 }
 
 TEST(PngSecondRead, AFileChangedAfterTheChunkWalkIsRefused) {
@@ -89,11 +91,12 @@ TEST(PngSecondRead, AFileChangedAfterTheChunkWalkIsRefused) {
         {"a chunk renamed", [&](Bytes& png) { png[firstIdat + 12 + kPiece + 4] = 'J'; }},
         {"a chunk's length", [&](Bytes& png) { png[firstIdat + 12 + kPiece + 3] ^= 4; }},
     };
-    ASSERT_EQ(DecodeErrorOfChangingFile(sound, sound, text), "");
+    ASSERT_EQ(DecodeFaultOfChangingFile(sound, sound, text), std::nullopt);
     for (const Case& c : cases) {
         Bytes changed = sound;
         c.change(changed);
-        EXPECT_EQ(DecodeErrorOfChangingFile(sound, changed, text), "the file changed while it was read") << c.name;
+        EXPECT_EQ(DecodeFaultOfChangingFile(sound, changed, text), fixtures::Fault({kzhost::PictureFault::FileChanged, {}}))
+            << c.name;
     }
 }
 

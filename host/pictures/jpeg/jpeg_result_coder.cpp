@@ -6,6 +6,7 @@
 
 #include "host/pictures/jpeg/jfif_density.h"
 #include "host/pictures/jpeg/jpeg_metadata_segments.h"
+#include "host/pictures/jpeg/jpeg_output.h"
 #include "host/pictures/jpeg/jpeg_writer.h"
 #include "host/pictures/result_coder.h"
 

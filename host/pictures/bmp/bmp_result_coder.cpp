@@ -2,6 +2,7 @@
 // bottom-up, written at their place in the file; 8-bit grey or in colour.
 #include <vector>
 
+#include "host/pictures/bmp/bmp_output.h"
 #include "host/pictures/bmp/bmp_writer.h"
 #include "host/pictures/result_coder.h"
 
@@ -46,7 +47,7 @@ public:
         std::vector<std::uint8_t> row(stride);
         for (std::size_t y = 0; y < rows; ++y) {
             if (!read_(layout_.RowOffset(firstRow + static_cast<std::int64_t>(y)), row.data(), stride)) {
-                throw PictureError("the BMP written cannot be read back");
+                throw PictureError(PictureFault::BmpWrittenUnreadable);
             }
             for (std::size_t x = 0; x < width; ++x) grey[y * width + x] = row[x * step];
         }

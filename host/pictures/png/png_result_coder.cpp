@@ -6,6 +6,7 @@
 
 #include "host/pictures/png/png_file_writer.h"
 #include "host/pictures/png/png_metadata_chunks.h"
+#include "host/pictures/png/png_output.h"
 #include "host/pictures/png/png_rows_read_back.h"
 #include "host/pictures/png/png_samples.h"
 #include "host/pictures/png/png_strip_coder.h"
@@ -79,7 +80,7 @@ public:
                         const PngFileWriter::Piece piece = written[nextPiece_++];
                         piece_.resize(piece.size);
                         if (!read_(piece.offset, piece_.data(), piece.size)) {
-                            throw PictureError("the PNG written cannot be read back");
+                            throw PictureError(PictureFault::PngWrittenUnreadable);
                         }
                         data = piece_.data();
                         return piece.size;
@@ -119,6 +120,13 @@ private:
 };
 
 }  // namespace
+
+void CheckPngSize(std::int64_t width, std::int64_t height, bool /*alpha*/) {
+    if (width > kMaxPngSide || height > kMaxPngSide) {
+        throw PictureError(PictureFault::PngSideTooLarge,
+                           {{"most", kMaxPngSide}, {"size", DescribePictureSize(width, height)}});
+    }
+}
 
 std::unique_ptr<ResultCoder> MakePngCoder(const ResultShape& shape, bool grey, const ResultSink& sink) {
     return std::make_unique<PngCoder>(shape, grey, sink);

@@ -1,0 +1,95 @@
+// The table of a host fault's words: each kind once, its variable parts as
+// named fields. The words are what users and the tests see: keep them as
+// they are.
+#include "host/system/host_fault.h"
+
+namespace kzhost {
+
+const char* HostFaultWords(HostFault fault) {
+    switch (fault) {
+        // The words of a site in host/ that has no kind of its own yet
+        case HostFault::Worded: return "{message}";
+        // The command line (exit status 2), each told with UsageHint
+        case HostFault::UsageHint: return "{problem} (see kzhost --help)";
+        case HostFault::NoCommand: return "no command given";
+        case HostFault::UnknownCommand: return "unknown command '{command}'";
+        case HostFault::UnknownOption: return "unknown option '{option}'";
+        case HostFault::CommandHasNoOption: return "'{command}' has no option '{option}'";
+        case HostFault::OptionTakesNoValue: return "{option} takes no value";
+        case HostFault::OptionNeedsDirectory: return "{option} needs a directory";
+        case HostFault::OptionNeedsValue: return "{option} needs a value";
+        case HostFault::VersionTakesNoArguments: return "--version takes no arguments";
+        case HostFault::CommandTakesOneArgument: return "'{command}' takes 1 argument, not {count}";
+        case HostFault::SettingsTakesAtMostOne: return "'settings' takes at most 1 argument, the plug-in, not {count}";
+        case HostFault::RunWithOutDirTakesPictures:
+            return "'run' with --out-dir takes the plug-in and at least one picture";
+        case HostFault::RunTakesThreeNotMore:
+            return "'run' takes 3 arguments, not {count}: PLUGIN IN OUT, or PLUGIN IN... --out-dir DIR for "
+                   "several pictures";
+        case HostFault::RunTakesThreeNotFewer: return "'run' takes 3 arguments, not {count}: PLUGIN IN OUT";
+        case HostFault::MaxPixelsNotANumber:
+            return "--max-pixels takes a whole number of pixels above 0, not '{value}'";
+        case HostFault::MaxPixelsAboveLimit:
+            return "--max-pixels takes at most {most} pixels, the largest picture the plug-in interface "
+                   "carries, not '{value}'";
+        case HostFault::ThreadsOutOfRange: return "--threads takes a whole number from 1 to {most}, not '{value}'";
+        case HostFault::QualityOutOfRange:
+            return "--quality takes a whole number from {least} to {most}, not '{value}'";
+        case HostFault::OutDirEmpty: return "--out-dir needs a directory, not \"\" (. is the current one)";
+        case HostFault::FormatUnknown: return "--format takes {formats}, not '{value}'";
+        case HostFault::FormatWithoutOutDir:
+            return "--format goes with --out-dir; without it OUT's extension names the format";
+        case HostFault::OutExtensionUnknown: return "OUT must end in {extensions}: '{path}'";
+        case HostFault::QualityWithoutJpeg:
+            return "--quality goes with JPEG results (OUT.jpg, or --format jpg with --out-dir)";
+        case HostFault::DirectionUnknown: return "--direction takes 0 or 1, not '{value}'";
+        case HostFault::GreyUnknown: return "--grey takes on or off, not '{value}'";
+        // Writing a result (pending_output)
+        case HostFault::WriteReadOnly: return "cannot write {file}: the file is read-only; it is left as it is";
+        case HostFault::WriteIsFolder: return "cannot write {file}: it is a folder";
+        case HostFault::WriteFolderMissing: return "cannot write {file}: the folder {folder} does not exist";
+        case HostFault::WriteFailed: return "cannot write {file}: {system}";
+        case HostFault::WriteNotMarkedForRemoval:
+            return "cannot write {file}: the temporary file cannot be marked for removal ({system})";
+        case HostFault::WriteNameTaken:
+            return "cannot write {file}: a file of that name appeared meanwhile; it is left as it is";
+        case HostFault::ReadBackFailed: return "cannot read back {file}: {system}";
+        // Reading and listing files, making folders
+        case HostFault::ReadIsFolder: return "cannot read {file}: it is a folder";
+        case HostFault::ReadFailed: return "cannot read {file}: {system}";
+        case HostFault::ReadFileShrank: return "cannot read {file}: the file got shorter while it was read";
+        case HostFault::ListFailed: return "cannot list the folder {folder}: {system}";
+        case HostFault::CreateFolderFailed: return "cannot create the folder {folder}: {system}";
+        case HostFault::CreateFolderIsFile: return "cannot create the folder {folder}: a file has that name";
+        // Loading a plug-in
+        case HostFault::PluginMissing: return "plug-in {plugin} does not exist";
+        case HostFault::PluginIsFolder: return "plug-in {plugin} is a folder, not a DLL";
+        case HostFault::PluginNot64Bit: return "plug-in {plugin} is not a 64-bit Windows DLL";
+        case HostFault::PluginNeedsDll: return "plug-in {plugin} needs a DLL that cannot be found";
+        case HostFault::PluginLoadFailed: return "cannot load plug-in {plugin}: {system}";
+        case HostFault::PluginExportMissing: return "{plugin} is not a filter plug-in: it does not export {export}";
+        // The settings directory the plug-in is given
+        case HostFault::SettingsDirNotInCodePage:
+            return "the settings directory {folder} cannot be named in the system's code page, which the "
+                   "plug-in takes; give one with --settings-dir whose name it can express";
+        case HostFault::SettingsDirIsFile: return "the settings directory {folder} is a file, not a folder";
+        case HostFault::SettingsDirMissing:
+            return "the settings directory {folder} does not exist (the plug-in would use its defaults; 'kzhost "
+                   "settings' with --direction or --grey creates it)";
+        case HostFault::SettingsDirTooLong:
+            return "the settings directory {folder} is longer than {most} bytes, which the plug-in cannot use";
+        // The plug-in's thread and windows
+        case HostFault::FilterThreadNotStarted: return "cannot start a thread for the plug-in: {system}";
+        case HostFault::ProgressClassNotRegistered: return "cannot register the progress window's class";
+        case HostFault::ProgressWindowNotMade: return "cannot create the progress window";
+        case HostFault::OwnerWindowNotMade:
+            return "cannot create a window to own the settings dialog (is a display available?)";
+    }
+    return "{message}";
+}
+
+std::string HostFaultText(HostFault fault, const FaultFields& fields) {
+    return FillFields(HostFaultWords(fault), fields);
+}
+
+}  // namespace kzhost

@@ -1,0 +1,83 @@
+#pragma once
+// Every failure kzhost reports, as a kind: a throw site names its kind and
+// the message's fields (host/pictures/fault_fields.h), and one table,
+// HostFaultWords, holds the words of each kind, so that a second language
+// is a second table. Plain C++.
+#include <string>
+
+#include "host/pictures/fault_fields.h"
+
+namespace kzhost {
+
+enum class HostFault {
+    // The words of a site in host/ that has no kind of its own yet
+    Worded,
+    // The command line (exit status 2), each told with UsageHint
+    UsageHint,
+    NoCommand,
+    UnknownCommand,
+    UnknownOption,
+    CommandHasNoOption,
+    OptionTakesNoValue,
+    OptionNeedsDirectory,
+    OptionNeedsValue,
+    VersionTakesNoArguments,
+    CommandTakesOneArgument,
+    SettingsTakesAtMostOne,
+    RunWithOutDirTakesPictures,
+    RunTakesThreeNotMore,
+    RunTakesThreeNotFewer,
+    MaxPixelsNotANumber,
+    MaxPixelsAboveLimit,
+    ThreadsOutOfRange,
+    QualityOutOfRange,
+    OutDirEmpty,
+    FormatUnknown,
+    FormatWithoutOutDir,
+    OutExtensionUnknown,
+    QualityWithoutJpeg,
+    DirectionUnknown,
+    GreyUnknown,
+    // Writing a result (pending_output)
+    WriteReadOnly,
+    WriteIsFolder,
+    WriteFolderMissing,
+    WriteFailed,
+    WriteNotMarkedForRemoval,
+    WriteNameTaken,
+    ReadBackFailed,
+    // Reading and listing files, making folders
+    ReadIsFolder,
+    ReadFailed,
+    ReadFileShrank,
+    ListFailed,
+    CreateFolderFailed,
+    CreateFolderIsFile,
+    // Loading a plug-in
+    PluginMissing,
+    PluginIsFolder,
+    PluginNot64Bit,
+    PluginNeedsDll,
+    PluginLoadFailed,
+    PluginExportMissing,
+    // The settings directory the plug-in is given
+    SettingsDirNotInCodePage,
+    SettingsDirIsFile,
+    SettingsDirMissing,
+    SettingsDirTooLong,
+    // The plug-in's thread and windows
+    FilterThreadNotStarted,
+    ProgressClassNotRegistered,
+    ProgressWindowNotMade,
+    OwnerWindowNotMade,
+};
+
+// The kinds number 0 to kHostFaultCount - 1, in the order above.
+constexpr int kHostFaultCount = static_cast<int>(HostFault::OwnerWindowNotMade) + 1;
+
+// The kind's words, its fields as {name}.
+const char* HostFaultWords(HostFault fault);
+// The kind's message with its fields filled in.
+std::string HostFaultText(HostFault fault, const FaultFields& fields);
+
+}  // namespace kzhost

@@ -1,0 +1,135 @@
+// The host faults' table: every kind's words, each with the sample fields
+// filled in, exactly as users read them; a HostError of a kind keeps its
+// kind, fields and exit code.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "host/system/host_error.h"
+
+namespace {
+
+using kzhost::HostFault;
+
+// One set of fields for every kind: each takes the ones it names.
+const kzhost::FaultFields kSample = {
+    {"message", "the words as given"},
+    {"problem", "no command given"},
+    {"file", "C:\\out\\a.png"},
+    {"folder", "C:\\out\\"},
+    {"system", "Access is denied."},
+    {"plugin", "KZ_EDGE.dll"},
+    {"export", "FilterProc"},
+    {"most", "247"},
+    {"least", "1"},
+    {"command", "title"},
+    {"option", "--grey"},
+    {"count", "4"},
+    {"value", "x"},
+    {"formats", "png, bmp or jpg"},
+    {"extensions", ".png or .bmp"},
+    {"path", "o.gif"},
+};
+
+TEST(HostFaults, EachKindHasItsWords) {
+    const struct {
+        HostFault kind;
+        const char* text;
+    } table[] = {
+        {HostFault::Worded, "the words as given"},
+        {HostFault::UsageHint, "no command given (see kzhost --help)"},
+        {HostFault::NoCommand, "no command given"},
+        {HostFault::UnknownCommand, "unknown command 'title'"},
+        {HostFault::UnknownOption, "unknown option '--grey'"},
+        {HostFault::CommandHasNoOption, "'title' has no option '--grey'"},
+        {HostFault::OptionTakesNoValue, "--grey takes no value"},
+        {HostFault::OptionNeedsDirectory, "--grey needs a directory"},
+        {HostFault::OptionNeedsValue, "--grey needs a value"},
+        {HostFault::VersionTakesNoArguments, "--version takes no arguments"},
+        {HostFault::CommandTakesOneArgument, "'title' takes 1 argument, not 4"},
+        {HostFault::SettingsTakesAtMostOne, "'settings' takes at most 1 argument, the plug-in, not 4"},
+        {HostFault::RunWithOutDirTakesPictures, "'run' with --out-dir takes the plug-in and at least one picture"},
+        {HostFault::RunTakesThreeNotMore,
+         "'run' takes 3 arguments, not 4: PLUGIN IN OUT, or PLUGIN IN... --out-dir DIR for several "
+         "pictures"},
+        {HostFault::RunTakesThreeNotFewer, "'run' takes 3 arguments, not 4: PLUGIN IN OUT"},
+        {HostFault::MaxPixelsNotANumber, "--max-pixels takes a whole number of pixels above 0, not 'x'"},
+        {HostFault::MaxPixelsAboveLimit,
+         "--max-pixels takes at most 247 pixels, the largest picture the plug-in interface carries, not "
+         "'x'"},
+        {HostFault::ThreadsOutOfRange, "--threads takes a whole number from 1 to 247, not 'x'"},
+        {HostFault::QualityOutOfRange, "--quality takes a whole number from 1 to 247, not 'x'"},
+        {HostFault::OutDirEmpty, "--out-dir needs a directory, not \"\" (. is the current one)"},
+        {HostFault::FormatUnknown, "--format takes png, bmp or jpg, not 'x'"},
+        {HostFault::FormatWithoutOutDir, "--format goes with --out-dir; without it OUT's extension names the format"},
+        {HostFault::OutExtensionUnknown, "OUT must end in .png or .bmp: 'o.gif'"},
+        {HostFault::QualityWithoutJpeg, "--quality goes with JPEG results (OUT.jpg, or --format jpg with --out-dir)"},
+        {HostFault::DirectionUnknown, "--direction takes 0 or 1, not 'x'"},
+        {HostFault::GreyUnknown, "--grey takes on or off, not 'x'"},
+        {HostFault::WriteReadOnly, "cannot write C:\\out\\a.png: the file is read-only; it is left as it is"},
+        {HostFault::WriteIsFolder, "cannot write C:\\out\\a.png: it is a folder"},
+        {HostFault::WriteFolderMissing, "cannot write C:\\out\\a.png: the folder C:\\out\\ does not exist"},
+        {HostFault::WriteFailed, "cannot write C:\\out\\a.png: Access is denied."},
+        {HostFault::WriteNotMarkedForRemoval,
+         "cannot write C:\\out\\a.png: the temporary file cannot be marked for removal (Access is denied.)"},
+        {HostFault::WriteNameTaken,
+         "cannot write C:\\out\\a.png: a file of that name appeared meanwhile; it is left as it is"},
+        {HostFault::ReadBackFailed, "cannot read back C:\\out\\a.png: Access is denied."},
+        {HostFault::ReadIsFolder, "cannot read C:\\out\\a.png: it is a folder"},
+        {HostFault::ReadFailed, "cannot read C:\\out\\a.png: Access is denied."},
+        {HostFault::ReadFileShrank, "cannot read C:\\out\\a.png: the file got shorter while it was read"},
+        {HostFault::ListFailed, "cannot list the folder C:\\out\\: Access is denied."},
+        {HostFault::CreateFolderFailed, "cannot create the folder C:\\out\\: Access is denied."},
+        {HostFault::CreateFolderIsFile, "cannot create the folder C:\\out\\: a file has that name"},
+        {HostFault::PluginMissing, "plug-in KZ_EDGE.dll does not exist"},
+        {HostFault::PluginIsFolder, "plug-in KZ_EDGE.dll is a folder, not a DLL"},
+        {HostFault::PluginNot64Bit, "plug-in KZ_EDGE.dll is not a 64-bit Windows DLL"},
+        {HostFault::PluginNeedsDll, "plug-in KZ_EDGE.dll needs a DLL that cannot be found"},
+        {HostFault::PluginLoadFailed, "cannot load plug-in KZ_EDGE.dll: Access is denied."},
+        {HostFault::PluginExportMissing, "KZ_EDGE.dll is not a filter plug-in: it does not export FilterProc"},
+        {HostFault::SettingsDirNotInCodePage,
+         "the settings directory C:\\out\\ cannot be named in the system's code page, which the plug-in "
+         "takes; give one with --settings-dir whose name it can express"},
+        {HostFault::SettingsDirIsFile, "the settings directory C:\\out\\ is a file, not a folder"},
+        {HostFault::SettingsDirMissing,
+         "the settings directory C:\\out\\ does not exist (the plug-in would use its defaults; 'kzhost "
+         "settings' with --direction or --grey creates it)"},
+        {HostFault::SettingsDirTooLong,
+         "the settings directory C:\\out\\ is longer than 247 bytes, which the plug-in cannot use"},
+        {HostFault::FilterThreadNotStarted, "cannot start a thread for the plug-in: Access is denied."},
+        {HostFault::ProgressClassNotRegistered, "cannot register the progress window's class"},
+        {HostFault::ProgressWindowNotMade, "cannot create the progress window"},
+        {HostFault::OwnerWindowNotMade, "cannot create a window to own the settings dialog (is a display available?)"},
+    };
+    // Every kind is in the table once, in the order of the enum.
+    ASSERT_EQ(std::size(table), static_cast<std::size_t>(kzhost::kHostFaultCount));
+    std::set<std::string> texts;
+    for (std::size_t i = 0; i < std::size(table); ++i) {
+        EXPECT_EQ(static_cast<std::size_t>(table[i].kind), i) << table[i].text;
+        EXPECT_EQ(kzhost::HostFaultText(table[i].kind, kSample), table[i].text);
+        EXPECT_TRUE(texts.insert(table[i].text).second) << "two kinds with the words " << table[i].text;
+    }
+}
+
+TEST(HostFaults, AnErrorKeepsItsKindFieldsAndExitCode) {
+    const kzhost::HostError error(HostFault::PluginMissing, {{"plugin", "a.dll"}});
+    EXPECT_STREQ(error.what(), "plug-in a.dll does not exist");
+    EXPECT_EQ(error.kind(), HostFault::PluginMissing);
+    ASSERT_EQ(error.fields().size(), 1u);
+    EXPECT_STREQ(error.fields()[0].name, "plugin");
+    EXPECT_EQ(error.fields()[0].value, "a.dll");
+    EXPECT_EQ(error.exitCode(), kzhost::kExitFailure);
+    // A usage fault: its own kind and fields, told with the hint, exit 2.
+    const kzhost::HostError usage = kzhost::UsageFault(HostFault::GreyUnknown, {{"value", "{x}"}});
+    EXPECT_STREQ(usage.what(), "--grey takes on or off, not '{x}' (see kzhost --help)");
+    EXPECT_EQ(usage.kind(), HostFault::GreyUnknown);
+    EXPECT_EQ(usage.exitCode(), kzhost::kExitUsage);
+    // Words given at the site, braces and all, are the message as they are.
+    const kzhost::HostError worded = kzhost::UsageError("--grey takes on or off, not '{x}'");
+    EXPECT_STREQ(worded.what(), "--grey takes on or off, not '{x}'");
+    EXPECT_EQ(worded.kind(), HostFault::Worded);
+    EXPECT_EQ(worded.exitCode(), kzhost::kExitUsage);
+}
+
+}  // namespace
