@@ -1,7 +1,8 @@
 #pragma once
 // The host's file system work, on UTF-16 names through the wide API only, so
 // that no name is ever mapped to another by a code page: kinds of paths,
-// absolute and long-path forms, whole-file reads, folders.
+// absolute and long-path forms, files read in pieces at an offset (never
+// whole), folders.
 #include <cstdint>
 #include <optional>
 #include <string>
