@@ -8,6 +8,7 @@
 #include "host/session/plugin_activity.h"
 #include "host/session/progress_window.h"
 #include "host/system/files.h"
+#include "host/system/system_error.h"
 #include "host/system/host_error.h"
 
 namespace kzhost {
@@ -29,7 +30,7 @@ std::chrono::nanoseconds ProcessorTime() {
 
 UniqueEvent NewEvent() {
     UniqueEvent event(CreateEventW(nullptr, FALSE, FALSE, nullptr));
-    if (!event) throw HostError("cannot start a thread for the plug-in: " + LastErrorText());
+    if (!event) ThrowLastError("cannot start a thread for the plug-in");
     return event;
 }
 
@@ -38,7 +39,7 @@ UniqueEvent NewEvent() {
 FilterThread::FilterThread(ProgressEvents& events)
     : events_(events), started_(NewEvent()), go_(NewEvent()), done_(NewEvent()) {
     thread_.reset(CreateThread(nullptr, 0, &Main, this, 0, nullptr));
-    if (!thread_) throw HostError("cannot start a thread for the plug-in: " + LastErrorText());
+    if (!thread_) ThrowLastError("cannot start a thread for the plug-in");
     WaitForSingleObject(started_.get(), INFINITE);
     if (!ready_) {
         WaitForSingleObject(thread_.get(), INFINITE);

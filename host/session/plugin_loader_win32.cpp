@@ -4,6 +4,7 @@
 
 #include "host/session/plugin_guard.h"
 #include "host/system/files.h"
+#include "host/system/system_error.h"
 #include "host/system/host_error.h"
 #include "host/system/text.h"
 
@@ -35,7 +36,7 @@ Plugin Plugin::Load(const std::wstring& widePath) {
         const DWORD error = GetLastError();
         if (error == ERROR_BAD_EXE_FORMAT) throw HostError("plug-in " + path + " is not a 64-bit Windows DLL");
         if (error == ERROR_MOD_NOT_FOUND) throw HostError("plug-in " + path + " needs a DLL that cannot be found");
-        throw HostError("cannot load plug-in " + path + ": " + SystemErrorText(error));
+        ThrowSystemError("cannot load plug-in " + path, error);
     }
     return Plugin(widePath, FolderOf(full), std::move(module));
 }

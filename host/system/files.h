@@ -27,10 +27,6 @@ std::wstring NameOf(const std::wstring& path);
 // The last component without its extension (".png"); a name that starts
 // with its only dot is kept whole.
 std::wstring StemOf(const std::wstring& path);
-// The system's one-line text for an error code, UTF-8.
-std::string SystemErrorText(unsigned long code);
-// The text for the calling thread's last error.
-std::string LastErrorText();
 
 // What tells one existing file from another on this machine.
 struct FileIdentity {

@@ -9,6 +9,7 @@
 #include "host/system/files.h"
 #include "host/system/host_error.h"
 #include "host/system/interrupt.h"
+#include "host/system/system_error.h"
 #include "host/system/text.h"
 
 namespace kzhost {
@@ -51,7 +52,7 @@ void RefuseReadOnly(const std::wstring& systemPath, const std::string& name) {
 }  // namespace
 
 PendingOutput::PendingOutput(const std::wstring& finalPath, Existing existing)
-    : finalPath_(finalPath), existing_(existing) {
+    : finalPath_(finalPath), existing_(existing), calls_(std::make_unique<std::mutex>()) {
     const std::string name = Utf8(finalPath);
     const std::wstring full = FullPath(finalPath);
     const std::wstring folder = FolderOf(full);
@@ -66,7 +67,7 @@ PendingOutput::PendingOutput(const std::wstring& finalPath, Existing existing)
                                              nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file_ && GetLastError() != ERROR_FILE_EXISTS) break;
     }
-    if (!file_) throw HostError("cannot write " + name + ": " + LastErrorText());
+    if (!file_) ThrowLastError("cannot write " + name);
     if (!SetDeleteDisposition(file_.get(), true)) {
         const std::string reason = LastErrorText();
         file_.reset();
@@ -75,11 +76,12 @@ PendingOutput::PendingOutput(const std::wstring& finalPath, Existing existing)
 }
 
 void PendingOutput::Write(const std::uint8_t* data, std::size_t size) {
+    const std::lock_guard<std::mutex> lock(*calls_);
     while (size > 0) {
         const DWORD want = static_cast<DWORD>(std::min(kIoChunkBytes, size));
         DWORD done = 0;
         if (!WriteFile(file_.get(), data, want, &done, nullptr) || done == 0) {
-            throw HostError("cannot write " + Utf8(finalPath_) + ": " + LastErrorText());
+            ThrowLastError("cannot write " + Utf8(finalPath_));
         }
         data += done;
         size -= done;
@@ -87,26 +89,29 @@ void PendingOutput::Write(const std::uint8_t* data, std::size_t size) {
 }
 
 void PendingOutput::WriteAt(std::uint64_t offset, const std::uint8_t* data, std::size_t size) {
+    const std::lock_guard<std::mutex> lock(*calls_);
     if (kzhost::WriteAt(file_.get(), offset, data, size) != TransferEnd::Done) {
-        throw HostError("cannot write " + Utf8(finalPath_) + ": " + LastErrorText());
+        ThrowLastError("cannot write " + Utf8(finalPath_));
     }
 }
 
 void PendingOutput::Restart() {
+    const std::lock_guard<std::mutex> lock(*calls_);
     LARGE_INTEGER start = {};
     if (!SetFilePointerEx(file_.get(), start, nullptr, FILE_BEGIN) || !SetEndOfFile(file_.get())) {
-        throw HostError("cannot write " + Utf8(finalPath_) + ": " + LastErrorText());
+        ThrowLastError("cannot write " + Utf8(finalPath_));
     }
 }
 
 void PendingOutput::Commit() {
+    const std::lock_guard<std::mutex> lock(*calls_);
     const std::string name = Utf8(finalPath_);
-    if (!FlushFileBuffers(file_.get())) throw HostError("cannot write " + name + ": " + LastErrorText());
+    if (!FlushFileBuffers(file_.get())) ThrowLastError("cannot write " + name);
     // An interruption waits for the two steps below: the output is either
     // replaced whole or left as it was.
     CommitSection section;
     RefuseReadOnly(systemFinalPath_, name);
-    if (!SetDeleteDisposition(file_.get(), false)) throw HostError("cannot write " + name + ": " + LastErrorText());
+    if (!SetDeleteDisposition(file_.get(), false)) ThrowLastError("cannot write " + name);
     if (!RenameOver(file_.get(), systemFinalPath_, existing_ == Existing::Replace)) {
         const DWORD code = GetLastError();
         const std::string reason = code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS
