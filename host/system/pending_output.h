@@ -8,7 +8,9 @@
 //
 // Threads: a result's strips are written from whichever encoder thread
 // delivers them (the result stream delivers one strip at a time, in
-// order), and its start, its end and the commit from the caller's thread.
+// order), the file's start (a header, a restart in colour) from the thread
+// that hands the stream its rows, once the deliveries in flight are done,
+// and the commit from the owner's thread once the stream has finished.
 // Any thread may call, one call at a time: each call holds the object's
 // lock, so that two calls never overlap even when the callers' own order
 // fails to keep them apart. What the lock cannot give is the order of the
