@@ -23,11 +23,13 @@ if [ "${#programs[@]}" -eq 0 ]; then
   echo "40-valgrind: ctest lists no test program" >&2
   exit 1
 fi
-# The programs one at a time on a core each, all at once: the slowest
-# alone sets the time.
+# The programs side by side, a core each: the slowest alone sets the time.
+# valgrind runs a program's threads one at a time; --fair-sched hands the
+# turn round in order, without which the row tests' threads, which wait
+# for one another, took 108 s instead of 6.
 pids=()
 for program in "${programs[@]}"; do
-  valgrind --quiet --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite \
+  valgrind --quiet --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite --fair-sched=yes \
     --suppressions=scripts/valgrind.supp "$program" --gtest_brief=1 &
   pids+=("$!")
 done
