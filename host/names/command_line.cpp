@@ -5,6 +5,7 @@
 #include "interface/run_arithmetic.h"
 #include "host/pictures/output_formats.h"
 #include "host/system/host_error.h"
+#include "host/system/utf8.h"
 
 namespace kzhost {
 namespace {
@@ -53,30 +54,7 @@ constexpr CommandShape kShapes[] = {
 };
 
 // Command-line text in messages: ASCII as it is, anything else as UTF-8.
-std::string Text(const std::wstring& text) {
-    std::string out;
-    for (wchar_t c : text) {
-        const auto u = static_cast<std::uint32_t>(c);
-        if (u < 0x80) {
-            out += static_cast<char>(u);
-        } else if (u < 0x800) {
-            out += static_cast<char>(0xC0 | (u >> 6));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        } else if (u < 0x10000) {
-            // UTF-16 surrogate halves are written one by one; a message
-            // needs no more.
-            out += static_cast<char>(0xE0 | (u >> 12));
-            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (u >> 18));
-            out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        }
-    }
-    return out;
-}
+std::string Text(const std::wstring& text) { return WideToUtf8(text); }
 
 // Commands, option names and their words are taken in any case, as Windows
 // programs take them: compared in ASCII lower case.

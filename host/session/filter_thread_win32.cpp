@@ -9,6 +9,7 @@
 #include "host/session/plugin_activity.h"
 #include "host/session/progress_window.h"
 #include "host/system/files.h"
+#include "host/system/system_error.h"
 #include "host/system/host_error.h"
 
 namespace kzhost {
@@ -30,7 +31,7 @@ std::chrono::nanoseconds ProcessorTime() {
 
 UniqueEvent NewEvent() {
     UniqueEvent event(CreateEventW(nullptr, FALSE, FALSE, nullptr));
-    if (!event) throw HostError(HostFault::FilterThreadNotStarted, {{"system", LastErrorText()}});
+    if (!event) ThrowLastError(HostFault::FilterThreadNotStarted, {});
     return event;
 }
 
@@ -41,7 +42,7 @@ FilterThread::FilterThread(ProgressEvents& events)
     // The plug-in's row calls are what its hang watch sees of it at work.
     RowServer::WatchCalls({&PluginCallbackBegins, &PluginCallbackEnds});
     thread_.reset(CreateThread(nullptr, 0, &Main, this, 0, nullptr));
-    if (!thread_) throw HostError(HostFault::FilterThreadNotStarted, {{"system", LastErrorText()}});
+    if (!thread_) ThrowLastError(HostFault::FilterThreadNotStarted, {});
     WaitForSingleObject(started_.get(), INFINITE);
     if (!ready_) {
         WaitForSingleObject(thread_.get(), INFINITE);

@@ -4,6 +4,7 @@
 
 #include "host/session/plugin_guard.h"
 #include "host/system/files.h"
+#include "host/system/system_error.h"
 #include "host/system/host_error.h"
 #include "host/system/text.h"
 
@@ -35,7 +36,7 @@ Plugin Plugin::Load(const std::wstring& widePath) {
         const DWORD error = GetLastError();
         if (error == ERROR_BAD_EXE_FORMAT) throw HostError(HostFault::PluginNot64Bit, {{"plugin", path}});
         if (error == ERROR_MOD_NOT_FOUND) throw HostError(HostFault::PluginNeedsDll, {{"plugin", path}});
-        throw HostError(HostFault::PluginLoadFailed, {{"plugin", path}, {"system", SystemErrorText(error)}});
+        ThrowSystemError(HostFault::PluginLoadFailed, {{"plugin", path}}, error);
     }
     return Plugin(widePath, FolderOf(full), std::move(module));
 }

@@ -11,12 +11,15 @@ constexpr int kCells = 30;
 constexpr int kShortestName = 12;
 // ASCII, which every console font shows.
 const std::string kEllipsis = "...";
-// Where each stage starts and ends in a picture's bar, from timings of a
-// 12-megapixel PNG: decoding about half, the filter with the result encoded
-// as it comes about half (so a slow plug-in's progress moves the bar), and
-// what is left to encode and write a few per cent.
-constexpr double kStageStart[] = {0.0, 0.45, 0.95};
-constexpr double kStageEnd[] = {0.45, 0.95, 1.0};
+// Where each stage starts and ends in a picture's bar, from --timings of a
+// 12-megapixel PNG on eight cores (3, 110 and 8 + 25 ms): reading is the
+// header alone (on one processor the whole decode too, which nothing
+// tells), the filter, with the decode ahead of it and the result encoded as
+// it comes, most of the time and moved by the plug-in's progress, and what
+// is left to encode, write and commit the rest, moved by the strips
+// delivered.
+constexpr double kStageStart[] = {0.0, 0.02, 0.80};
+constexpr double kStageEnd[] = {0.02, 0.80, 1.0};
 constexpr const char* kStageName[] = {"reading", "filtering", "writing"};
 
 // The code points of UTF-8 text, each with its bytes and its columns.

@@ -73,8 +73,9 @@ int DisplayColumns(const std::string& text);
 // "..." when it is wider.
 std::string ShortenMiddle(const std::string& text, int columns);
 
-// The share of a picture's whole job done at `fraction` of `stage`: reading
-// and filtering (with the result encoded as it comes) take most of it.
+// The share of a picture's whole job done at `fraction` of `stage`: the
+// filtering (with the decode ahead of it and the result encoded as it
+// comes) takes most of it, reading (the header) a sliver.
 double JobFraction(Stage stage, double fraction);
 
 }  // namespace kzhost

@@ -1,7 +1,8 @@
 #pragma once
 // The host's file system work, on UTF-16 names through the wide API only, so
 // that no name is ever mapped to another by a code page: kinds of paths,
-// absolute and long-path forms, whole-file reads, folders.
+// absolute and long-path forms, files read in pieces at an offset (never
+// whole), folders.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,10 +28,6 @@ std::wstring NameOf(const std::wstring& path);
 // The last component without its extension (".png"); a name that starts
 // with its only dot is kept whole.
 std::wstring StemOf(const std::wstring& path);
-// The system's one-line text for an error code, UTF-8.
-std::string SystemErrorText(unsigned long code);
-// The text for the calling thread's last error.
-std::string LastErrorText();
 
 // What tells one existing file from another on this machine.
 struct FileIdentity {

@@ -4,6 +4,7 @@
 
 #include "host/system/file_at_offset.h"
 #include "host/system/host_error.h"
+#include "host/system/system_error.h"
 #include "host/system/text.h"
 #include "host/system/win32_handles.h"
 
@@ -67,33 +68,14 @@ std::wstring StemOf(const std::wstring& path) {
     return dot == std::wstring::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
-std::string SystemErrorText(unsigned long code) {
-    wchar_t* buffer = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-        code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::wstring text = length != 0 && buffer != nullptr ? std::wstring(buffer, length) : std::wstring();
-    LocalFree(buffer);
-    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L'.' || text.back() == L' ')) {
-        text.pop_back();
-    }
-    // One line, whatever the system's text holds.
-    for (wchar_t& c : text) {
-        if (c == L'\r' || c == L'\n') c = L' ';
-    }
-    return text.empty() ? "system error " + std::to_string(code) : Utf8(text);
-}
-
-std::string LastErrorText() { return SystemErrorText(GetLastError()); }
-
 InputFile::InputFile(const std::wstring& path) : path_(path) {
     const std::string name = Utf8(path);
     if (KindOf(path) == PathKind::Directory) throw HostError(HostFault::ReadIsFolder, {{"file", name}});
     handle_.reset(CreateFileW(SystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!handle_) throw HostError(HostFault::ReadFailed, {{"file", name}, {"system", LastErrorText()}});
+    if (!handle_) ThrowLastError(HostFault::ReadFailed, {{"file", name}});
     BY_HANDLE_FILE_INFORMATION info = {};
-    if (!GetFileInformationByHandle(handle_.get(), &info)) throw HostError(HostFault::ReadFailed, {{"file", name}, {"system", LastErrorText()}});
+    if (!GetFileInformationByHandle(handle_.get(), &info)) ThrowLastError(HostFault::ReadFailed, {{"file", name}});
     opened_ = StateIn(info);
     identity_ = IdentityIn(info);
     size_ = opened_.size;
@@ -108,7 +90,7 @@ bool InputFile::Unchanged() const {
 void InputFile::Read(std::uint64_t offset, std::uint8_t* data, std::size_t size) {
     switch (ReadAt(handle_.get(), offset, data, size)) {
         case TransferEnd::Done: return;
-        case TransferEnd::Failed: throw HostError(HostFault::ReadFailed, {{"file", Utf8(path_)}, {"system", LastErrorText()}});
+        case TransferEnd::Failed: ThrowLastError(HostFault::ReadFailed, {{"file", Utf8(path_)}});
         case TransferEnd::NothingMoved:
             throw HostError(HostFault::ReadFileShrank, {{"file", Utf8(path_)}});
     }
@@ -142,9 +124,9 @@ std::vector<std::wstring> CreateFolders(const std::wstring& folder) {
     if (CreateDirectoryW(SystemPath(full).c_str(), nullptr)) {
         made.push_back(full);
     } else if (GetLastError() != ERROR_ALREADY_EXISTS) {
-        const std::string reason = LastErrorText();
+        const DWORD code = GetLastError();
         RemoveEmptyFolders(made);
-        throw HostError(HostFault::CreateFolderFailed, {{"folder", Utf8(full)}, {"system", reason}});
+        ThrowSystemError(HostFault::CreateFolderFailed, {{"folder", Utf8(full)}}, code);
     }
     if (KindOf(full) != PathKind::Directory) {
         RemoveEmptyFolders(made);

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "host/system/files.h"
+#include "host/system/system_error.h"
 #include "host/system/host_error.h"
 #include "host/system/text.h"
 #include "host/system/win32_handles.h"
@@ -28,8 +29,7 @@ std::vector<ListedFile> ListFiles(const std::wstring& folder, const std::wstring
     std::vector<ListedFile> files;
     if (!find) {
         if (GetLastError() == ERROR_FILE_NOT_FOUND) return files;
-        throw HostError(HostFault::ListFailed,
-                        {{"folder", Utf8(folder.empty() ? FullPath(L".") : folder)}, {"system", LastErrorText()}});
+        ThrowLastError(HostFault::ListFailed, {{"folder", Utf8(folder.empty() ? FullPath(L".") : folder)}});
     }
     do {
         if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
@@ -37,8 +37,7 @@ std::vector<ListedFile> ListFiles(const std::wstring& folder, const std::wstring
         }
     } while (FindNextFileW(find.get(), &found));
     if (GetLastError() != ERROR_NO_MORE_FILES) {
-        throw HostError(HostFault::ListFailed,
-                        {{"folder", Utf8(folder.empty() ? FullPath(L".") : folder)}, {"system", LastErrorText()}});
+        ThrowLastError(HostFault::ListFailed, {{"folder", Utf8(folder.empty() ? FullPath(L".") : folder)}});
     }
     return files;
 }

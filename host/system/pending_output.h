@@ -5,8 +5,22 @@
 // before the commit (an error, Ctrl-C, a hard kill), the system removes it.
 // Committing clears the disposition and renames the file over the output in
 // one step, or, for a name chosen as free, only while it still is.
+//
+// Threads: a result's strips are written from whichever encoder thread
+// delivers them (the result stream delivers one strip at a time, in
+// order), the file's start (a header, a restart in colour) from the thread
+// that hands the stream its rows, once the deliveries in flight are done,
+// and the commit from the owner's thread once the stream has finished.
+// Any thread may call, one call at a time: each call holds the object's
+// lock, so that two calls never overlap even when the callers' own order
+// fails to keep them apart. What the lock cannot give is the order of the
+// bytes: Writes go to the file in the order the calls come, which is the
+// callers' to keep. Moving the object is for the owner's thread alone,
+// with no call in flight.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "host/system/win32_handles.h"
@@ -47,6 +61,7 @@ private:
     std::wstring systemFinalPath_;
     UniqueFileHandle file_;
     Existing existing_;
+    std::unique_ptr<std::mutex> calls_;  // held by each call; apart so that the object still moves
 };
 
 }  // namespace kzhost

@@ -9,6 +9,7 @@
 #include "host/system/files.h"
 #include "host/system/host_error.h"
 #include "host/system/interrupt.h"
+#include "host/system/system_error.h"
 #include "host/system/text.h"
 
 namespace kzhost {
@@ -51,7 +52,7 @@ void RefuseReadOnly(const std::wstring& systemPath, const std::string& name) {
 }  // namespace
 
 PendingOutput::PendingOutput(const std::wstring& finalPath, Existing existing)
-    : finalPath_(finalPath), existing_(existing) {
+    : finalPath_(finalPath), existing_(existing), calls_(std::make_unique<std::mutex>()) {
     const std::string name = Utf8(finalPath);
     const std::wstring full = FullPath(finalPath);
     const std::wstring folder = FolderOf(full);
@@ -66,20 +67,21 @@ PendingOutput::PendingOutput(const std::wstring& finalPath, Existing existing)
                                              nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file_ && GetLastError() != ERROR_FILE_EXISTS) break;
     }
-    if (!file_) throw HostError(HostFault::WriteFailed, {{"file", name}, {"system", LastErrorText()}});
+    if (!file_) ThrowLastError(HostFault::WriteFailed, {{"file", name}});
     if (!SetDeleteDisposition(file_.get(), true)) {
-        const std::string reason = LastErrorText();
+        const DWORD code = GetLastError();
         file_.reset();
-        throw HostError(HostFault::WriteNotMarkedForRemoval, {{"file", name}, {"system", reason}});
+        ThrowSystemError(HostFault::WriteNotMarkedForRemoval, {{"file", name}}, code);
     }
 }
 
 void PendingOutput::Write(const std::uint8_t* data, std::size_t size) {
+    const std::lock_guard<std::mutex> lock(*calls_);
     while (size > 0) {
         const DWORD want = static_cast<DWORD>(std::min(kIoChunkBytes, size));
         DWORD done = 0;
         if (!WriteFile(file_.get(), data, want, &done, nullptr) || done == 0) {
-            throw HostError(HostFault::WriteFailed, {{"file", Utf8(finalPath_)}, {"system", LastErrorText()}});
+            ThrowLastError(HostFault::WriteFailed, {{"file", Utf8(finalPath_)}});
         }
         data += done;
         size -= done;
@@ -87,8 +89,9 @@ void PendingOutput::Write(const std::uint8_t* data, std::size_t size) {
 }
 
 void PendingOutput::WriteAt(std::uint64_t offset, const std::uint8_t* data, std::size_t size) {
+    const std::lock_guard<std::mutex> lock(*calls_);
     if (kzhost::WriteAt(file_.get(), offset, data, size) != TransferEnd::Done) {
-        throw HostError(HostFault::WriteFailed, {{"file", Utf8(finalPath_)}, {"system", LastErrorText()}});
+        ThrowLastError(HostFault::WriteFailed, {{"file", Utf8(finalPath_)}});
     }
 }
 
@@ -99,34 +102,36 @@ bool PendingOutput::ReadAt(std::uint64_t offset, std::uint8_t* data, std::size_t
     // from.
     LARGE_INTEGER none = {};
     if (!SetFilePointerEx(file_.get(), none, nullptr, FILE_END)) {
-        throw HostError(HostFault::WriteFailed, {{"file", Utf8(finalPath_)}, {"system", LastErrorText()}});
+        ThrowLastError(HostFault::WriteFailed, {{"file", Utf8(finalPath_)}});
     }
-    if (end == TransferEnd::Failed) throw HostError(HostFault::ReadBackFailed, {{"file", Utf8(finalPath_)}, {"system", SystemErrorText(code)}});
+    if (end == TransferEnd::Failed) ThrowSystemError(HostFault::ReadBackFailed, {{"file", Utf8(finalPath_)}}, code);
     return end == TransferEnd::Done;
 }
 
 void PendingOutput::Restart() {
+    const std::lock_guard<std::mutex> lock(*calls_);
     LARGE_INTEGER start = {};
     if (!SetFilePointerEx(file_.get(), start, nullptr, FILE_BEGIN) || !SetEndOfFile(file_.get())) {
-        throw HostError(HostFault::WriteFailed, {{"file", Utf8(finalPath_)}, {"system", LastErrorText()}});
+        ThrowLastError(HostFault::WriteFailed, {{"file", Utf8(finalPath_)}});
     }
 }
 
 void PendingOutput::Commit() {
+    const std::lock_guard<std::mutex> lock(*calls_);
     const std::string name = Utf8(finalPath_);
-    if (!FlushFileBuffers(file_.get())) throw HostError(HostFault::WriteFailed, {{"file", name}, {"system", LastErrorText()}});
+    if (!FlushFileBuffers(file_.get())) ThrowLastError(HostFault::WriteFailed, {{"file", name}});
     // An interruption waits for the two steps below: the output is either
     // replaced whole or left as it was.
     CommitSection section;
     RefuseReadOnly(systemFinalPath_, name);
-    if (!SetDeleteDisposition(file_.get(), false)) throw HostError(HostFault::WriteFailed, {{"file", name}, {"system", LastErrorText()}});
+    if (!SetDeleteDisposition(file_.get(), false)) ThrowLastError(HostFault::WriteFailed, {{"file", name}});
     if (!RenameOver(file_.get(), systemFinalPath_, existing_ == Existing::Replace)) {
         const DWORD code = GetLastError();
         SetDeleteDisposition(file_.get(), true);
         if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS) {
             throw HostError(HostFault::WriteNameTaken, {{"file", name}});
         }
-        throw HostError(HostFault::WriteFailed, {{"file", name}, {"system", SystemErrorText(code)}});
+        ThrowSystemError(HostFault::WriteFailed, {{"file", name}}, code);
     }
     file_.reset();
 }

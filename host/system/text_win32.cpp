@@ -4,6 +4,8 @@
 
 #include <initializer_list>
 
+#include "host/system/utf8.h"
+
 namespace kzhost {
 namespace {
 
@@ -22,15 +24,7 @@ std::wstring Widen(const std::string& utf8) { return ToWide(CP_UTF8, 0, utf8); }
 
 std::wstring FromCodePage(unsigned codePage, const std::string& bytes) { return ToWide(codePage, 0, bytes); }
 
-std::string Utf8(const std::wstring& text) {
-    if (text.empty()) return {};
-    const int length =
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    if (length <= 0) return std::string(text.begin(), text.end());
-    std::string bytes(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &bytes[0], length, nullptr, nullptr);
-    return bytes;
-}
+std::string Utf8(const std::wstring& text) { return WideToUtf8(text); }
 
 std::string ToCodePage(unsigned codePage, const std::wstring& text) {
     if (codePage == CP_UTF8) return Utf8(text);

@@ -1,6 +1,7 @@
 #pragma once
 // Owners of the host's Win32 resources: a loaded module, a window, a file
-// handle. One template; each kind names its empty value and how it is freed.
+// handle, memory the system allocated for the caller. One template; each
+// kind names its empty value and how it is freed.
 #include <windows.h>
 
 #include <utility>
@@ -64,6 +65,9 @@ using FindKind = InvalidEmptyKind<FindClose>;
 using ThreadKind = NullEmptyKind<HANDLE, CloseHandle>;
 using EventKind = NullEmptyKind<HANDLE, CloseHandle>;
 using ProcessKind = NullEmptyKind<HANDLE, CloseHandle>;
+// Memory the system took with LocalAlloc for the caller to free
+// (FormatMessage's FORMAT_MESSAGE_ALLOCATE_BUFFER), null when empty.
+using LocalKind = NullEmptyKind<HLOCAL, LocalFree>;
 
 using UniqueModule = UniqueHandle<ModuleKind>;
 using UniqueWindow = UniqueHandle<WindowKind>;
@@ -72,6 +76,7 @@ using UniqueFind = UniqueHandle<FindKind>;
 using UniqueThread = UniqueHandle<ThreadKind>;
 using UniqueEvent = UniqueHandle<EventKind>;
 using UniqueProcess = UniqueHandle<ProcessKind>;
+using UniqueLocal = UniqueHandle<LocalKind>;
 using UniqueSnapshot = UniqueHandle<FileHandleKind>;  // INVALID_HANDLE_VALUE when empty, as a file's
 
 }  // namespace kzhost

@@ -47,7 +47,8 @@ add_dependencies(kzhost_tests kzhost KZ_EDGE kz_make_sample kzhost_stand_in_expl
 
 # The Win32 file layer that kzhost reads its input through, on its own.
 add_executable(kz_system_tests ${CMAKE_CURRENT_LIST_DIR}/host/input_file_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/host/pending_output_test.cpp ${CMAKE_CURRENT_LIST_DIR}/host/test_files.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/host/pending_output_test.cpp ${CMAKE_CURRENT_LIST_DIR}/host/system_error_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/host/test_files.cpp)
 target_include_directories(kz_system_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR})
 target_link_libraries(kz_system_tests PRIVATE kz_system GTest::gtest_main)
 kz_add_wine_test(kz_system_tests COMMAND kz_system_tests)

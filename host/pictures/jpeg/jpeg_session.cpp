@@ -1,18 +1,10 @@
-// libjpeg-turbo driven so that none of its failures crosses a C++ frame.
-//
-// libjpeg reports a failure by calling error_exit, emit_message and the
-// progress monitor from its own C frames, which need not carry unwind
-// information: a C++ exception thrown there would unwind through them,
-// which is undefined behaviour (it would be defined only with libjpeg built
-// with -fexceptions, which no packaged build is). So the callbacks record what happened in
-// plain data and longjmp to a setjmp in one of the Guarded* functions
-// below, each of which wraps a single libjpeg call. Neither those functions
-// nor the callbacks hold an object with a destructor, so the jump skips
-// none; the PictureError is built and thrown by ordinary C++ code once the
-// guard has returned false. The file's bytes come through a source manager
-// of kzhost's own, from the reader's ByteReader in its pieces; what the
-// ByteSource throws is caught in the callback, kept, and thrown again the
-// same way.
+// libjpeg-turbo driven so that none of its failures crosses a C++ frame:
+// its errors and damage warnings go through the bridge of jpeg_errors.h,
+// and so do the progress monitor's and the source manager's own failures,
+// each of the Guarded* functions below wrapping a single libjpeg call. The
+// file's bytes come through a source manager of kzhost's own, from the
+// reader's ByteReader in its pieces; what the ByteSource throws is caught
+// in the callback, kept, and thrown again once the guard has returned.
 #include "host/pictures/jpeg/jpeg_session.h"
 
 #include <algorithm>
@@ -35,6 +27,7 @@
 #include "host/pictures/exif_block.h"
 #include "host/pictures/jpeg/jfif_density.h"
 #include "host/pictures/jpeg/jpeg_bit_buffer.h"
+#include "host/pictures/jpeg/jpeg_errors.h"
 #include "host/pictures/jpeg/jpeg_metadata_segments.h"
 #include "host/pictures/jpeg/jpeg_scan_walk.h"
 #include "host/pictures/picture_metadata.h"
@@ -54,19 +47,14 @@ struct JpegSessionState {
     enum class Failure { None, Libjpeg, TooManyScans, Read };
 
     jpeg_decompress_struct cinfo;
-    jpeg_error_mgr errors;
+    JpegErrors errors;  // what libjpeg said, as it left it when it called back
     jpeg_progress_mgr progress;
     jpeg_source_mgr source;
     ByteReader* bytes = nullptr;
-    std::jmp_buf jump;
     bool created = false;
-    // The failure, as libjpeg left it when it called back.
     Failure failure = Failure::None;
     std::exception_ptr readFault;  // what the ByteSource threw
-    int code = 0;
-    int parameters[8] = {};
     int marker = 0;  // the segment being read (0 in scan data)
-    char text[JMSG_LENGTH_MAX] = {};
     // The scans so far, and a bit for each component that one of them codes.
     int scans = 0;
     unsigned coded = 0;
@@ -104,12 +92,11 @@ bool IsDamage(int code) {
 
 JpegSessionState* State(j_common_ptr cinfo) { return static_cast<JpegSessionState*>(cinfo->client_data); }
 
-void Record(JpegSessionState* s, JpegSessionState::Failure failure) {
-    s->failure = failure;
-    s->code = s->errors.msg_code;
-    std::copy(s->errors.msg_parm.i, s->errors.msg_parm.i + 8, s->parameters);
+// The bridge's word of an error or a damage warning, as it happens.
+void NoteLibjpegFailure(j_common_ptr cinfo) {
+    JpegSessionState* s = State(cinfo);
+    s->failure = JpegSessionState::Failure::Libjpeg;
     s->marker = s->cinfo.unread_marker;
-    (*s->errors.format_message)(reinterpret_cast<j_common_ptr>(&s->cinfo), s->text);
 }
 
 // Records the scan that libjpeg has just reached; false past the limit.
@@ -163,35 +150,22 @@ bool StrayBeforeMarker(JpegSessionState* s) {
     }
     if (count == 0) return false;
     s->failure = JpegSessionState::Failure::Libjpeg;
-    s->code = JWRN_EXTRANEOUS_DATA;
-    s->parameters[0] = static_cast<int>(std::min<std::uint64_t>(count, 0x7FFFFFFF));
-    s->parameters[1] = marker;
+    s->errors.message.code = JWRN_EXTRANEOUS_DATA;
+    s->errors.message.parameters[0] = static_cast<int>(std::min<std::uint64_t>(count, 0x7FFFFFFF));
+    s->errors.message.parameters[1] = marker;
     s->marker = 0;
     return true;
 }
 
 extern "C" {
 
-void ErrorExit(j_common_ptr cinfo) {
-    JpegSessionState* s = State(cinfo);
-    Record(s, JpegSessionState::Failure::Libjpeg);
-    std::longjmp(s->jump, 1);
-}
-
-void EmitMessage(j_common_ptr cinfo, int level) {
-    if (level >= 0 || !IsDamage(cinfo->err->msg_code)) return;  // traces, and warnings about nothing
-    JpegSessionState* s = State(cinfo);
-    Record(s, JpegSessionState::Failure::Libjpeg);
-    std::longjmp(s->jump, 1);
-}
-
 // Called before each step of the input (so before each scan's data).
 void Monitor(j_common_ptr cinfo) {
     JpegSessionState* s = State(cinfo);
-    if (StrayBeforeMarker(s)) std::longjmp(s->jump, 1);
+    if (StrayBeforeMarker(s)) JumpOut(&s->errors);
     if (NoteScan(s)) return;
     s->failure = JpegSessionState::Failure::TooManyScans;
-    std::longjmp(s->jump, 1);
+    JumpOut(&s->errors);
 }
 
 // The source manager: libjpeg's buffer is the ByteReader's, taken in place
@@ -223,7 +197,7 @@ boolean FillInput(j_decompress_ptr cinfo) {
     }
     if (failed) {  // out of the handler first: the jump must leave no frame with work to undo
         s->failure = JpegSessionState::Failure::Read;
-        std::longjmp(s->jump, 1);
+        JumpOut(&s->errors);
     }
     s->source.next_input_byte = data;
     s->source.bytes_in_buffer = count;
@@ -362,7 +336,7 @@ boolean ReadApp2(j_decompress_ptr cinfo) {
 }  // extern "C"
 
 bool GuardedCreate(JpegSessionState* s) {
-    if (setjmp(s->jump)) return false;
+    if (setjmp(s->errors.jump)) return false;
     jpeg_create_decompress(&s->cinfo);
     s->created = true;
     s->source.init_source = InitSource;
@@ -377,13 +351,13 @@ bool GuardedCreate(JpegSessionState* s) {
 }
 
 bool GuardedReadHeader(JpegSessionState* s) {
-    if (setjmp(s->jump)) return false;
+    if (setjmp(s->errors.jump)) return false;
     jpeg_read_header(&s->cinfo, TRUE);
     return true;
 }
 
 bool GuardedStart(JpegSessionState* s) {
-    if (setjmp(s->jump)) return false;
+    if (setjmp(s->errors.jump)) return false;
     jpeg_start_decompress(&s->cinfo);
     return true;
 }
@@ -391,7 +365,7 @@ bool GuardedStart(JpegSessionState* s) {
 // false on failure; `done` counts the rows read, 0 in a call meaning data
 // that cannot come (the source never suspends).
 bool GuardedReadRows(JpegSessionState* s, std::uint8_t* const* rows, JDIMENSION count, JDIMENSION* done) {
-    if (setjmp(s->jump)) return false;
+    if (setjmp(s->errors.jump)) return false;
     *done = 0;
     while (*done < count) {
         const JDIMENSION got = jpeg_read_scanlines(&s->cinfo, const_cast<JSAMPARRAY>(rows + *done), count - *done);
@@ -402,7 +376,7 @@ bool GuardedReadRows(JpegSessionState* s, std::uint8_t* const* rows, JDIMENSION 
 }
 
 bool GuardedFinish(JpegSessionState* s) {
-    if (setjmp(s->jump)) return false;
+    if (setjmp(s->errors.jump)) return false;
     jpeg_finish_decompress(&s->cinfo);
     return true;
 }
@@ -423,8 +397,8 @@ PictureError Fault(const JpegSessionState& s) {
     using F = PictureFault;
     if (s.failure == JpegSessionState::Failure::TooManyScans) return TooManyScans();
     const jpeg_decompress_struct& c = s.cinfo;
-    const int* p = s.parameters;
-    switch (s.code) {
+    const int* p = s.errors.message.parameters;
+    switch (s.errors.message.code) {
         case JWRN_JPEG_EOF:
             if (s.marker != 0) return PictureError(F::JpegEndsInSegment, {{"marker", Hex(s.marker)}});
             return PictureError(F::JpegEndsEarly);
@@ -475,7 +449,7 @@ PictureError Fault(const JpegSessionState& s) {
         case JERR_OUT_OF_MEMORY: return PictureError(F::JpegDecodeNoMemory);
         default: break;
     }
-    return PictureError(F::JpegDamaged, {{"libjpeg", s.text}});
+    return PictureError(F::JpegDamaged, {{"libjpeg", s.errors.message.text}});
 }
 
 // What a guard that returned false found, thrown: the ByteSource's own
@@ -536,9 +510,9 @@ void ReadMetadata(JpegSessionState& s, JpegHeader& header) {
 
 JpegSession::JpegSession(ByteReader& bytes) : state_(new JpegSessionState()) {
     JpegSessionState* s = state_.get();
-    s->cinfo.err = jpeg_std_error(&s->errors);
-    s->errors.error_exit = ErrorExit;
-    s->errors.emit_message = EmitMessage;
+    AttachJpegErrors(reinterpret_cast<j_common_ptr>(&s->cinfo), &s->errors);
+    s->errors.warningFails = IsDamage;
+    s->errors.onFailure = NoteLibjpegFailure;
     s->cinfo.client_data = s;
     s->bytes = &bytes;
     if (!GuardedCreate(s)) Throw(*s);

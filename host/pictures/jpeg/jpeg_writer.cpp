@@ -1,10 +1,9 @@
-// libjpeg-turbo's encoder driven as the decoder is (jpeg_session.cpp): its
-// error_exit and the destination manager record what happened in plain
-// data and longjmp to a setjmp in one of the Guarded* functions below, each
-// wrapping a single libjpeg call and holding no object with a destructor;
-// the exception is thrown by ordinary C++ once the guard has returned
-// false. What the sink throws (a full disk, an interrupted run) is caught
-// in the callback, kept, and thrown again the same way.
+// libjpeg-turbo's encoder driven as the decoder is: its errors go through
+// the bridge of jpeg_errors.h, and so do the destination manager's own
+// failures, each of the Guarded* functions below wrapping a single libjpeg
+// call and holding no object with a destructor. What the sink throws (a
+// full disk, an interrupted run) is caught in the callback, kept, and
+// thrown again once the guard has returned false.
 #include "host/pictures/jpeg/jpeg_writer.h"
 
 #include <csetjmp>
@@ -15,6 +14,8 @@
 
 #include <jpeglib.h>
 #include <jerror.h>
+
+#include "host/pictures/jpeg/jpeg_errors.h"
 
 #if defined(_MSC_VER)
 // "interaction between setjmp and C++ object destruction": none here, as
@@ -31,14 +32,11 @@ struct JpegWriterState {
     enum class Failure { None, Libjpeg, Write };
 
     jpeg_compress_struct cinfo;
-    jpeg_error_mgr errors;
+    JpegErrors errors;
     jpeg_destination_mgr destination;
-    std::jmp_buf jump;
     bool created = false;
     Failure failure = Failure::None;
     std::exception_ptr writeFault;  // what the sink threw
-    int code = 0;
-    char text[JMSG_LENGTH_MAX] = {};
     ByteSink write;
     std::vector<JOCTET> buffer;
     std::vector<JSAMPROW> rows;  // the row pointers of one Rows call
@@ -49,21 +47,12 @@ namespace {
 
 JpegWriterState* State(j_common_ptr cinfo) { return static_cast<JpegWriterState*>(cinfo->client_data); }
 
+// The bridge's word of an error, as it happens.
+void NoteLibjpegFailure(j_common_ptr cinfo) { State(cinfo)->failure = JpegWriterState::Failure::Libjpeg; }
+
 // C linkage, whose names are one for the whole program: the decoder's are
 // others.
 extern "C" {
-
-void EncoderErrorExit(j_common_ptr cinfo) {
-    JpegWriterState* s = State(cinfo);
-    s->failure = JpegWriterState::Failure::Libjpeg;
-    s->code = s->errors.msg_code;
-    (*s->errors.format_message)(cinfo, s->text);
-    std::longjmp(s->jump, 1);
-}
-
-// The encoder's traces and warnings say nothing about the file; libjpeg's
-// own would print them.
-void EncoderMessage(j_common_ptr, int) {}
 
 void InitDestination(j_compress_ptr cinfo) {
     JpegWriterState* s = State(reinterpret_cast<j_common_ptr>(cinfo));
@@ -83,7 +72,7 @@ void Flush(JpegWriterState* s, std::size_t size) {
     }
     if (failed) {  // out of the handler first: the jump must leave no frame with work to undo
         s->failure = JpegWriterState::Failure::Write;
-        std::longjmp(s->jump, 1);
+        JumpOut(&s->errors);
     }
 }
 
@@ -102,14 +91,14 @@ void TermDestination(j_compress_ptr cinfo) {
 }  // extern "C"
 
 bool GuardedCreate(JpegWriterState* s) {
-    if (setjmp(s->jump)) return false;
+    if (setjmp(s->errors.jump)) return false;
     jpeg_create_compress(&s->cinfo);
     s->created = true;
     return true;
 }
 
 bool GuardedStart(JpegWriterState* s, const JpegWriterOptions& options) {
-    if (setjmp(s->jump)) return false;
+    if (setjmp(s->errors.jump)) return false;
     jpeg_compress_struct& c = s->cinfo;
     c.input_components = options.grey ? 1 : 3;
     c.in_color_space = options.grey ? JCS_GRAYSCALE : JCS_RGB;
@@ -134,13 +123,13 @@ bool GuardedStart(JpegWriterState* s, const JpegWriterOptions& options) {
 }
 
 bool GuardedMarker(JpegWriterState* s, int code, const std::uint8_t* data, unsigned size) {
-    if (setjmp(s->jump)) return false;
+    if (setjmp(s->errors.jump)) return false;
     jpeg_write_marker(&s->cinfo, code, data, size);
     return true;
 }
 
 bool GuardedRows(JpegWriterState* s, JDIMENSION count) {
-    if (setjmp(s->jump)) return false;
+    if (setjmp(s->errors.jump)) return false;
     for (JDIMENSION done = 0; done < count;) {
         const JDIMENSION got = jpeg_write_scanlines(&s->cinfo, s->rows.data() + done, count - done);
         if (got == 0) break;  // rows past the picture's last, which libjpeg drops
@@ -150,7 +139,7 @@ bool GuardedRows(JpegWriterState* s, JDIMENSION count) {
 }
 
 bool GuardedFinish(JpegWriterState* s) {
-    if (setjmp(s->jump)) return false;
+    if (setjmp(s->errors.jump)) return false;
     jpeg_finish_compress(&s->cinfo);
     return true;
 }
@@ -159,8 +148,8 @@ bool GuardedFinish(JpegWriterState* s) {
 // exception, or a PictureError.
 [[noreturn]] void Throw(const JpegWriterState& s) {
     if (s.failure == JpegWriterState::Failure::Write) std::rethrow_exception(s.writeFault);
-    if (s.code == JERR_OUT_OF_MEMORY) throw PictureError(PictureFault::JpegEncodeNoMemory);
-    throw PictureError(PictureFault::JpegEncoderFailed, {{"libjpeg", s.text}});
+    if (s.errors.message.code == JERR_OUT_OF_MEMORY) throw PictureError(PictureFault::JpegEncodeNoMemory);
+    throw PictureError(PictureFault::JpegEncoderFailed, {{"libjpeg", s.errors.message.text}});
 }
 
 }  // namespace
@@ -183,9 +172,10 @@ JpegWriter::JpegWriter(std::int32_t width, std::int32_t height, const JpegWriter
     s->write = write;
     s->buffer.resize(kJpegOutputBuffer);
     s->rowBytes = static_cast<std::size_t>(width) * (options.grey ? 1 : 3);
-    s->cinfo.err = jpeg_std_error(&s->errors);
-    s->errors.error_exit = EncoderErrorExit;
-    s->errors.emit_message = EncoderMessage;
+    // The encoder's traces and warnings say nothing about the file: none
+    // fails.
+    AttachJpegErrors(reinterpret_cast<j_common_ptr>(&s->cinfo), &s->errors);
+    s->errors.onFailure = NoteLibjpegFailure;
     s->cinfo.client_data = s;
     if (!GuardedCreate(s)) Throw(*s);
     s->destination.init_destination = InitDestination;

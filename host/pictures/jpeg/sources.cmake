@@ -3,6 +3,7 @@
 # Included by kz_add_pictures, whose library `name` this adds to.
 target_sources(${name} PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/jpeg_reader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/jpeg_errors.cpp
   ${CMAKE_CURRENT_LIST_DIR}/jpeg_session.cpp
   ${CMAKE_CURRENT_LIST_DIR}/jpeg_scan_walk.cpp
   ${CMAKE_CURRENT_LIST_DIR}/jpeg_bit_buffer.cpp

@@ -72,7 +72,9 @@ TEST(KzhostBatch, FoldersMadeForABatchThatWroteNothingAreRemoved) {
                   std::string::npos)
             << outcome.out << outcome.err;
         EXPECT_EQ(NamesIn(folder.Path()), c.left);
-        if (*c.existing != '\0') EXPECT_EQ(NamesIn(folder / c.existing + "\\"), std::vector<std::string>{});
+        if (*c.existing != '\0') {
+            EXPECT_EQ(NamesIn(folder / c.existing + "\\"), std::vector<std::string>{});
+        }
     }
     // A result written keeps its folder.
     ScratchFolder folder;

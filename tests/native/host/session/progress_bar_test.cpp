@@ -197,6 +197,22 @@ TEST(KzhostProgressBar, TheBarGivesWayOnlyAfterTheName) {
     }
 }
 
+// Reading is the header alone and nothing moves it; the plug-in's
+// progress, which the decode ahead of it paces, moves most of the bar.
+TEST(KzhostProgressBar, ThePlugInsProgressMovesMostOfTheBar) {
+    Screen screen;
+    ProgressBar bar([&](const std::string& text) { screen.written += text; }, true);
+    auto percent = [&] { return std::stoi(screen.Line().substr(screen.Line().find(']') + 1)); };
+    bar.StartPicture(1, 1, "in.png");
+    bar.StartStage(Stage::Filtering);
+    const int filterStart = percent();
+    bar.OnProgress(100);
+    const int filterEnd = percent();
+    EXPECT_LE(filterStart, 5);
+    EXPECT_GE(filterEnd - filterStart, 75);
+    EXPECT_LT(filterEnd, 100);  // the rest of the encode and the commit still to come
+}
+
 TEST(KzhostProgressBar, LineAndStageShares) {
     EXPECT_EQ(ProgressLine(-5, 10), "[----------]   0%");
     EXPECT_EQ(ProgressLine(55, 10), "[#####-----]  55%");
