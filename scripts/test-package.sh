@@ -100,10 +100,11 @@ done
 
 cmake --preset windows -B "$build" >/dev/null
 cc -shared -fPIC -O2 -o "$build/unwinder_preload.so" "$root/tests/windows/unwinder_preload.c"
-# kzhost_tests brings the misbehaving plug-ins it loads.
+# kzhost_tests brings the misbehaving plug-ins it loads and the stand-in
+# for Explorer that starts kzhost as Explorer does.
 cmake --build "$build" --target kz_windows_tests kz_dialog_tests kzhost_tests
 cp "$build/bin/kz_windows_tests.exe" "$build/bin/kz_dialog_tests.exe" "$build/bin/kzhost_tests.exe" \
-  "$build"/bin/kzhost_double_*.dll "$shipped/"
+  "$build"/bin/kzhost_double_*.dll "$build/bin/kzhost_stand_in_explorer.exe" "$shipped/"
 xvfb-run -a -s "-screen 0 1024x768x24" bash "$root/scripts/test-package.sh" --under-display "$shipped" ||
   problem "the Windows tests failed against the shipped files"
 

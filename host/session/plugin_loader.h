@@ -36,13 +36,16 @@ public:
     std::int32_t ShowOptions(HWND parent, const char* settingsDir) const;
 
 private:
-    Plugin(std::wstring path, std::wstring folder, UniqueModule module);
+    Plugin(std::wstring path, std::wstring folder, HMODULE module);
     template <typename Function>
     Function Export(const char* name) const;
 
     std::wstring path_;
     std::wstring folder_;
-    UniqueModule module_;
+    // Never freed: a thread the plug-in started may still run its code
+    // after its functions have returned, and would crash in an unloaded
+    // module; the process's end unloads it.
+    HMODULE module_;
 };
 
 }  // namespace kzhost

@@ -17,8 +17,8 @@ constexpr std::size_t kTitleBufferBytes = 256;
 
 }  // namespace
 
-Plugin::Plugin(std::wstring path, std::wstring folder, UniqueModule module)
-    : path_(std::move(path)), folder_(std::move(folder)), module_(std::move(module)) {}
+Plugin::Plugin(std::wstring path, std::wstring folder, HMODULE module)
+    : path_(std::move(path)), folder_(std::move(folder)), module_(module) {}
 
 Plugin Plugin::Load(const std::wstring& widePath) {
     // An absolute path, so that the loader takes this very file and never
@@ -30,20 +30,20 @@ Plugin Plugin::Load(const std::wstring& widePath) {
     case PathKind::Directory: throw HostError(HostFault::PluginIsFolder, {{"plugin", path}});
     case PathKind::File: break;
     }
-    UniqueModule module(LoadLibraryExW(
-        (full.size() < MAX_PATH ? full : SystemPath(full)).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+    const HMODULE module = LoadLibraryExW((full.size() < MAX_PATH ? full : SystemPath(full)).c_str(), nullptr,
+                                          LOAD_WITH_ALTERED_SEARCH_PATH);
     if (!module) {
         const DWORD error = GetLastError();
         if (error == ERROR_BAD_EXE_FORMAT) throw HostError(HostFault::PluginNot64Bit, {{"plugin", path}});
         if (error == ERROR_MOD_NOT_FOUND) throw HostError(HostFault::PluginNeedsDll, {{"plugin", path}});
         ThrowSystemError(HostFault::PluginLoadFailed, {{"plugin", path}}, error);
     }
-    return Plugin(widePath, FolderOf(full), std::move(module));
+    return Plugin(widePath, FolderOf(full), module);
 }
 
 template <typename Function>
 Function Plugin::Export(const char* name) const {
-    FARPROC address = GetProcAddress(module_.get(), name);
+    FARPROC address = GetProcAddress(module_, name);
     if (address == nullptr) {
         throw HostError(HostFault::PluginExportMissing, {{"plugin", Utf8(path_)}, {"export", name}});
     }
