@@ -23,10 +23,6 @@ public:
     HostError(HostFault kind, FaultFields fields, const std::string& message, int exitCode)
         : std::runtime_error(message), kind_(kind), fields_(std::make_shared<const FaultFields>(std::move(fields))),
           exitCode_(exitCode) {}
-    // A message worded at its site, of the kind Worded: the commands' sites
-    // that have no kind of their own yet.
-    explicit HostError(const std::string& message, int exitCode = kExitFailure)
-        : HostError(HostFault::Worded, {{"message", message}}, exitCode) {}
     HostFault kind() const { return kind_; }
     // The message's variable parts, as the throw site gave them.
     const FaultFields& fields() const { return *fields_; }
@@ -37,8 +33,6 @@ private:
     std::shared_ptr<const FaultFields> fields_;  // shared: an exception's copy does not throw
     int exitCode_;
 };
-
-inline HostError UsageError(const std::string& message) { return HostError(message, kExitUsage); }
 
 // A mistake on the command line: its kind and fields, told with the hint
 // (UsageHint, "... (see kzhost --help)"), exit status 2.
