@@ -23,6 +23,7 @@
 #include "host/pictures/result_stream.h"
 #include "host/pipeline/row_server.h"
 #include "host/pipeline/run_error.h"
+#include "host/pictures/warning_words.h"
 
 namespace kzhost {
 namespace {
@@ -136,8 +137,8 @@ RunReport PictureRun::Run(const TakeInput& takeInput, ResultFile& result, const 
         Lap("filter");
         timings_ += " (decode " + std::to_string(Milliseconds(decoding.decodeTime())) + " ms)";
         if (source.alpha != nullptr && shape.alpha == nullptr) {
-            picture.warnings.push_back(std::string("its alpha (transparency) is dropped: ") +
-                                       OutputFormatOf(plan_.format).name + " has none");
+            picture.warnings.push_back(
+                PictureWarningText(PictureWarning::AlphaDropped, {{"format", OutputFormatOf(plan_.format).name}}));
         }
         // What the result's format cannot hold of the metadata, which its
         // coder leaves out.

@@ -10,6 +10,7 @@
 #include "host/pictures/png/png_chunks.h"
 #include "host/pictures/png/png_inflate.h"
 #include "host/pictures/png/png_metadata_chunks.h"
+#include "host/pictures/warning_words.h"
 
 namespace kzhost {
 namespace {
@@ -24,8 +25,8 @@ void LeftOut(std::uint32_t type, const std::string& why, PictureWarnings& warnin
     // A reason that leads into "and is left out" with a comma ends the
     // counted line without it.
     const std::string first = !why.empty() && why.back() == ',' ? why.substr(0, why.size() - 1) : why;
-    warnings.First(name, "the PNG chunk " + name + " " + why + " and is left out",
-                   "damaged " + name + " chunks are left out; the first " + first);
+    warnings.First(name, PictureWarningText(PictureWarning::PngChunkLeftOut, {{"chunk", name}, {"why", why}}),
+                   PictureWarningText(PictureWarning::PngChunksLeftOut, {{"chunk", name}, {"why", first}}));
 }
 
 // iCCP: a name of 1 to 79 bytes, a zero, the compression method (0) and the

@@ -1,0 +1,45 @@
+#pragma once
+// Every warning about a picture that is still filtered, as a kind: the
+// site names its kind and the line's fields (fault_fields.h), and one
+// table, PictureWarningWords, holds the words of each kind, so that a
+// second language is a second table. A reason given within a line ({why},
+// {fault}) is the reader's own words for the damage it found. Plain C++.
+#include <string>
+
+#include "host/pictures/fault_fields.h"
+
+namespace kzhost {
+
+enum class PictureWarning {
+    // One warning's kind said again and again, counted (picture_warnings.h)
+    Counted,
+    // Damaged pieces of a picture file, left out as it is read
+    PngChunkLeftOut,
+    PngChunksLeftOut,
+    PngTransparencyLeftOut,
+    PngTransparenciesLeftOut,
+    BmpProfileLeftOut,
+    BmpProfileTooLarge,
+    BmpProfileOutsideFile,
+    BmpProfileDamaged,
+    JpegProfileDamaged,
+    JpegExifLeftOut,
+    JpegExifDamaged,
+    // What a result's format cannot hold
+    AlphaDropped,
+    JpegResultExifTooLarge,
+    JpegResultProfileTooLarge,
+    JpegResultDensityPerMetre,
+    JpegResultDensityRatio,
+    BmpResultProfilePast4GB,
+};
+
+// The kinds number 0 to kPictureWarningCount - 1, in the order above.
+constexpr int kPictureWarningCount = static_cast<int>(PictureWarning::BmpResultProfilePast4GB) + 1;
+
+// The kind's words, its fields as {name}.
+const char* PictureWarningWords(PictureWarning warning);
+// The kind's line with its fields filled in.
+std::string PictureWarningText(PictureWarning warning, const FaultFields& fields);
+
+}  // namespace kzhost
