@@ -2,8 +2,9 @@
 // Every warning about a picture that is still filtered, as a kind: the
 // site names its kind and the line's fields (fault_fields.h), and one
 // table, PictureWarningWords, holds the words of each kind, so that a
-// second language is a second table. A reason given within a line ({why},
-// {fault}) is the reader's own words for the damage it found. Plain C++.
+// second language is a second table. A reason within a line ({why}) is
+// one of the kinds below; {fault} is a check's own words for the damage it
+// found (CheckIccProfile, CheckExifBlock). Plain C++.
 #include <string>
 
 #include "host/pictures/fault_fields.h"
@@ -19,12 +20,36 @@ enum class PictureWarning {
     PngTransparencyLeftOut,
     PngTransparenciesLeftOut,
     BmpProfileLeftOut,
-    BmpProfileTooLarge,
     BmpProfileOutsideFile,
     BmpProfileDamaged,
+    BmpProfileShortHeader,
     JpegProfileDamaged,
     JpegExifLeftOut,
     JpegExifDamaged,
+    // Why a damaged piece is left out, told within the lines above
+    LargerThanKept,
+    PngProfileNoName,
+    PngProfileEndsAfterName,
+    PngProfileUnknownCompression,
+    PngProfileLengthTooShort,
+    PngProfileTooLarge,
+    PngProfileDamaged,
+    PngProfileShorter,
+    PngProfileLonger,
+    PngProfileDataDamaged,
+    PngProfileNoMemory,
+    PngChunkWrongLength,
+    PngUnknownIntent,
+    PngImpossibleGamma,
+    PngImpossibleChromaticity,
+    PngImpossibleResolution,
+    PngUnknownUnit,
+    PngNoExif,
+    PngExifDamaged,
+    PngBadChecksum,
+    JpegProfilePartMissing,
+    JpegExifNoTiffHeader,
+    JpegExifNoMemory,
     // What a result's format cannot hold
     AlphaDropped,
     JpegResultExifTooLarge,

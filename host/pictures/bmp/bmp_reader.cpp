@@ -293,7 +293,7 @@ void ReadMetadata(ByteReader& bytes, const Layout& b, PictureFile& picture) {
     if (b.colourSpace != kSpaceEmbedded) return;
     std::string fault;
     if (b.profileBytes > kMostProfileBytes) {
-        fault = PictureWarningText(PictureWarning::BmpProfileTooLarge, {{"bytes", b.profileBytes}});
+        fault = PictureWarningText(PictureWarning::LargerThanKept, {{"bytes", b.profileBytes}});
     } else if (b.profileOffset > bytes.size() || b.profileBytes > bytes.size() - b.profileOffset) {
         fault = PictureWarningWords(PictureWarning::BmpProfileOutsideFile);
     } else {
@@ -302,7 +302,7 @@ void ReadMetadata(ByteReader& bytes, const Layout& b, PictureFile& picture) {
         std::uint8_t header[kIccHeaderBytes];
         bytes.Seek(b.profileOffset);
         if (b.profileBytes < kIccHeaderBytes) {
-            fault = "it is shorter than a profile's header";
+            fault = PictureWarningWords(PictureWarning::BmpProfileShortHeader);
         } else {
             bytes.Read(header, sizeof header);
             fault = Be32(header) != b.profileBytes ? "its header gives another length" : CheckIccHeader(header);

@@ -291,14 +291,14 @@ boolean ReadApp1(j_decompress_ptr cinfo) {
         s->exifSeen = true;
         if (std::memcmp(payload, kJpegExifMark, sizeof kJpegExifMark) != 0 ||
             !IsTiffHeader(payload + sizeof kJpegExifMark, payloadSize - sizeof kJpegExifMark)) {
-            s->exifFault = "has no TIFF header";
+            s->exifFault = PictureWarningWords(PictureWarning::JpegExifNoTiffHeader);
             return TRUE;
         }
         // Checked, and its orientation read, once the header is read.
         try {
             s->exif.assign(payload + sizeof kJpegExifMark, payload + payloadSize);
         } catch (...) {  // no memory: the block is left out
-            s->exifFault = "does not fit in memory";
+            s->exifFault = PictureWarningWords(PictureWarning::JpegExifNoMemory);
         }
     }
     return TRUE;
@@ -493,7 +493,7 @@ void ReadMetadata(JpegSessionState& s, JpegHeader& header) {
     const char* profileFault = s.iccFault;
     if (profileFault == nullptr && !s.iccParts.empty()) {
         for (const std::vector<std::uint8_t>& part : s.iccParts) {
-            if (part.empty()) profileFault = "a part is missing";
+            if (part.empty()) profileFault = PictureWarningWords(PictureWarning::JpegProfilePartMissing);
         }
     }
     if (profileFault == nullptr && !s.iccParts.empty()) {
