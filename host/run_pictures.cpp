@@ -52,7 +52,7 @@ SettingsFolder RunSettings(const CommandLine& line, const std::wstring& pluginFo
 InputRequest RequestFor(const CommandLine& line, const Job& job) {
     InputRequest request;
     request.name = Utf8(job.input);
-    if (job.fault.empty()) {
+    if (!job.fault) {
         request.open = [input = job.input]() -> std::unique_ptr<SourceFile> { return std::make_unique<InputFile>(input); };
     }
     request.maxPixels = line.maxPixels;
@@ -79,10 +79,9 @@ RunPlan PlanFor(const Context& context, const Job& job) {
 PendingOutput CheckedOutput(const Context& context, const Job& job) {
     PendingOutput pending(job.output, job.keepExisting ? Existing::Keep : Existing::Replace);
     const std::string outName = Utf8(job.output);
-    if (SameFile(job.input, job.output)) throw HostError("OUT " + outName + " is IN itself; IN is never overwritten");
+    if (SameFile(job.input, job.output)) throw HostError(HostFault::OutIsIn, {{"file", outName}});
     if (const auto earlier = context.written.Find(job.output)) {
-        throw HostError("the result " + outName + " is the file written as " + Utf8(*earlier) +
-                        " earlier in this batch; that result is kept, nothing written");
+        throw HostError(HostFault::ResultWrittenEarlier, {{"file", outName}, {"earlier", Utf8(*earlier)}});
     }
     return pending;
 }
@@ -99,7 +98,7 @@ void Report(const Context& context, const PictureRun& run, const RunReport& repo
 // committed result, its report. Throws a HostError naming the file that
 // failed.
 void FilterOne(const Context& context, const Job& job, const TakeInput& takeInput) {
-    if (!job.fault.empty()) throw HostError(job.fault);
+    if (job.fault) throw *job.fault;
     const RunPlan plan = PlanFor(context, job);
     BarEvents events(context.runs.bar(), plan.inName);
     PictureRun run(plan, events);
@@ -109,7 +108,7 @@ void FilterOne(const Context& context, const Job& job, const TakeInput& takeInpu
     try {
         report = run.Run(takeInput, result, context.runs.Filter());
     } catch (const RunError& error) {
-        throw HostError(error.what());
+        throw HostError(HostFault::PictureRunFailed, {{"run", error.what()}});
     }
     pending.Commit();
     context.written.Add(job.output);
@@ -125,7 +124,7 @@ std::string BatchSummary(int filtered, int count, int failed, int notDone, const
            (notDone > 0 ? ", " + std::to_string(notDone) + " not done" : "") + "\n";
 }
 
-std::string OutOfMemory(const Job& job) { return Utf8(job.input) + ": out of memory; nothing written"; }
+HostError OutOfMemory(const Job& job) { return HostError(HostFault::OutOfMemory, {{"file", Utf8(job.input)}}); }
 
 }  // namespace
 
@@ -139,7 +138,7 @@ void RunOne(const CommandLine& line, const Job& job) {
         const ScopeExit clearBar([&] { runs.bar().Clear(); });  // before any message
         FilterOne(context, job, [&] { return std::make_unique<InputPicture>(RequestFor(line, job)); });
     } catch (const std::bad_alloc&) {
-        throw HostError(OutOfMemory(job));
+        throw OutOfMemory(job);
     }
 }
 
@@ -173,7 +172,7 @@ int RunBatch(const CommandLine& line, const std::function<std::vector<Job>()>& m
             WriteText(Stream::Err, "kzhost: " + std::string(error.what()) + "\n");
             ++failed;
         } catch (const std::bad_alloc&) {
-            WriteText(Stream::Err, "kzhost: " + OutOfMemory(job) + "\n");
+            WriteText(Stream::Err, "kzhost: " + std::string(OutOfMemory(job).what()) + "\n");
             ++failed;
         }
     }

@@ -17,15 +17,16 @@ namespace {
 void CheckBatch(const std::vector<Job>& jobs) {
     // An argument that names no picture has no result to check.
     std::vector<Job> checked;
-    std::copy_if(jobs.begin(), jobs.end(), std::back_inserter(checked), [](const Job& job) { return job.fault.empty(); });
+    std::copy_if(jobs.begin(), jobs.end(), std::back_inserter(checked), [](const Job& job) { return !job.fault; });
 
     std::vector<std::wstring> outputs;
     for (const Job& job : checked) outputs.push_back(FullPath(job.output));
     for (std::size_t i = 0; i < checked.size(); ++i) {
         for (std::size_t j = i + 1; j < checked.size(); ++j) {
             if (SameName(outputs[i], outputs[j])) {
-                throw HostError(Utf8(checked[i].input) + " and " + Utf8(checked[j].input) +
-                                " would both be written to " + Utf8(checked[i].output) + "; nothing written");
+                throw HostError(HostFault::ResultsOnOneFile, {{"first", Utf8(checked[i].input)},
+                                                              {"second", Utf8(checked[j].input)},
+                                                              {"file", Utf8(checked[i].output)}});
             }
         }
     }
@@ -36,7 +37,7 @@ void CheckBatch(const std::vector<Job>& jobs) {
     for (const Job& job : checked) {
         const auto identity = IdentityOf(job.output);
         if (identity && std::find(inputs.begin(), inputs.end(), *identity) != inputs.end()) {
-            throw HostError("the result " + Utf8(job.output) + " would replace one of the pictures to filter; nothing written");
+            throw HostError(HostFault::ResultReplacesPicture, {{"file", Utf8(job.output)}});
         }
     }
 }
@@ -49,7 +50,7 @@ Job SingleJob(const CommandLine& line) {
 
 std::vector<Job> OutDirJobs(const ExpandedInputs& expanded) {
     const CommandLine& line = expanded.line;
-    CheckFolderName(*line.outDir, "the output folder");
+    CheckFolderName(*line.outDir, HostFault::RoleOutputFolder);
     std::wstring folder = *line.outDir;
     if (folder.back() != L'\\' && folder.back() != L'/') folder += L'\\';
     const std::wstring extension = Widen(OutputFormatOf(line.outDirFormat).extensions[0]);
@@ -59,9 +60,9 @@ std::vector<Job> OutDirJobs(const ExpandedInputs& expanded) {
         jobs.push_back({input, folder + StemOf(input) + extension, line.outDirFormat, expanded.faults[i]});
         Job& job = jobs.back();
         try {
-            if (job.fault.empty()) CheckOutputName(job.output);
+            if (!job.fault) CheckOutputName(job.output);
         } catch (const HostError& error) {
-            job.fault = error.what();
+            job.fault = error;
         }
     }
     CheckBatch(jobs);
@@ -70,7 +71,7 @@ std::vector<Job> OutDirJobs(const ExpandedInputs& expanded) {
 
 std::vector<Job> DroppedJobs(const ExpandedInputs& expanded) {
     const CommandLine& line = expanded.line;
-    std::vector<std::string> faults = expanded.faults;
+    std::vector<ArgumentFault> faults = expanded.faults;
     const std::vector<std::wstring> outputs = NewNamesBeside(line.inputs, faults);
     std::vector<Job> jobs;
     for (std::size_t i = 0; i < line.inputs.size(); ++i) {

@@ -17,7 +17,7 @@ struct Job {
     std::wstring input;
     std::wstring output;
     OutputFormat format;
-    std::string fault;          // why the argument names no picture: a failed picture of the batch
+    ArgumentFault fault;        // why the argument names no picture: a failed picture of the batch
     bool keepExisting = false;  // a file that appears at `output` meanwhile is not replaced
 };
 

@@ -90,12 +90,16 @@ std::int64_t PixelCount(const std::wstring& value) {
     return count;
 }
 
-int ThreadCount(const std::wstring& value) {
-    int count = 0;
-    const bool digits = !value.empty() && value.size() <= 4 && std::all_of(value.begin(), value.end(), [](wchar_t c) {
+// `value` as a whole number of at most `most` digits; 0 when it is not one.
+int SmallNumber(const std::wstring& value, std::size_t most) {
+    const bool digits = !value.empty() && value.size() <= most && std::all_of(value.begin(), value.end(), [](wchar_t c) {
         return c >= L'0' && c <= L'9';
     });
-    if (digits) count = std::stoi(value);
+    return digits ? std::stoi(value) : 0;
+}
+
+int ThreadCount(const std::wstring& value) {
+    const int count = SmallNumber(value, 4);
     if (count < 1 || count > kMaxThreads) {
         throw UsageFault(HostFault::ThreadsOutOfRange, {{"most", kMaxThreads}, {"value", Text(value)}});
     }
@@ -103,11 +107,7 @@ int ThreadCount(const std::wstring& value) {
 }
 
 int JpegQuality(const std::wstring& value) {
-    int quality = 0;
-    const bool digits = !value.empty() && value.size() <= 3 && std::all_of(value.begin(), value.end(), [](wchar_t c) {
-        return c >= L'0' && c <= L'9';
-    });
-    if (digits) quality = std::stoi(value);
+    const int quality = SmallNumber(value, 3);
     if (quality < kMinJpegQuality || quality > kMaxJpegQuality) {
         throw UsageFault(HostFault::QualityOutOfRange,
                          {{"least", kMinJpegQuality}, {"most", kMaxJpegQuality}, {"value", Text(value)}});

@@ -16,16 +16,16 @@ constexpr int kMostNumbers = 9999;
 
 }  // namespace
 
-std::vector<std::wstring> NewNamesBeside(const std::vector<std::wstring>& inputs, std::vector<std::string>& faults) {
+std::vector<std::wstring> NewNamesBeside(const std::vector<std::wstring>& inputs, std::vector<ArgumentFault>& faults) {
     std::vector<std::wstring> names(inputs.size());
     std::vector<std::wstring> taken;  // this batch's results, full and folded
     for (std::size_t i = 0; i < inputs.size(); ++i) {
-        if (!faults[i].empty()) continue;
+        if (faults[i]) continue;
         const std::wstring base = FolderOf(inputs[i]) + StemOf(inputs[i]) + kDroppedResultSuffix;
-        for (int number = 1; names[i].empty() && faults[i].empty(); ++number) {
+        for (int number = 1; names[i].empty() && !faults[i]; ++number) {
             if (number > kMostNumbers) {
-                faults[i] = "no free name for the result of " + Utf8(inputs[i]) + ": " + Utf8(base) + ".png up to (" +
-                            std::to_string(kMostNumbers) + ") all exist";
+                faults[i] = HostError(HostFault::NoFreeResultName,
+                                      {{"file", Utf8(inputs[i])}, {"base", Utf8(base)}, {"most", kMostNumbers}});
                 break;
             }
             const std::wstring name = base + (number == 1 ? L"" : L" (" + std::to_wstring(number) + L")") + L".png";
@@ -33,7 +33,7 @@ std::vector<std::wstring> NewNamesBeside(const std::vector<std::wstring>& inputs
             try {
                 CheckOutputName(name);
             } catch (const HostError& error) {
-                faults[i] = error.what();
+                faults[i] = error;
                 break;
             }
             const std::wstring folded = FoldCase(FullPath(name));

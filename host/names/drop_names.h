@@ -6,16 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "host/names/input_names.h"
+
 namespace kzhost {
 
 // What comes between a picture's name and ".png" in its result's name.
 constexpr const wchar_t* kDroppedResultSuffix = L"-contour";
 
-// For each of `inputs` whose fault is "", the first such name that names
+// For each of `inputs` without a fault, the first such name that names
 // nothing yet and no other result of these inputs; "" for the others. A
 // picture whose result cannot be named (a name too long for the file
 // system, no free name within the numbers tried) gets its fault set to
 // why: it fails alone.
-std::vector<std::wstring> NewNamesBeside(const std::vector<std::wstring>& inputs, std::vector<std::string>& faults);
+std::vector<std::wstring> NewNamesBeside(const std::vector<std::wstring>& inputs, std::vector<ArgumentFault>& faults);
 
 }  // namespace kzhost

@@ -16,30 +16,24 @@ namespace {
 // "" when it can.
 std::string NameFaultText(const std::wstring& path, bool forWriting) {
     const NameCheck check = CheckName(path, forWriting);
-    const std::string part = "'" + Utf8(check.component) + "'";
+    const FaultFields part = {{"part", Utf8(check.component)}};
     switch (check.fault) {
     case NameFault::None: return "";
-    case NameFault::DeviceName:
-        return part + " is a reserved device name on Windows (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, "
-                      "with any extension), not a file name";
-    case NameFault::StreamPart:
-        return part + " names a stream inside a file (the part after ':'), not a file";
+    case NameFault::DeviceName: return HostFaultText(HostFault::NameIsDevice, part);
+    case NameFault::StreamPart: return HostFaultText(HostFault::NameIsStream, part);
     case NameFault::TooLong:
-        return "a part of the name is " + std::to_string(check.component.size()) +
-               " characters long; the file system takes at most " + std::to_string(kMaxComponentLength);
-    case NameFault::FolderWildcard:
-        return "wildcards ('*', '?') are taken in the last part of a name only, not in the folder " + part;
-    case NameFault::TrailingSpace:
-        return part + " ends in a space, which Windows drops from a name: no file or folder can be made so";
-    case NameFault::TrailingDot:
-        return part + " ends in a dot, which Windows drops from a name: no file or folder can be made so";
+        return HostFaultText(HostFault::NamePartTooLong,
+                             {{"length", check.component.size()}, {"most", kMaxComponentLength}});
+    case NameFault::FolderWildcard: return HostFaultText(HostFault::NameFolderWildcard, part);
+    case NameFault::TrailingSpace: return HostFaultText(HostFault::NameEndsInSpace, part);
+    case NameFault::TrailingDot: return HostFaultText(HostFault::NameEndsInDot, part);
     }
     return "";
 }
 
 void CheckInputName(const std::wstring& path) {
     const std::string fault = NameFaultText(path, false);
-    if (!fault.empty()) throw HostError("cannot read " + Utf8(path) + ": " + fault);
+    if (!fault.empty()) throw HostError(HostFault::NameUnreadable, {{"path", Utf8(path)}, {"reason", fault}});
 }
 
 // Listed files by name, without regard to case, as Explorer and dir list.
@@ -89,12 +83,15 @@ std::vector<std::wstring> PicturesIn(const std::wstring& folder) {
 
 void CheckOutputName(const std::wstring& path) {
     const std::string fault = NameFaultText(path, true);
-    if (!fault.empty()) throw HostError("cannot write " + Utf8(path) + ": " + fault);
+    if (!fault.empty()) throw HostError(HostFault::NameUnwritable, {{"path", Utf8(path)}, {"reason", fault}});
 }
 
-std::string FolderFault(const std::wstring& folder, const std::string& role) {
-    const std::string head = "cannot use " + Utf8(folder) + " as " + role + ": ";
-    if (const std::string fault = NameFaultText(folder, true); !fault.empty()) return head + fault;
+ArgumentFault FolderFault(const std::wstring& folder, HostFault role) {
+    const FaultField folderField("folder", Utf8(folder));
+    const FaultField roleField("role", HostFaultWords(role));
+    if (const std::string fault = NameFaultText(folder, true); !fault.empty()) {
+        return HostError(HostFault::FolderUnusable, {folderField, roleField, {"reason", fault}});
+    }
     // The nearest part that exists must be a folder: below a file nothing
     // can be made (the folder itself being a file is told where it is used).
     std::wstring full = FullPath(folder);
@@ -103,23 +100,24 @@ std::string FolderFault(const std::wstring& folder, const std::string& role) {
         while (!part.empty() && (part.back() == L'\\' || part.back() == L'/')) part.pop_back();
         const PathKind kind = KindOf(part);
         if (kind == PathKind::Directory) break;
-        if (kind == PathKind::File) return head + Utf8(part) + " is a file, so no folder can be made in it";
+        if (kind == PathKind::File) {
+            return HostError(HostFault::FolderBelowFile, {folderField, roleField, {"file", Utf8(part)}});
+        }
     }
-    return "";
+    return std::nullopt;
 }
 
-void CheckFolderName(const std::wstring& folder, const std::string& role) {
-    const std::string fault = FolderFault(folder, role);
-    if (!fault.empty()) throw HostError(fault);
+void CheckFolderName(const std::wstring& folder, HostFault role) {
+    if (const ArgumentFault fault = FolderFault(folder, role)) throw *fault;
 }
 
 ExpandedInputs WithInputsExpanded(const CommandLine& line) {
     const bool batch = line.outDir || line.dropped;
     ExpandedInputs expanded{line, {}};
     expanded.line.inputs.clear();
-    auto add = [&](const std::vector<std::wstring>& paths, const std::wstring& input, const std::string& none) {
+    auto add = [&](const std::vector<std::wstring>& paths, const std::wstring& input, const ArgumentFault& none) {
         if (paths.empty()) {
-            if (!batch) throw HostError(none);
+            if (!batch) throw *none;
             expanded.line.inputs.push_back(input);
             expanded.faults.push_back(none);
         }
@@ -131,29 +129,29 @@ ExpandedInputs WithInputsExpanded(const CommandLine& line) {
     for (const std::wstring& input : line.inputs) {
         CheckInputName(input);
         if (HasWildcard(input)) {
-            add(Matches(input), input, "no file matches " + Utf8(input));
+            add(Matches(input), input, HostError(HostFault::NoFileMatches, {{"pattern", Utf8(input)}}));
         } else if (KindOf(input) == PathKind::Directory) {
             if (!batch) {
-                throw HostError("cannot read " + Utf8(input) +
-                                ": it is a folder; the pictures in a folder go with --out-dir DIR");
+                throw HostError(HostFault::InputIsFolder, {{"folder", Utf8(input)}});
             }
             // A dropped folder takes its pictures' results: one whose name
             // cannot be a folder's fails whole, its pictures unread.
-            const std::string fault = line.dropped ? FolderFault(input, "a folder for results") : "";
-            if (!fault.empty()) {
-                add({}, input, fault);
+            const ArgumentFault fault = line.dropped ? FolderFault(input, HostFault::RoleResultsFolder) : std::nullopt;
+            if (fault) {
+                add({}, input, *fault);
             } else {
                 add(PicturesIn(input), input,
-                    "the folder " + Utf8(input) + " holds no " + OutputExtensionsListed() + " file");
+                    HostError(HostFault::FolderHoldsNoPicture,
+                              {{"folder", Utf8(input)}, {"extensions", OutputExtensionsListed()}}));
             }
         } else {
-            add({input}, input, "");
+            add({input}, input, std::nullopt);
         }
     }
     if (!batch) {
         if (expanded.line.inputs.size() != 1) {
-            throw HostError("IN " + Utf8(line.inputs[0]) + " matches " + std::to_string(expanded.line.inputs.size()) +
-                            " files; several pictures go with --out-dir DIR");
+            throw HostError(HostFault::InputMatchesSeveral,
+                            {{"pattern", Utf8(line.inputs[0])}, {"count", expanded.line.inputs.size()}});
         }
         CheckOutputName(line.outputPath);
     }

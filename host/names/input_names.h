@@ -3,12 +3,18 @@
 // types them: checked before any file is read or made, IN arguments with
 // wildcards and folders expanded to the pictures they name; and the one
 // check of the folders a user names for kzhost to make or write into.
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "host/names/command_line.h"
+#include "host/system/host_error.h"
 
 namespace kzhost {
+
+// Why an argument names no picture, as the error its picture fails with;
+// nothing for a file to read.
+using ArgumentFault = std::optional<HostError>;
 
 // A run's command line with its IN arguments expanded: a name with '*' or
 // '?' in its last part becomes the files that match it, sorted by name; in
@@ -16,11 +22,11 @@ namespace kzhost {
 // pictures directly in it, sorted by name.
 struct ExpandedInputs {
     CommandLine line;
-    // One for each of line.inputs: "" for a file to read, or why the
+    // One for each of line.inputs: nothing for a file to read, or why the
     // argument there names no picture (a pattern that matches nothing, a
     // folder that holds none), which a batch reports as a picture that
     // failed, as it does a missing file.
-    std::vector<std::string> faults;
+    std::vector<ArgumentFault> faults;
 };
 
 // Throws a HostError for a name that cannot be a file on Windows (a device
@@ -37,11 +43,12 @@ void CheckOutputName(const std::wstring& path);
 // --settings-dir, a dropped folder), cannot be used as `role` ("the output
 // folder"): a part that Windows cannot give a folder (as for an output's
 // name: a device name, a stream part, a part too long, a trailing space or
-// dot) or a path through a file. "" when it can. Told from the name and
-// what exists, before anything is made.
-std::string FolderFault(const std::wstring& folder, const std::string& role);
+// dot) or a path through a file; `role` is a kind of its words
+// (HostFault::RoleOutputFolder). Nothing when it can. Told from the name
+// and what exists, before anything is made.
+ArgumentFault FolderFault(const std::wstring& folder, HostFault role);
 
 // Throws FolderFault as a HostError when there is one.
-void CheckFolderName(const std::wstring& folder, const std::string& role);
+void CheckFolderName(const std::wstring& folder, HostFault role);
 
 }  // namespace kzhost

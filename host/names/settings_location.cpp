@@ -10,7 +10,7 @@ namespace kzhost {
 SettingsFolder CheckedSettingsDir(const CommandLine& line, const std::wstring& pluginFolder, SettingsUse use) {
     // A folder named as --out-dir's is, before anything is made: the
     // system would drop a trailing dot and store elsewhere.
-    if (line.settingsDir) CheckFolderName(*line.settingsDir, "the settings directory");
+    if (line.settingsDir) CheckFolderName(*line.settingsDir, HostFault::RoleSettingsDirectory);
     SettingsFolder folder = SettingsDirArgument(line.settingsDir, pluginFolder);
     if (!folder.wide.empty() && KindOf(folder.wide) != PathKind::Directory) {
         // Without the separator SettingsDirArgument added, a file is found.

@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "host/pictures/kinded_error.h"
 #include "host/pictures/picture_fault.h"
 
 namespace kzhost {
@@ -16,18 +17,9 @@ namespace kzhost {
 // What is wrong with a picture file: its kind (picture_fault.h) and, as
 // what(), its message in plain words and without the file's name ("the
 // file ends inside the PNG chunk IDAT").
-class PictureError : public std::runtime_error {
+class PictureError : public KindedError<PictureFault, PictureFaultText> {
 public:
-    explicit PictureError(PictureFault kind, FaultFields fields = {})
-        : std::runtime_error(PictureFaultText(kind, fields)), kind_(kind),
-          fields_(std::make_shared<const FaultFields>(std::move(fields))) {}
-    PictureFault kind() const { return kind_; }
-    // The message's variable parts, as the throw site gave them.
-    const FaultFields& fields() const { return *fields_; }
-
-private:
-    PictureFault kind_;
-    std::shared_ptr<const FaultFields> fields_;  // shared: an exception's copy does not throw
+    using KindedError::KindedError;
 };
 
 // A picture that may be sound but is larger than the limit or the plug-in

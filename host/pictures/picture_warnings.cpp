@@ -1,4 +1,5 @@
 #include "host/pictures/picture_warnings.h"
+#include "host/pictures/warning_words.h"
 
 #include <utility>
 
@@ -25,7 +26,9 @@ void PictureWarnings::Add(const std::string& kind, std::string line, std::string
 std::vector<std::string> PictureWarnings::Lines() const {
     std::vector<std::string> lines;
     lines.reserve(kinds_.size());
-    for (const Kind& k : kinds_) lines.push_back(k.count == 1 ? k.line : std::to_string(k.count) + " " + k.many);
+    for (const Kind& k : kinds_) lines.push_back(k.count == 1 ? k.line
+                                                   : PictureWarningText(PictureWarning::Counted,
+                                                                        {{"count", k.count}, {"many", k.many}}));
     return lines;
 }
 

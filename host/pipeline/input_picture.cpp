@@ -17,24 +17,18 @@
 #include "host/pipeline/run_error.h"
 
 namespace kzhost {
-namespace {
-
-// An input file that changed while it was read.
-std::string Changed(const std::string& inName) { return inName + " changed while it was read; nothing written"; }
-
-}  // namespace
 
 template <typename Step>
 void InputPicture::Told(const Step& step) {
     try {
         step();
     } catch (const PictureTooLarge& error) {
-        throw RunError(name_ + " is too large to filter (" + error.what() + ")");
+        throw RunError(RunFault::TooLarge, {{"file", name_}, {"fault", error.what()}});
     } catch (const PictureError& error) {
         // A file that changed as it was read is told as that, not as the
         // fault that the change made.
-        if (!file_->Unchanged()) throw RunError(Changed(name_));
-        throw RunError(name_ + " is not a picture that can be read (" + error.what() + ")");
+        if (!file_->Unchanged()) throw RunError(RunFault::ChangedWhileRead, {{"file", name_}});
+        throw RunError(RunFault::NotAPicture, {{"file", name_}, {"fault", error.what()}});
     }
 }
 
@@ -54,7 +48,7 @@ InputPicture::InputPicture(InputRequest request) : name_(std::move(request.name)
             try {
                 OutputFormatOf(request.format).checkSize(info.width, info.height, info.alpha);
             } catch (const PictureError& error) {
-                throw RunError("cannot write " + request.outName + ": " + error.what());
+                throw RunError(RunFault::WriteFailed, {{"file", request.outName}, {"fault", error.what()}});
             }
             bytes_ = AheadBytesFor(static_cast<std::uint64_t>(info.width) * static_cast<std::uint64_t>(info.height) *
                                        (info.alpha ? 4 : 3),
@@ -75,12 +69,12 @@ void InputPicture::StartDecode() {
                 reader_->DecodeInto(picture, {}, rowsReady);
                 // Written meanwhile by a program that had it open before
                 // kzhost: the pixels may be of no one state of the file.
-                if (!file_->Unchanged()) throw RunError(Changed(name_));
+                if (!file_->Unchanged()) throw RunError(RunFault::ChangedWhileRead, {{"file", name_}});
             });
         }, &stop_);
     } catch (const std::system_error& error) {
-        failure_ = std::make_exception_ptr(RunError(
-            "cannot read " + name_ + ": the thread to decode it could not be started (" + error.what() + ")"));
+        failure_ = std::make_exception_ptr(
+            RunError(RunFault::DecodeThreadNotStarted, {{"file", name_}, {"system", error.what()}}));
     } catch (...) {
         failure_ = std::current_exception();
     }
@@ -89,7 +83,7 @@ void InputPicture::StartDecode() {
 bool InputPicture::FileChanged() const { return !unread_ && (file_ == nullptr || !file_->Unchanged()); }
 
 DecodingPicture& InputPicture::Decoding() {
-    if (unread_) throw RunError(name_ + " was never read");
+    if (unread_) throw RunError(RunFault::NeverRead, {{"file", name_}});
     StartDecode();
     if (failure_) std::rethrow_exception(failure_);
     return *decoding_;

@@ -23,40 +23,37 @@
 #include "host/pictures/result_stream.h"
 #include "host/pipeline/row_server.h"
 #include "host/pipeline/run_error.h"
+#include "host/pictures/warning_words.h"
 
 namespace kzhost {
 namespace {
 
-// Whatever the plug-in did wrong with the rows, as the reason the result is
-// not written.
-void CheckRun(std::int32_t result, const RowServer& server, const Picture& target, bool inPlace) {
-    if (result == 0) throw RunError("the plug-in's run failed (FilterProc returned 0); nothing written");
+// Whatever the plug-in did wrong with the rows, as the reason the result of
+// `inName` is not written.
+void CheckRun(std::int32_t result, const RowServer& server, const Picture& target, bool inPlace,
+              const std::string& inName) {
+    if (result == 0) throw RunError(RunFault::PluginRunFailed, {{"file", inName}});
     if (server.refusedCalls() > 0) {
-        throw RunError("the plug-in asked for rows outside the picture (" + std::to_string(server.refusedCalls()) +
-                       " calls refused); nothing written");
+        throw RunError(RunFault::RowsOutside, {{"file", inName}, {"calls", server.refusedCalls()}});
     }
     if (server.refusedColumnCalls() > 0) {
-        throw RunError("the plug-in asked for columns outside the row (" +
-                       std::to_string(server.refusedColumnCalls()) + " calls refused); nothing written");
+        throw RunError(RunFault::ColumnsOutside, {{"file", inName}, {"calls", server.refusedColumnCalls()}});
     }
     if (server.rowsWritten() != target.height) {
-        throw RunError("the plug-in wrote " + std::to_string(server.rowsWritten()) + " of " +
-                       std::to_string(target.height) + " rows; nothing written");
+        throw RunError(RunFault::RowsMissing,
+                       {{"file", inName}, {"written", server.rowsWritten()}, {"height", target.height}});
     }
     if (server.lateWrites() > 0) {
-        throw RunError("the plug-in wrote row " + std::to_string(server.firstLateRow()) +
-                       " again after it was complete and encoded (" + std::to_string(server.lateWrites()) +
-                       " calls refused); nothing written");
+        throw RunError(RunFault::RowWrittenLate,
+                       {{"file", inName}, {"row", server.firstLateRow()}, {"calls", server.lateWrites()}});
     }
     if (const RowCoverage::Partial partial = server.partialRows(); partial.count > 0) {
-        throw RunError("the plug-in wrote only part of row " + std::to_string(partial.first) + " (" +
-                       std::to_string(partial.count) + (partial.count == 1 ? " row" : " rows") +
-                       " not written in full); nothing written");
+        throw RunError(partial.count == 1 ? RunFault::RowWrittenInPart : RunFault::RowsWrittenInPart,
+                       {{"file", inName}, {"row", partial.first}, {"count", partial.count}});
     }
-    if (inPlace && server.readsAfterWrite() > 0) {
-        throw RunError("the plug-in read rows after writing them, which spoils an in-place run; nothing written");
-    }
+    if (inPlace && server.readsAfterWrite() > 0) throw RunError(RunFault::ReadAfterWrite, {{"file", inName}});
 }
+
 
 // The result file as the result stream writes it.
 ResultSink SinkOf(ResultFile& file) {
@@ -140,8 +137,8 @@ RunReport PictureRun::Run(const TakeInput& takeInput, ResultFile& result, const 
         Lap("filter");
         timings_ += " (decode " + std::to_string(Milliseconds(decoding.decodeTime())) + " ms)";
         if (source.alpha != nullptr && shape.alpha == nullptr) {
-            picture.warnings.push_back(std::string("its alpha (transparency) is dropped: ") +
-                                       OutputFormatOf(plan_.format).name + " has none");
+            picture.warnings.push_back(
+                PictureWarningText(PictureWarning::AlphaDropped, {{"format", OutputFormatOf(plan_.format).name}}));
         }
         // What the result's format cannot hold of the metadata, which its
         // coder leaves out.
@@ -152,19 +149,15 @@ RunReport PictureRun::Run(const TakeInput& takeInput, ResultFile& result, const 
             }
         }
         for (const std::string& warning : picture.warnings) events_.Warning(warning);
-        try {
-            CheckRun(filtered, server, picture.colour, plan_.inPlace);
-        } catch (const RunError& error) {
-            throw RunError(plan_.inName + ": " + error.what());
-        }
+        CheckRun(filtered, server, picture.colour, plan_.inPlace, plan_.inName);
         events_.StageStarts(RunStage::Writing);
         if (!plan_.inPlace) picture.colour.pixels.reset();  // only the strips are read now
         stream.Finish([this](double fraction) { events_.StageProgress(fraction); });
     } catch (const PictureError& error) {
-        throw RunError("cannot write " + plan_.outName + ": " + error.what());
+        throw RunError(RunFault::WriteFailed, {{"file", plan_.outName}, {"fault", error.what()}});
     } catch (const std::system_error& error) {
         // The encoder's threads could not be started.
-        throw RunError("cannot write " + plan_.outName + ": " + error.what());
+        throw RunError(RunFault::WriteFailed, {{"file", plan_.outName}, {"fault", error.what()}});
     }
     Lap("encode and write");
     return report;

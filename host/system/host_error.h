@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "host/pictures/kinded_error.h"
 #include "host/system/host_fault.h"
 
 namespace kzhost {
@@ -14,31 +15,19 @@ constexpr int kExitFailure = 1;  // the command could not be carried out
 constexpr int kExitUsage = 2;    // the command line was not understood
 constexpr int kExitInterrupted = 130;  // Ctrl-C, Ctrl-Break or the console closed, as shells report Ctrl-C
 
-class HostError : public std::runtime_error {
+class HostError : public KindedError<HostFault, HostFaultText> {
 public:
     explicit HostError(HostFault kind, FaultFields fields = {}, int exitCode = kExitFailure)
-        : HostError(kind, fields, HostFaultText(kind, fields), exitCode) {}
+        : KindedError(kind, std::move(fields)), exitCode_(exitCode) {}
     // The kind's message as the caller has put it (the kind's words within
     // another kind's, as UsageFault does).
     HostError(HostFault kind, FaultFields fields, const std::string& message, int exitCode)
-        : std::runtime_error(message), kind_(kind), fields_(std::make_shared<const FaultFields>(std::move(fields))),
-          exitCode_(exitCode) {}
-    // A message worded at its site, of the kind Worded: the commands' sites
-    // that have no kind of their own yet.
-    explicit HostError(const std::string& message, int exitCode = kExitFailure)
-        : HostError(HostFault::Worded, {{"message", message}}, exitCode) {}
-    HostFault kind() const { return kind_; }
-    // The message's variable parts, as the throw site gave them.
-    const FaultFields& fields() const { return *fields_; }
+        : KindedError(kind, std::move(fields), message), exitCode_(exitCode) {}
     int exitCode() const { return exitCode_; }
 
 private:
-    HostFault kind_;
-    std::shared_ptr<const FaultFields> fields_;  // shared: an exception's copy does not throw
     int exitCode_;
 };
-
-inline HostError UsageError(const std::string& message) { return HostError(message, kExitUsage); }
 
 // A mistake on the command line: its kind and fields, told with the hint
 // (UsageHint, "... (see kzhost --help)"), exit status 2.

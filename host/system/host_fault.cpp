@@ -7,8 +7,6 @@ namespace kzhost {
 
 const char* HostFaultWords(HostFault fault) {
     switch (fault) {
-        // The words of a site in host/ that has no kind of its own yet
-        case HostFault::Worded: return "{message}";
         // The command line (exit status 2), each told with UsageHint
         case HostFault::UsageHint: return "{problem} (see kzhost --help)";
         case HostFault::NoCommand: return "no command given";
@@ -84,8 +82,50 @@ const char* HostFaultWords(HostFault fault) {
         case HostFault::ProgressWindowNotMade: return "cannot create the progress window";
         case HostFault::OwnerWindowNotMade:
             return "cannot create a window to own the settings dialog (is a display available?)";
+        // Why a name cannot be a file's
+        case HostFault::NameIsDevice:
+            return "'{part}' is a reserved device name on Windows (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, "
+                   "with any extension), not a file name";
+        case HostFault::NameIsStream: return "'{part}' names a stream inside a file (the part after ':'), not a file";
+        case HostFault::NamePartTooLong:
+            return "a part of the name is {length} characters long; the file system takes at most {most}";
+        case HostFault::NameFolderWildcard:
+            return "wildcards ('*', '?') are taken in the last part of a name only, not in the folder '{part}'";
+        case HostFault::NameEndsInSpace:
+            return "'{part}' ends in a space, which Windows drops from a name: no file or folder can be made so";
+        case HostFault::NameEndsInDot:
+            return "'{part}' ends in a dot, which Windows drops from a name: no file or folder can be made so";
+        case HostFault::NameUnreadable: return "cannot read {path}: {reason}";
+        case HostFault::NameUnwritable: return "cannot write {path}: {reason}";
+        // A folder's roles
+        case HostFault::RoleSettingsDirectory: return "the settings directory";
+        case HostFault::RoleOutputFolder: return "the output folder";
+        case HostFault::RoleResultsFolder: return "a folder for results";
+        case HostFault::FolderUnusable: return "cannot use {folder} as {role}: {reason}";
+        case HostFault::FolderBelowFile:
+            return "cannot use {folder} as {role}: {file} is a file, so no folder can be made in it";
+        // The pictures the arguments name
+        case HostFault::NoFileMatches: return "no file matches {pattern}";
+        case HostFault::InputIsFolder:
+            return "cannot read {folder}: it is a folder; the pictures in a folder go with --out-dir DIR";
+        case HostFault::FolderHoldsNoPicture: return "the folder {folder} holds no {extensions} file";
+        case HostFault::InputMatchesSeveral:
+            return "IN {pattern} matches {count} files; several pictures go with --out-dir DIR";
+        case HostFault::NoFreeResultName:
+            return "no free name for the result of {file}: {base}.png up to ({most}) all exist";
+        // The results a batch would write
+        case HostFault::ResultsOnOneFile: return "{first} and {second} would both be written to {file}; nothing written";
+        case HostFault::ResultReplacesPicture:
+            return "the result {file} would replace one of the pictures to filter; nothing written";
+        case HostFault::OutIsIn: return "OUT {file} is IN itself; IN is never overwritten";
+        case HostFault::ResultWrittenEarlier:
+            return "the result {file} is the file written as {earlier} earlier in this batch; that result is kept, "
+                   "nothing written";
+        // One picture's run
+        case HostFault::PictureRunFailed: return "{run}";
+        case HostFault::OutOfMemory: return "{file}: out of memory; nothing written";
     }
-    return "{message}";
+    return "";
 }
 
 std::string HostFaultText(HostFault fault, const FaultFields& fields) {

@@ -10,8 +10,6 @@
 namespace kzhost {
 
 enum class HostFault {
-    // The words of a site in host/ that has no kind of its own yet
-    Worded,
     // The command line (exit status 2), each told with UsageHint
     UsageHint,
     NoCommand,
@@ -70,10 +68,40 @@ enum class HostFault {
     ProgressClassNotRegistered,
     ProgressWindowNotMade,
     OwnerWindowNotMade,
+    // Why a name cannot be a file's, told within NameUnreadable,
+    // NameUnwritable and FolderUnusable
+    NameIsDevice,
+    NameIsStream,
+    NamePartTooLong,
+    NameFolderWildcard,
+    NameEndsInSpace,
+    NameEndsInDot,
+    NameUnreadable,
+    NameUnwritable,
+    // A folder's roles, told within FolderUnusable and FolderBelowFile
+    RoleSettingsDirectory,
+    RoleOutputFolder,
+    RoleResultsFolder,
+    FolderUnusable,
+    FolderBelowFile,
+    // The pictures the arguments name
+    NoFileMatches,
+    InputIsFolder,
+    FolderHoldsNoPicture,
+    InputMatchesSeveral,
+    NoFreeResultName,
+    // The results a batch would write
+    ResultsOnOneFile,
+    ResultReplacesPicture,
+    OutIsIn,
+    ResultWrittenEarlier,
+    // One picture's run: its words are the pipeline's (host/pipeline/run_fault.h)
+    PictureRunFailed,
+    OutOfMemory,
 };
 
 // The kinds number 0 to kHostFaultCount - 1, in the order above.
-constexpr int kHostFaultCount = static_cast<int>(HostFault::OwnerWindowNotMade) + 1;
+constexpr int kHostFaultCount = static_cast<int>(HostFault::OutOfMemory) + 1;
 
 // The kind's words, its fields as {name}.
 const char* HostFaultWords(HostFault fault);

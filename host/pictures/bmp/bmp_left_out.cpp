@@ -4,6 +4,7 @@
 // out without one, as the docs say.
 #include "host/pictures/bmp/bmp_output.h"
 #include "host/pictures/bmp/bmp_writer.h"
+#include "host/pictures/warning_words.h"
 
 namespace kzhost {
 
@@ -15,8 +16,7 @@ std::vector<std::string> BmpLeftOut(const PictureMetadata& m, std::int64_t width
     try {
         // A colour file's layout: a grey one, a third the size, may hold it.
         if (BmpLayoutFor(width, height, alpha, false, &m).profile == nullptr) {
-            out.push_back("its colour profile (" + std::to_string(m.iccProfile.size()) +
-                          " bytes) is left out of a colour BMP: it would take the file past 4 GB");
+            out.push_back(PictureWarningText(PictureWarning::BmpResultProfilePast4GB, {{"bytes", m.iccProfile.size()}}));
         }
     } catch (const PictureError&) {
         // A picture too large for BMP at all, which the caller refuses.

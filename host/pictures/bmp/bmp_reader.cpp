@@ -9,6 +9,7 @@
 
 #include "host/pictures/bmp/bmp_rle.h"
 #include "host/pictures/picture_bytes.h"
+#include "host/pictures/warning_words.h"
 
 namespace kzhost {
 namespace {
@@ -292,16 +293,16 @@ void ReadMetadata(ByteReader& bytes, const Layout& b, PictureFile& picture) {
     if (b.colourSpace != kSpaceEmbedded) return;
     std::string fault;
     if (b.profileBytes > kMostProfileBytes) {
-        fault = "is larger than kzhost keeps (" + std::to_string(b.profileBytes) + " bytes)";
+        fault = PictureWarningText(PictureWarning::LargerThanKept, {{"bytes", b.profileBytes}});
     } else if (b.profileOffset > bytes.size() || b.profileBytes > bytes.size() - b.profileOffset) {
-        fault = "lies outside the file";
+        fault = PictureWarningWords(PictureWarning::BmpProfileOutsideFile);
     } else {
         // Its header first: a profile that it shows to be damaged is not
         // read on.
         std::uint8_t header[kIccHeaderBytes];
         bytes.Seek(b.profileOffset);
         if (b.profileBytes < kIccHeaderBytes) {
-            fault = "it is shorter than a profile's header";
+            fault = PictureWarningWords(PictureWarning::BmpProfileShortHeader);
         } else {
             bytes.Read(header, sizeof header);
             fault = Be32(header) != b.profileBytes ? "its header gives another length" : CheckIccHeader(header);
@@ -316,9 +317,9 @@ void ReadMetadata(ByteReader& bytes, const Layout& b, PictureFile& picture) {
                 return;
             }
         }
-        fault = "is damaged (" + fault + ")";
+        fault = PictureWarningText(PictureWarning::BmpProfileDamaged, {{"fault", fault}});
     }
-    picture.warnings.push_back("the BMP colour profile " + fault + " and is left out");
+    picture.warnings.push_back(PictureWarningText(PictureWarning::BmpProfileLeftOut, {{"why", fault}}));
 }
 
 class Reader final : public PictureReader {

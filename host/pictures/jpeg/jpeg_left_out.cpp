@@ -4,16 +4,9 @@
 #include "host/pictures/jpeg/jpeg_metadata_segments.h"
 #include "host/pictures/jpeg/jpeg_output.h"
 #include "host/pictures/jpeg/jpeg_writer.h"
+#include "host/pictures/warning_words.h"
 
 namespace kzhost {
-namespace {
-
-std::string Describe(const PictureDensity& d) {
-    return std::to_string(d.x) + " x " + std::to_string(d.y) +
-           (d.unit == DensityUnit::PerMetre ? " pixels per metre" : ", a ratio alone");
-}
-
-}  // namespace
 
 void CheckJpegResultSize(std::int64_t width, std::int64_t height, bool /*alpha*/) { CheckJpegSize(width, height); }
 
@@ -21,15 +14,17 @@ std::vector<std::string> JpegLeftOut(const PictureMetadata& m, std::int64_t /*wi
                                      bool /*alpha*/) {
     std::vector<std::string> out;
     if (!JpegHoldsExif(m.exif)) {
-        out.push_back("its EXIF block (" + std::to_string(m.exif.size()) + " bytes) is left out: a JPEG holds at most " +
-                      std::to_string(kMostJpegExifBytes) + " bytes of it");
+        out.push_back(PictureWarningText(PictureWarning::JpegResultExifTooLarge,
+                                         {{"bytes", m.exif.size()}, {"most", kMostJpegExifBytes}}));
     }
     if (!JpegHoldsProfileBytes(m.iccProfile)) {
-        out.push_back("its colour profile (" + std::to_string(m.iccProfile.size()) +
-                      " bytes) is left out: a JPEG holds at most " + std::to_string(kMostJpegProfileBytes) + " bytes of one");
+        out.push_back(PictureWarningText(PictureWarning::JpegResultProfileTooLarge,
+                                         {{"bytes", m.iccProfile.size()}, {"most", kMostJpegProfileBytes}}));
     }
     if (m.density && !JfifDensityFor(*m.density)) {
-        out.push_back("its resolution (" + Describe(*m.density) + ") is left out: a JPEG's JFIF density cannot give it");
+        out.push_back(PictureWarningText(m.density->unit == DensityUnit::PerMetre ? PictureWarning::JpegResultDensityPerMetre
+                                                                                  : PictureWarning::JpegResultDensityRatio,
+                                         {{"x", m.density->x}, {"y", m.density->y}}));
     }
     return out;
 }

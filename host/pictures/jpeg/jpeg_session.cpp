@@ -32,6 +32,7 @@
 #include "host/pictures/jpeg/jpeg_scan_walk.h"
 #include "host/pictures/picture_metadata.h"
 #include "host/pictures/picture_size.h"
+#include "host/pictures/warning_words.h"
 
 #if defined(_MSC_VER)
 // "interaction between setjmp and C++ object destruction": none here, as
@@ -264,14 +265,14 @@ boolean ReadApp1(j_decompress_ptr cinfo) {
         s->exifSeen = true;
         if (std::memcmp(payload, kJpegExifMark, sizeof kJpegExifMark) != 0 ||
             !IsTiffHeader(payload + sizeof kJpegExifMark, payloadSize - sizeof kJpegExifMark)) {
-            s->exifFault = "has no TIFF header";
+            s->exifFault = PictureWarningWords(PictureWarning::JpegExifNoTiffHeader);
             return TRUE;
         }
         // Checked, and its orientation read, once the header is read.
         try {
             s->exif.assign(payload + sizeof kJpegExifMark, payload + payloadSize);
         } catch (...) {  // no memory: the block is left out
-            s->exifFault = "does not fit in memory";
+            s->exifFault = PictureWarningWords(PictureWarning::JpegExifNoMemory);
         }
     }
     return TRUE;
@@ -466,7 +467,7 @@ void ReadMetadata(JpegSessionState& s, JpegHeader& header) {
     const char* profileFault = s.iccFault;
     if (profileFault == nullptr && !s.iccParts.empty()) {
         for (const std::vector<std::uint8_t>& part : s.iccParts) {
-            if (part.empty()) profileFault = "a part is missing";
+            if (part.empty()) profileFault = PictureWarningWords(PictureWarning::JpegProfilePartMissing);
         }
     }
     if (profileFault == nullptr && !s.iccParts.empty()) {
@@ -477,19 +478,18 @@ void ReadMetadata(JpegSessionState& s, JpegHeader& header) {
         if (fault.empty()) {
             metadata.iccProfile = std::move(profile);
         } else {
-            header.warnings.push_back("the JPEG colour profile (APP2) is damaged (" + fault + ") and is left out");
+            header.warnings.push_back(PictureWarningText(PictureWarning::JpegProfileDamaged, {{"fault", fault}}));
         }
     } else if (profileFault != nullptr) {
-        header.warnings.push_back(std::string("the JPEG colour profile (APP2) is damaged (") + profileFault +
-                                  ") and is left out");
+        header.warnings.push_back(PictureWarningText(PictureWarning::JpegProfileDamaged, {{"fault", profileFault}}));
     }
     s.iccParts.clear();
     ExifLayout layout;
     const char* damage = s.exif.empty() ? nullptr : CheckExifBlock(s.exif.data(), s.exif.size(), layout);
     if (s.exifFault != nullptr) {
-        header.warnings.push_back(std::string("the JPEG EXIF block (APP1) ") + s.exifFault + " and is left out");
+        header.warnings.push_back(PictureWarningText(PictureWarning::JpegExifLeftOut, {{"why", s.exifFault}}));
     } else if (damage != nullptr) {
-        header.warnings.push_back(std::string("the JPEG EXIF block (APP1) is damaged (") + damage + ") and is left out");
+        header.warnings.push_back(PictureWarningText(PictureWarning::JpegExifDamaged, {{"fault", damage}}));
     } else if (!s.exif.empty()) {
         // Only a sound block's orientation is applied.
         const int orientation = ExifBlockOrientation(s.exif.data(), layout);

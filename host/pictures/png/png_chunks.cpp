@@ -8,6 +8,7 @@
 #include "host/pictures/picture_types.h"
 #include "host/pictures/png/png_format.h"
 #include "host/pictures/png/png_metadata_chunks.h"
+#include "host/pictures/warning_words.h"
 
 namespace kzhost {
 namespace {
@@ -123,12 +124,6 @@ PngHeader ReadPngHeader(PngChunkWalk& walk) {
 
 namespace {
 
-constexpr const char* kTrnsLeftOut =
-    "the PNG transparency chunk (tRNS) has a bad checksum (CRC) and is left out; the picture is read as opaque";
-constexpr const char* kTrnsLeftOutMany =
-    "damaged PNG transparency chunks (tRNS) are left out; the first has a bad checksum (CRC); the picture is read as "
-    "opaque";
-
 // The chunks in turn into `layout`, to IEND, or to the picture data when
 // `untilData`.
 void WalkChunks(PngChunkWalk& walk, PngLayout& layout, PictureWarnings& warnings, bool untilData) {
@@ -146,7 +141,8 @@ void WalkChunks(PngChunkWalk& walk, PngLayout& layout, PictureWarnings& warnings
             // out; what it needs is refused.
             if (!PngChunkIsAncillary(chunk.type)) RequireCrc(chunk);
             if (chunk.type == kPngTrns && colourType != kPngGreyAlpha && colourType != kPngRgba) {
-                warnings.Add("tRNS", kTrnsLeftOut, kTrnsLeftOutMany);
+                warnings.Add("tRNS", PictureWarningWords(PictureWarning::PngTransparencyLeftOut),
+                             PictureWarningWords(PictureWarning::PngTransparenciesLeftOut));
             }
             if (PngMostMetadataBytes(chunk.type) != 0) PngChunkWithBadCrc(chunk.type, warnings);
             continue;

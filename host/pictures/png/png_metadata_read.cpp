@@ -10,6 +10,7 @@
 #include "host/pictures/png/png_chunks.h"
 #include "host/pictures/png/png_inflate.h"
 #include "host/pictures/png/png_metadata_chunks.h"
+#include "host/pictures/warning_words.h"
 
 namespace kzhost {
 namespace {
@@ -24,8 +25,8 @@ void LeftOut(std::uint32_t type, const std::string& why, PictureWarnings& warnin
     // A reason that leads into "and is left out" with a comma ends the
     // counted line without it.
     const std::string first = !why.empty() && why.back() == ',' ? why.substr(0, why.size() - 1) : why;
-    warnings.First(name, "the PNG chunk " + name + " " + why + " and is left out",
-                   "damaged " + name + " chunks are left out; the first " + first);
+    warnings.First(name, PictureWarningText(PictureWarning::PngChunkLeftOut, {{"chunk", name}, {"why", why}}),
+                   PictureWarningText(PictureWarning::PngChunksLeftOut, {{"chunk", name}, {"why", first}}));
 }
 
 // iCCP: a name of 1 to 79 bytes, a zero, the compression method (0) and the
@@ -36,10 +37,10 @@ void LeftOut(std::uint32_t type, const std::string& why, PictureWarnings& warnin
 std::string ReadProfile(const std::uint8_t* data, std::uint32_t length, std::vector<std::uint8_t>& profile) {
     const std::size_t scan = std::min<std::size_t>(length, kMostProfileNameBytes + 1);
     const auto* zero = static_cast<const std::uint8_t*>(std::memchr(data, 0, scan));
-    if (zero == nullptr || zero == data) return "has no valid profile name";
+    if (zero == nullptr || zero == data) return PictureWarningWords(PictureWarning::PngProfileNoName);
     const std::size_t nameBytes = static_cast<std::size_t>(zero - data);
-    if (nameBytes + 2 > length) return "ends after its profile name";
-    if (data[nameBytes + 1] != 0) return "names an unknown compression method";
+    if (nameBytes + 2 > length) return PictureWarningWords(PictureWarning::PngProfileEndsAfterName);
+    if (data[nameBytes + 1] != 0) return PictureWarningWords(PictureWarning::PngProfileUnknownCompression);
     const std::uint8_t* stream = data + nameBytes + 2;
     std::size_t streamBytes = length - nameBytes - 2;
     try {
@@ -61,31 +62,33 @@ std::string ReadProfile(const std::uint8_t* data, std::uint32_t length, std::vec
         std::uint8_t header[kIccHeaderBytes];
         read(header, sizeof header);
         const std::uint32_t declared = Be32(header);
-        if (declared < kIccHeaderBytes) return "holds a damaged colour profile (its header gives too short a length)";
+        if (declared < kIccHeaderBytes) return PictureWarningWords(PictureWarning::PngProfileLengthTooShort);
         if (declared > kMostProfileBytes) {
-            return "holds a colour profile of " + std::to_string(declared) + " bytes, above the " +
-                   std::to_string(kMostProfileBytes) + " that kzhost keeps,";
+            return PictureWarningText(PictureWarning::PngProfileTooLarge,
+                                      {{"bytes", declared}, {"most", kMostProfileBytes}});
         }
         const std::string headerFault = CheckIccHeader(header);
-        if (!headerFault.empty()) return "holds a damaged colour profile (" + headerFault + ")";
+        if (!headerFault.empty()) {
+            return PictureWarningText(PictureWarning::PngProfileDamaged, {{"fault", headerFault}});
+        }
         // Deflate's densest code bounds what the chunk's bytes can hold.
         if (declared / kInflateMostBytesPerByte > length + 64) {
-            return "holds a damaged colour profile (shorter than its header gives)";
+            return PictureWarningWords(PictureWarning::PngProfileShorter);
         }
         std::vector<std::uint8_t> whole(declared);
         std::memcpy(whole.data(), header, sizeof header);
         read(whole.data() + sizeof header, whole.size() - sizeof header);
         inflater.Finish();
         const std::string fault = CheckIccProfile(whole.data(), whole.size());
-        if (!fault.empty()) return "holds a damaged colour profile (" + fault + ")";
+        if (!fault.empty()) return PictureWarningText(PictureWarning::PngProfileDamaged, {{"fault", fault}});
         profile = std::move(whole);
     } catch (const InflateError& error) {
-        if (error.fault() == InflateFault::NoMemory) return "could not be inflated (no memory)";
+        if (error.fault() == InflateFault::NoMemory) return PictureWarningWords(PictureWarning::PngProfileNoMemory);
         if (error.fault() == InflateFault::TooLong || error.fault() == InflateFault::TrailingData) {
-            return "holds a damaged colour profile (longer than its header gives)";
+            return PictureWarningWords(PictureWarning::PngProfileLonger);
         }
-        if (error.fault() == InflateFault::TooShort) return "holds a damaged colour profile (shorter than its header gives)";
-        return "holds a damaged colour profile (its compressed data is damaged)";
+        if (error.fault() == InflateFault::TooShort) return PictureWarningWords(PictureWarning::PngProfileShorter);
+        return PictureWarningWords(PictureWarning::PngProfileDataDamaged);
     }
     return {};
 }
@@ -94,37 +97,41 @@ std::string ReadOne(std::uint32_t type, const std::uint8_t* data, std::uint32_t 
     switch (type) {
         case kPngIccp: return ReadProfile(data, length, metadata.iccProfile);
         case kPngSrgb:
-            if (length != 1) return "has a wrong length";
-            if (data[0] > 3) return "gives an unknown rendering intent";
+            if (length != 1) return PictureWarningWords(PictureWarning::PngChunkWrongLength);
+            if (data[0] > 3) return PictureWarningWords(PictureWarning::PngUnknownIntent);
             metadata.srgbIntent = data[0];
             return {};
         case kPngGama:
-            if (length != 4) return "has a wrong length";
-            if (Be32(data) == 0 || Be32(data) > 0x7FFFFFFFu) return "gives an impossible gamma";
+            if (length != 4) return PictureWarningWords(PictureWarning::PngChunkWrongLength);
+            if (Be32(data) == 0 || Be32(data) > 0x7FFFFFFFu) {
+                return PictureWarningWords(PictureWarning::PngImpossibleGamma);
+            }
             metadata.gamma = Be32(data);
             return {};
         case kPngChrm: {
-            if (length != 32) return "has a wrong length";
+            if (length != 32) return PictureWarningWords(PictureWarning::PngChunkWrongLength);
             std::array<std::uint32_t, 8> values{};
             for (std::size_t i = 0; i < values.size(); ++i) {
                 values[i] = Be32(data + i * 4);
-                if (values[i] > 0x7FFFFFFFu) return "gives an impossible chromaticity";
+                if (values[i] > 0x7FFFFFFFu) return PictureWarningWords(PictureWarning::PngImpossibleChromaticity);
             }
             metadata.chromaticities = values;
             return {};
         }
         case kPngPhys: {
-            if (length != 9) return "has a wrong length";
+            if (length != 9) return PictureWarningWords(PictureWarning::PngChunkWrongLength);
             const std::uint32_t x = Be32(data), y = Be32(data + 4);
-            if (x == 0 || y == 0 || x > 0x7FFFFFFFu || y > 0x7FFFFFFFu) return "gives an impossible resolution";
-            if (data[8] > 1) return "gives an unknown unit";
+            if (x == 0 || y == 0 || x > 0x7FFFFFFFu || y > 0x7FFFFFFFu) {
+                return PictureWarningWords(PictureWarning::PngImpossibleResolution);
+            }
+            if (data[8] > 1) return PictureWarningWords(PictureWarning::PngUnknownUnit);
             metadata.density = PictureDensity{x, y, data[8] == 1 ? DensityUnit::PerMetre : DensityUnit::AspectOnly};
             return {};
         }
         case kPngExif:
-            if (!IsTiffHeader(data, length)) return "holds no EXIF block (no TIFF header)";
+            if (!IsTiffHeader(data, length)) return PictureWarningWords(PictureWarning::PngNoExif);
             if (ExifLayout layout; const char* damage = CheckExifBlock(data, length, layout)) {
-                return std::string("holds a damaged EXIF block (") + damage + ")";
+                return PictureWarningText(PictureWarning::PngExifDamaged, {{"fault", damage}});
             }
             metadata.exif.assign(data, data + length);
             PrepareExifForResult(metadata.exif, 1);  // the thumbnail left out; a PNG is not turned
@@ -171,8 +178,9 @@ void ReadPngMetadataChunk(std::uint32_t type, const std::uint8_t* data, std::uin
     }
     std::string fault;
     if (data == nullptr) {
-        fault = type == kPngIccp || type == kPngExif ? "is larger than kzhost keeps (" + std::to_string(length) + " bytes)"
-                                                     : "has a wrong length";
+        fault = type == kPngIccp || type == kPngExif
+                    ? PictureWarningText(PictureWarning::LargerThanKept, {{"bytes", length}})
+                    : PictureWarningWords(PictureWarning::PngChunkWrongLength);
     } else {
         fault = ReadOne(type, data, length, metadata);
     }
@@ -182,7 +190,7 @@ void ReadPngMetadataChunk(std::uint32_t type, const std::uint8_t* data, std::uin
 }
 
 void PngChunkWithBadCrc(std::uint32_t type, PictureWarnings& warnings) {
-    LeftOut(type, "has a bad checksum (CRC)", warnings);
+    LeftOut(type, PictureWarningWords(PictureWarning::PngBadChecksum), warnings);
 }
 
 }  // namespace kzhost

@@ -4,7 +4,8 @@
 if(NOT TARGET kz_pipeline)
   return()
 endif()
-add_executable(kzhost_rows_tests ${CMAKE_CURRENT_LIST_DIR}/pipeline/decoding_rows_test.cpp)
+add_executable(kzhost_rows_tests ${CMAKE_CURRENT_LIST_DIR}/pipeline/decoding_rows_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pipeline/run_fault_test.cpp)
 target_link_libraries(kzhost_rows_tests PRIVATE kz_pipeline GTest::gtest_main)
 gtest_discover_tests(kzhost_rows_tests DISCOVERY_TIMEOUT 60)
 

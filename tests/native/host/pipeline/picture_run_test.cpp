@@ -236,8 +236,9 @@ TEST(PictureRun, ADecodeThatFailsMidwayFailsTheRunAndTellsWhy) {
                 run.Run([&] { return Opened(c.file, OutputFormat::Png); }, result, engine.Call());
                 ADD_FAILURE() << "the run succeeded";
             } catch (const RunError& error) {
-                EXPECT_EQ(std::string(error.what()).rfind("in is not a picture that can be read (", 0), 0u)
-                    << error.what();
+                EXPECT_EQ(error.kind(), kzhost::RunFault::NotAPicture) << error.what();
+                ASSERT_FALSE(error.fields().empty());
+                EXPECT_EQ(error.fields()[0].value, "in");
             }
             // Never to the encode's end: nothing there for the caller to commit.
             EXPECT_EQ(std::count(events.stages.begin(), events.stages.end(), RunStage::Writing), 0);

@@ -14,7 +14,6 @@ using kzhost::HostFault;
 
 // One set of fields for every kind: each takes the ones it names.
 const kzhost::FaultFields kSample = {
-    {"message", "the words as given"},
     {"problem", "no command given"},
     {"file", "C:\\out\\a.png"},
     {"folder", "C:\\out\\"},
@@ -30,6 +29,16 @@ const kzhost::FaultFields kSample = {
     {"formats", "png, bmp or jpg"},
     {"extensions", ".png or .bmp"},
     {"path", "o.gif"},
+    {"part", "CON"},
+    {"length", "300"},
+    {"reason", "'CON' names a stream"},
+    {"role", "the output folder"},
+    {"pattern", "*.png"},
+    {"base", "C:\\in\\a-contour"},
+    {"first", "a.png"},
+    {"second", "b.png"},
+    {"earlier", "C:\\out\\b.png"},
+    {"run", "a.png was never read"},
 };
 
 TEST(HostFaults, EachKindHasItsWords) {
@@ -37,7 +46,6 @@ TEST(HostFaults, EachKindHasItsWords) {
         HostFault kind;
         const char* text;
     } table[] = {
-        {HostFault::Worded, "the words as given"},
         {HostFault::UsageHint, "no command given (see kzhost --help)"},
         {HostFault::NoCommand, "no command given"},
         {HostFault::UnknownCommand, "unknown command 'title'"},
@@ -101,6 +109,40 @@ TEST(HostFaults, EachKindHasItsWords) {
         {HostFault::ProgressClassNotRegistered, "cannot register the progress window's class"},
         {HostFault::ProgressWindowNotMade, "cannot create the progress window"},
         {HostFault::OwnerWindowNotMade, "cannot create a window to own the settings dialog (is a display available?)"},
+        {HostFault::NameIsDevice,
+         "'CON' is a reserved device name on Windows (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, with any "
+         "extension), not a file name"},
+        {HostFault::NameIsStream, "'CON' names a stream inside a file (the part after ':'), not a file"},
+        {HostFault::NamePartTooLong, "a part of the name is 300 characters long; the file system takes at most 247"},
+        {HostFault::NameFolderWildcard,
+         "wildcards ('*', '?') are taken in the last part of a name only, not in the folder 'CON'"},
+        {HostFault::NameEndsInSpace,
+         "'CON' ends in a space, which Windows drops from a name: no file or folder can be made so"},
+        {HostFault::NameEndsInDot, "'CON' ends in a dot, which Windows drops from a name: no file or folder can be made so"},
+        {HostFault::NameUnreadable, "cannot read o.gif: 'CON' names a stream"},
+        {HostFault::NameUnwritable, "cannot write o.gif: 'CON' names a stream"},
+        {HostFault::RoleSettingsDirectory, "the settings directory"},
+        {HostFault::RoleOutputFolder, "the output folder"},
+        {HostFault::RoleResultsFolder, "a folder for results"},
+        {HostFault::FolderUnusable, "cannot use C:\\out\\ as the output folder: 'CON' names a stream"},
+        {HostFault::FolderBelowFile,
+         "cannot use C:\\out\\ as the output folder: C:\\out\\a.png is a file, so no folder can be made in it"},
+        {HostFault::NoFileMatches, "no file matches *.png"},
+        {HostFault::InputIsFolder,
+         "cannot read C:\\out\\: it is a folder; the pictures in a folder go with --out-dir DIR"},
+        {HostFault::FolderHoldsNoPicture, "the folder C:\\out\\ holds no .png or .bmp file"},
+        {HostFault::InputMatchesSeveral, "IN *.png matches 4 files; several pictures go with --out-dir DIR"},
+        {HostFault::NoFreeResultName,
+         "no free name for the result of C:\\out\\a.png: C:\\in\\a-contour.png up to (247) all exist"},
+        {HostFault::ResultsOnOneFile, "a.png and b.png would both be written to C:\\out\\a.png; nothing written"},
+        {HostFault::ResultReplacesPicture,
+         "the result C:\\out\\a.png would replace one of the pictures to filter; nothing written"},
+        {HostFault::OutIsIn, "OUT C:\\out\\a.png is IN itself; IN is never overwritten"},
+        {HostFault::ResultWrittenEarlier,
+         "the result C:\\out\\a.png is the file written as C:\\out\\b.png earlier in this batch; that result "
+         "is kept, nothing written"},
+        {HostFault::PictureRunFailed, "a.png was never read"},
+        {HostFault::OutOfMemory, "C:\\out\\a.png: out of memory; nothing written"},
     };
     // Every kind is in the table once, in the order of the enum.
     ASSERT_EQ(std::size(table), static_cast<std::size_t>(kzhost::kHostFaultCount));
@@ -125,11 +167,6 @@ TEST(HostFaults, AnErrorKeepsItsKindFieldsAndExitCode) {
     EXPECT_STREQ(usage.what(), "--grey takes on or off, not '{x}' (see kzhost --help)");
     EXPECT_EQ(usage.kind(), HostFault::GreyUnknown);
     EXPECT_EQ(usage.exitCode(), kzhost::kExitUsage);
-    // Words given at the site, braces and all, are the message as they are.
-    const kzhost::HostError worded = kzhost::UsageError("--grey takes on or off, not '{x}'");
-    EXPECT_STREQ(worded.what(), "--grey takes on or off, not '{x}'");
-    EXPECT_EQ(worded.kind(), HostFault::Worded);
-    EXPECT_EQ(worded.exitCode(), kzhost::kExitUsage);
 }
 
 }  // namespace
