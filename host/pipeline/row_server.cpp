@@ -1,10 +1,11 @@
 #include "host/pipeline/row_server.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <utility>
+
+#include "host/pipeline/plugin_activity.h"
 
 namespace kzhost {
 namespace {
@@ -14,23 +15,6 @@ namespace {
 // same lock.
 std::mutex serving;
 RowServer* current = nullptr;
-
-// Told as each callback begins and as it returns (WatchCalls).
-std::atomic<void (*)()> callBegins{nullptr};
-std::atomic<void (*)()> callEnds{nullptr};
-
-// One callback, for as long as it lasts, waits included.
-class WatchedCall {
-public:
-    WatchedCall() {
-        if (const auto begins = callBegins.load(std::memory_order_relaxed)) begins();
-    }
-    ~WatchedCall() {
-        if (const auto ends = callEnds.load(std::memory_order_relaxed)) ends();
-    }
-    WatchedCall(const WatchedCall&) = delete;
-    WatchedCall& operator=(const WatchedCall&) = delete;
-};
 
 std::size_t Offset(const SourceRows& picture, std::int32_t row, std::int32_t column) {
     return (static_cast<std::size_t>(row) * static_cast<std::size_t>(picture.width) +
@@ -43,11 +27,6 @@ RowServer::RowServer(const SourceRows& source, ResultStream& stream)
     : source_(source), stream_(stream), width_(source.width), height_(source.height),
       complete_(static_cast<std::size_t>(source.height), false),
       written_(static_cast<std::size_t>(source.height), false), coverage_(source.width, source.height) {}
-
-void RowServer::WatchCalls(const CallWatch& watch) {
-    callBegins.store(watch.begins);
-    callEnds.store(watch.ends);
-}
 
 RowProc* RowServer::readerCell() {
     static RowProc cell = &ReadRow;
@@ -87,7 +66,7 @@ bool RowServer::Accept(std::int32_t width, std::int32_t height, std::int32_t row
 
 std::int32_t RowServer::ReadRow(std::int32_t row, std::int32_t firstColumn, std::int32_t lastColumn,
                                 void* pixels, std::int32_t) noexcept {
-    const WatchedCall call;
+    const PluginCallback call;  // counted, waits included, whether or not it finds a run
     const std::lock_guard<std::mutex> lock(serving);
     RowServer* server = current;
     if (server == nullptr || !server->Accept(server->width_, server->height_, row, firstColumn, lastColumn, pixels)) {
@@ -106,7 +85,7 @@ std::int32_t RowServer::ReadRow(std::int32_t row, std::int32_t firstColumn, std:
 
 std::int32_t RowServer::WriteRow(std::int32_t row, std::int32_t firstColumn, std::int32_t lastColumn,
                                  void* pixels, std::int32_t) noexcept {
-    const WatchedCall call;
+    const PluginCallback call;  // counted, waits included, whether or not it finds a run
     const std::lock_guard<std::mutex> lock(serving);
     RowServer* server = current;
     if (server == nullptr ||

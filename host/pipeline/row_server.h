@@ -59,15 +59,6 @@ public:
     static RowProc* readerCell();
     static RowProc* writerCell();
 
-    // Told as each callback begins and as it returns, whether or not it
-    // finds a run: a plug-in that calls back is at work, which the host's
-    // watch over a hung plug-in counts. Set before the runs.
-    struct CallWatch {
-        void (*begins)() = nullptr;
-        void (*ends)() = nullptr;
-    };
-    static void WatchCalls(const CallWatch& watch);
-
     // After the run: how many distinct rows were written, and which of them
     // did not get every column; how many calls were refused for naming a
     // row outside the picture (or no pixels), and how many for columns

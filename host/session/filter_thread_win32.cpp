@@ -4,9 +4,8 @@
 #include <exception>
 #include <optional>
 
-#include "host/pipeline/row_server.h"
 #include "host/session/hang_watch.h"
-#include "host/session/plugin_activity.h"
+#include "host/pipeline/plugin_activity.h"
 #include "host/session/progress_window.h"
 #include "host/system/files.h"
 #include "host/system/system_error.h"
@@ -39,8 +38,6 @@ UniqueEvent NewEvent() {
 
 FilterThread::FilterThread(ProgressEvents& events)
     : events_(events), started_(NewEvent()), go_(NewEvent()), done_(NewEvent()) {
-    // The plug-in's row calls are what its hang watch sees of it at work.
-    RowServer::WatchCalls({&PluginCallbackBegins, &PluginCallbackEnds});
     thread_.reset(CreateThread(nullptr, 0, &Main, this, 0, nullptr));
     if (!thread_) ThrowLastError(HostFault::FilterThreadNotStarted, {});
     WaitForSingleObject(started_.get(), INFINITE);

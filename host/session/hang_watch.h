@@ -11,7 +11,7 @@
 #include <chrono>
 #include <cstdint>
 
-#include "host/session/plugin_activity.h"
+#include "host/pipeline/plugin_activity.h"
 
 namespace kzhost {
 

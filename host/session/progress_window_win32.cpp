@@ -1,6 +1,6 @@
 #include "host/session/progress_window.h"
 
-#include "host/session/plugin_activity.h"
+#include "host/pipeline/plugin_activity.h"
 #include "host/system/host_error.h"
 #include "interface/host_contract.h"
 

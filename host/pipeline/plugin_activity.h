@@ -17,11 +17,6 @@ public:
     PluginCallback& operator=(const PluginCallback&) = delete;
 };
 
-// The same as two calls, for a caller that holds no scope of its own (the
-// row callbacks' watch, RowServer::WatchCalls).
-void PluginCallbackBegins();
-void PluginCallbackEnds();
-
 // A progress message reached kzhost.
 void NotePluginProgress();
 

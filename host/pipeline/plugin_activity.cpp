@@ -1,4 +1,4 @@
-#include "host/session/plugin_activity.h"
+#include "host/pipeline/plugin_activity.h"
 
 #include <atomic>
 
@@ -10,16 +10,12 @@ std::atomic<std::int32_t> inside{0};
 
 }  // namespace
 
-void PluginCallbackBegins() {
+PluginCallback::PluginCallback() {
     inside.fetch_add(1, std::memory_order_relaxed);
     calls.fetch_add(1, std::memory_order_relaxed);
 }
 
-void PluginCallbackEnds() { inside.fetch_sub(1, std::memory_order_relaxed); }
-
-PluginCallback::PluginCallback() { PluginCallbackBegins(); }
-
-PluginCallback::~PluginCallback() { PluginCallbackEnds(); }
+PluginCallback::~PluginCallback() { inside.fetch_sub(1, std::memory_order_relaxed); }
 
 void NotePluginProgress() { calls.fetch_add(1, std::memory_order_relaxed); }
 
