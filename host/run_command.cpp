@@ -6,6 +6,7 @@
 #include "host/names/input_names.h"
 #include "host/run_pictures.h"
 #include "host/system/console_text.h"
+#include "host/system/files.h"
 #include "host/system/text.h"
 
 namespace kzhost {
@@ -15,7 +16,8 @@ int RunCommand(const CommandLine& typed) {
     const CommandLine& line = expanded.line;
     if (!line.outDir) {
         const Job job = SingleJob(line);
-        if (ResultAlreadyThere(job)) {
+        // OUT being IN stays the error it is (RunOne).
+        if (ResultAlreadyThere(job) && !SameFile(job.input, job.output)) {
             WriteText(Stream::Out, "skipped " + Utf8(job.input) + ": its result " + Utf8(job.output) +
                                        " is already there\n");
             return 0;
