@@ -40,7 +40,8 @@ constexpr OptionName kOptionNames[] = {
     {L"--settings-dir", kSettingsDir, true}, {L"--in-place", kInPlace, false}, {L"--max-pixels", kMaxPixels, true},
     {L"--out-dir", kOutDir, true},           {L"--format", kFormat, true},      {L"--direction", kDirection, true},
     {L"--grey", kGrey, true},                {L"--timings", kTimings, false},   {L"--threads", kThreads, true},
-    {L"--quality", kQuality, true},          {L"--name", kName, true},          {L"--skip-existing", kSkipExisting, false},
+    {L"--quality", kQuality, true},          {L"--name", kName, true},
+    {L"--skip-existing", kSkipExisting, false},
 };
 
 struct CommandShape {

@@ -68,7 +68,8 @@ std::string NamesTold(const std::vector<ListedFile>& files) {
 
 // The listed files that are kzhost's own earlier results taken out of
 // `files`, and told in one line of `notes` when there are any.
-void LeaveOutEarlierResults(const std::wstring& where, std::vector<ListedFile>& files, std::vector<std::string>& notes) {
+void LeaveOutEarlierResults(const std::wstring& where, std::vector<ListedFile>& files,
+                            std::vector<std::string>& notes) {
     const auto own = std::stable_partition(files.begin(), files.end(),
                                            [](const ListedFile& file) { return !IsOwnResultName(file.name); });
     const std::size_t count = static_cast<std::size_t>(files.end() - own);
@@ -199,7 +200,8 @@ ExpandedInputs WithInputsExpanded(const CommandLine& line) {
     for (const std::wstring& input : line.inputs) {
         CheckInputName(input);
         if (HasWildcard(input)) {
-            add(Matches(input, batch, expanded.notes), input, HostError(HostFault::NoFileMatches, {{"pattern", Utf8(input)}}));
+            add(Matches(input, batch, expanded.notes), input,
+                HostError(HostFault::NoFileMatches, {{"pattern", Utf8(input)}}));
         } else if (KindOf(input) == PathKind::Directory) {
             if (!batch) {
                 throw HostError(HostFault::InputIsFolder, {{"folder", Utf8(input)}});

@@ -1,7 +1,7 @@
 # The plain C++ parts of kzhost outside the picture library (its command
-# line and its results' names, the progress bar, the rows' coverage, a batch's read-ahead, the
-# settings record it writes, the rules for typed names, the order of names, the UTF-8
-# converter), tested natively;
+# line and its results' names, the progress bar, the rows' coverage, a
+# batch's read-ahead, the settings record it writes, the rules for typed
+# names, the order of names, the UTF-8 converter), tested natively;
 # kzhost itself runs under wine in the Windows tests.
 add_executable(kzhost_logic_tests
   ${CMAKE_CURRENT_LIST_DIR}/names/command_line_test.cpp

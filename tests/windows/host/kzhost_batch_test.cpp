@@ -386,7 +386,8 @@ TEST(KzhostBatch, SkipExistingKeepsResultsAndGoesOnWhereItStopped) {
                                "\\p2.png is already there\n"),
               std::string::npos)
         << outcome.out;
-    EXPECT_NE(outcome.out.find("3 of 4 pictures filtered into " + out + ", 0 failed, 1 skipped (results already there)\n"),
+    EXPECT_NE(outcome.out.find("3 of 4 pictures filtered into " + out +
+                               ", 0 failed, 1 skipped (results already there)\n"),
               std::string::npos)
         << outcome.out;
     EXPECT_EQ(ReadText(out + "\\p2.png"), "the earlier result");
@@ -395,14 +396,17 @@ TEST(KzhostBatch, SkipExistingKeepsResultsAndGoesOnWhereItStopped) {
     // Run again: everything is there.
     const KzhostOutcome again = RunKzhost({"run", kPlugin, folder / "pics", "--out-dir", out, "--skip-existing"});
     EXPECT_EQ(again.exitCode, 0u) << again.err;
-    EXPECT_NE(again.out.find("0 of 4 pictures filtered into " + out + ", 0 failed, 4 skipped (results already there)\n"),
+    EXPECT_NE(again.out.find("0 of 4 pictures filtered into " + out +
+                             ", 0 failed, 4 skipped (results already there)\n"),
               std::string::npos)
         << again.out;
 
     // IN OUT: an OUT that is there is kept, IN unread.
-    const KzhostOutcome single = RunKzhost({"run", kPlugin, folder / "pics\\p2.png", out + "\\p2.png", "--skip-existing"});
+    const KzhostOutcome single =
+        RunKzhost({"run", kPlugin, folder / "pics\\p2.png", out + "\\p2.png", "--skip-existing"});
     EXPECT_EQ(single.exitCode, 0u) << single.err;
-    EXPECT_EQ(single.out, "skipped " + (folder / "pics\\p2.png") + ": its result " + out + "\\p2.png is already there\n");
+    EXPECT_EQ(single.out,
+              "skipped " + (folder / "pics\\p2.png") + ": its result " + out + "\\p2.png is already there\n");
     EXPECT_EQ(ReadText(out + "\\p2.png"), "the earlier result");
 
     // Without it, a result that is there is replaced and the summary is as ever.
@@ -422,7 +426,8 @@ TEST(KzhostBatch, UsageMistakes) {
         {{"run", kPlugin, "a.png", "--out-dir", "x", "--format", "gif"}, "--format takes png, bmp or jpg, not 'gif'"},
         {{"run", kPlugin, "a.png", "b.png", "--format", "bmp"}, "--format goes with --out-dir"},
         {{"run", kPlugin, "a.png", "b.png", "--max-pixels", "-3"}, "--max-pixels takes a whole number"},
-        {{"run", kPlugin, "a.png", "--out-dir", "x", "--name", "out\\{name}"}, "--name makes a file's name, not a path"},
+        {{"run", kPlugin, "a.png", "--out-dir", "x", "--name", "out\\{name}"},
+         "--name makes a file's name, not a path"},
         {{"run", kPlugin, "a.png", "--out-dir", "x", "--name", "{name}*"}, "--name '{name}*' holds a character"},
         {{"run", kPlugin, "a.png", "--out-dir", "x", "--name", "{stem}"}, "not '{stem}'"},
         {{"run", kPlugin, "a.png", "--out-dir", "x", "--name", ""}, "--name needs a template"},

@@ -99,8 +99,8 @@ TEST(KzhostDrop, AFolderDroppedAgainLeavesOutItsEarlierResults) {
     const KzhostOutcome first = Drop(kzhost, {folder / "pics"});
     EXPECT_EQ(first.exitCode, 0u) << first.err;
     EXPECT_EQ(NamesIn(folder / "pics\\"),
-              (std::vector<std::string>{"photo-contour.png", "photo.png", "scan.jpg", "scan.jpg-contour.png", "scan.png",
-                                        "scan.png-contour.png"}));
+              (std::vector<std::string>{"photo-contour.png", "photo.png", "scan.jpg", "scan.jpg-contour.png",
+                                        "scan.png", "scan.png-contour.png"}));
     EXPECT_EQ(DecodePictureFile(folder / "pics\\scan.png-contour.png"), ExpectedContour(png, 0, false));
 
     const KzhostOutcome again = Drop(kzhost, {folder / "pics"});

@@ -150,7 +150,8 @@ TEST(KzhostCommandLine, MistakesAreUsageErrorsOfTheirKind) {
         {{L"run", L"p.dll", L"i", L"--out-dir", L"o", L"--name", L"{name}?"}, F::NameTemplateCharacter,
          {{"value", "{name}?"}}},
         {{L"run", L"p.dll", L"i", L"--out-dir", L"o", L"--name", L"a:b"}, F::NameTemplateCharacter, {{"value", "a:b"}}},
-        {{L"run", L"p.dll", L"i", L"--out-dir", L"o", L"--name", L"x\ty"}, F::NameTemplateCharacter, {{"value", "x\ty"}}},
+        {{L"run", L"p.dll", L"i", L"--out-dir", L"o", L"--name", L"x\ty"}, F::NameTemplateCharacter,
+         {{"value", "x\ty"}}},
         {{L"run", L"p.dll", L"i", L"--out-dir", L"o", L"--name", L"{stem}"}, F::NameTemplateField,
          {{"field", "{stem}"}, {"value", "{stem}"}}},
         {{L"run", L"p.dll", L"i", L"--out-dir", L"o", L"--name", L"{Name}"}, F::NameTemplateField,
@@ -165,7 +166,8 @@ TEST(KzhostCommandLine, MistakesAreUsageErrorsOfTheirKind) {
         {{L"run", L"p.dll", L"i", L"o.png", L"--name", L"{name}"}, F::NameWithoutOutDir, {}},
         {{L"run", L"p.dll", L"i", L"o.png", L"--skip-existing=yes"}, F::OptionTakesNoValue,
          {{"option", "--skip-existing"}}},
-        {{L"settings", L"--skip-existing"}, F::CommandHasNoOption, {{"command", "settings"}, {"option", "--skip-existing"}}},
+        {{L"settings", L"--skip-existing"}, F::CommandHasNoOption,
+         {{"command", "settings"}, {"option", "--skip-existing"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(HostFaultWords(c.kind));
