@@ -188,11 +188,14 @@ int RunBatch(const CommandLine& line, const std::function<std::vector<Job>()>& m
     // plug-in filters this one.
     const std::size_t ahead = PicturesAheadFor(UsableProcessors());
     const Context context = {runs, line, written, ahead};
-    KeptResults kept(jobs);
+    // A picture whose result was there when it came to be opened ahead was
+    // not opened: it is opened in its turn should the result be gone by then.
+    std::vector<bool> unopenedAhead(jobs.size(), false);
     ReadAhead<InputPicture> pictures(
         jobs.size(),
         [&](std::size_t index) {
-            return std::make_unique<InputPicture>(RequestFor(line, jobs[index], kept.Kept(index)));
+            unopenedAhead[index] = ResultAlreadyThere(jobs[index]);
+            return std::make_unique<InputPicture>(RequestFor(line, jobs[index], unopenedAhead[index]));
         },
         ahead);
     Tally tally;
@@ -207,7 +210,10 @@ int RunBatch(const CommandLine& line, const std::function<std::vector<Job>()>& m
         stopped.failed += 1;
         stopped.notDone = tally.count - i - 1;
         SetPluginErrand("filtering " + Utf8(job.input), BatchSummary(stopped, line.outDir));
-        switch (BatchTurn(context, job, kept.Kept(index), [&] { return pictures.Take(index); })) {
+        const TakeInput takeInput = [&] {
+            return unopenedAhead[index] ? std::make_unique<InputPicture>(RequestFor(line, job)) : pictures.Take(index);
+        };
+        switch (BatchTurn(context, job, ResultAlreadyThere(job), takeInput)) {
         case Outcome::Filtered: break;
         case Outcome::Failed: ++tally.failed; break;
         case Outcome::Skipped: ++tally.skipped; break;

@@ -416,6 +416,50 @@ TEST(KzhostBatch, SkipExistingKeepsResultsAndGoesOnWhereItStopped) {
         << replaced.out;
 }
 
+// --skip-existing asks in each picture's turn: a result taken away while
+// the picture before is filtered (after this one would have been opened
+// ahead) is made after all; one that appears meanwhile is kept.
+TEST(KzhostBatch, SkipExistingDecidesInThePicturesTurn) {
+    if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") == nullptr) {
+        GTEST_SKIP() << "the double moves the file through wine";
+    }
+    ScratchFolder folder;
+    const RgbPicture first = PatternPicture(30, 20), second = PatternPicture(17, 11);
+    // The double copies every row; on its first run, picture 1's, it moves
+    // KZ_CHANGE_WITH to KZ_CHANGE_FILE.
+    const std::string plugin = ProgramFolder() + "kzhost_double_changefile.dll";
+    for (const bool appears : {false, true}) {
+        SCOPED_TRACE(appears ? "a result that appears" : "a result taken away");
+        WriteBytes(folder / "p1.png", EncodePicture(first, "png"));
+        WriteBytes(folder / "p2.png", EncodePicture(second, "png"));
+        const std::string out = folder / (appears ? "appears" : "away");
+        MakeFolder(out);
+        const std::string result = out + "\\p2.png";
+        const std::string aside = folder / (appears ? "appears.png" : "away.png");
+        WriteBytes(appears ? aside : result, std::string("an earlier result"));
+        KzhostOutcome outcome;
+        {
+            const ScopedVariable file(L"KZ_CHANGE_FILE", appears ? result : aside);
+            const ScopedVariable with(L"KZ_CHANGE_WITH", appears ? aside : result);
+            outcome = RunKzhost(
+                {"run", plugin, folder / "p1.png", folder / "p2.png", "--out-dir", out, "--skip-existing"});
+        }
+        EXPECT_EQ(outcome.exitCode, 0u) << outcome.err;
+        EXPECT_EQ(DecodePictureFile(out + "\\p1.png"), first);
+        if (appears) {
+            EXPECT_EQ(ReadText(result), "an earlier result");
+            EXPECT_NE(outcome.out.find("1 of 2 pictures filtered into " + out + ", 0 failed, 1 skipped"),
+                      std::string::npos)
+                << outcome.out;
+        } else {
+            EXPECT_EQ(ReadText(aside), "an earlier result") << "the double moved it";
+            EXPECT_EQ(DecodePictureFile(result), second);
+            EXPECT_NE(outcome.out.find("2 of 2 pictures filtered into " + out + ", 0 failed\n"), std::string::npos)
+                << outcome.out;
+        }
+    }
+}
+
 TEST(KzhostBatch, UsageMistakes) {
     const struct {
         std::vector<std::string> arguments;
