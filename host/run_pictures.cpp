@@ -145,6 +145,7 @@ HostError OutOfMemory(const Job& job) { return HostError(HostFault::OutOfMemory,
 // One picture of a batch at its turn: kept, filtered or failed and told.
 Outcome BatchTurn(const Context& context, const Job& job, bool kept, const TakeInput& takeInput) {
     if (kept) {
+        context.runs.bar().Clear();
         WriteText(Stream::Out, "skipped " + Utf8(job.input) + ": its result " + Utf8(job.output) +
                                    " is already there\n");
         return Outcome::Skipped;
