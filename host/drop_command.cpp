@@ -8,6 +8,7 @@
 #include "host/names/drop_names.h"
 #include "host/names/input_names.h"
 #include "host/run_pictures.h"
+#include "host/system/console_text.h"
 #include "host/system/files.h"
 #include "host/system/program_folder.h"
 #include "host/system/text.h"
@@ -29,6 +30,7 @@ int DropCommand(const std::vector<std::wstring>& arguments) {
     line.inputs = arguments;
     line.dropped = true;
     const ExpandedInputs expanded = WithInputsExpanded(line);
+    for (const std::string& note : expanded.notes) WriteText(Stream::Out, note + "\n");
     return RunBatch(expanded.line, [&] { return DroppedJobs(expanded); });
 }
 
@@ -41,7 +43,9 @@ std::string StartText() {
            "Explorer. Each result is written beside its picture: photo.jpg gives\n"
            "photo" + suffix + ".png, or photo" + suffix +
            " (2).png when that name is taken, so no file\n"
-           "is ever replaced. The settings are those stored beside the plug-in.\n"
+           "is ever replaced; scan.png and scan.jpg dropped together give\n"
+           "scan.png" + suffix + ".png and scan.jpg" + suffix + ".png. A folder's earlier results\n"
+           "are left out. The settings are those stored beside the plug-in.\n"
            "\n"
            "Or run it from a command prompt: 'kzhost --help' lists its commands, and\n"
            "'kzhost settings' shows and changes the settings.\n";

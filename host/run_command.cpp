@@ -2,8 +2,12 @@
 // many into a folder.
 #include "host/commands.h"
 #include "host/names/batch_jobs.h"
+#include "host/names/existing_results.h"
 #include "host/names/input_names.h"
 #include "host/run_pictures.h"
+#include "host/system/console_text.h"
+#include "host/system/files.h"
+#include "host/system/text.h"
 
 namespace kzhost {
 
@@ -11,9 +15,17 @@ int RunCommand(const CommandLine& typed) {
     const ExpandedInputs expanded = WithInputsExpanded(typed);
     const CommandLine& line = expanded.line;
     if (!line.outDir) {
-        RunOne(line, SingleJob(line));
+        const Job job = SingleJob(line);
+        // OUT being IN stays the error it is (RunOne).
+        if (ResultAlreadyThere(job) && !SameFile(job.input, job.output)) {
+            WriteText(Stream::Out, "skipped " + Utf8(job.input) + ": its result " + Utf8(job.output) +
+                                       " is already there\n");
+            return 0;
+        }
+        RunOne(line, job);
         return 0;
     }
+    for (const std::string& note : expanded.notes) WriteText(Stream::Out, note + "\n");
     return RunBatch(line, [&] { return OutDirJobs(expanded); });
 }
 

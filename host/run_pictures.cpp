@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "host/names/existing_results.h"
 #include "host/names/settings_location.h"
 #include "host/session/plugin_guard.h"
 #include "host/session/plugin_runs.h"
@@ -48,11 +49,12 @@ SettingsFolder RunSettings(const CommandLine& line, const std::wstring& pluginFo
     return CheckedSettingsDir(line, pluginFolder, SettingsUse::Run);
 }
 
-// What opens the job's picture; nothing for a job that fails before it.
-InputRequest RequestFor(const CommandLine& line, const Job& job) {
+// What opens the job's picture; nothing for a job that fails before it or
+// keeps the result that is there (`kept`).
+InputRequest RequestFor(const CommandLine& line, const Job& job, bool kept = false) {
     InputRequest request;
     request.name = Utf8(job.input);
-    if (!job.fault) {
+    if (!job.fault && !kept) {
         request.open = [input = job.input]() -> std::unique_ptr<SourceFile> { return std::make_unique<InputFile>(input); };
     }
     request.maxPixels = line.maxPixels;
@@ -116,15 +118,49 @@ void FilterOne(const Context& context, const Job& job, const TakeInput& takeInpu
     Report(context, run, report, plan.outName);
 }
 
+// What became of one picture of a batch.
+enum class Outcome { Filtered, Failed, Skipped };
+
+struct Tally {
+    int count = 0;
+    int failed = 0;
+    int skipped = 0;  // --skip-existing: results there already
+    int notDone = 0;  // when the batch stopped
+};
+
 // "3 of 5 pictures filtered into out, 1 failed" (dropped pictures have no
-// folder), and how many were not done when the batch stopped.
-std::string BatchSummary(int filtered, int count, int failed, int notDone, const std::optional<std::wstring>& folder) {
-    return std::to_string(filtered) + " of " + std::to_string(count) + (count == 1 ? " picture" : " pictures") +
-           " filtered" + (folder ? " into " + Utf8(*folder) : "") + ", " + std::to_string(failed) + " failed" +
-           (notDone > 0 ? ", " + std::to_string(notDone) + " not done" : "") + "\n";
+// folder), how many kept their results, and how many were not done when
+// the batch stopped.
+std::string BatchSummary(const Tally& tally, const std::optional<std::wstring>& folder) {
+    const int filtered = tally.count - tally.failed - tally.skipped - tally.notDone;
+    return std::to_string(filtered) + " of " + std::to_string(tally.count) +
+           (tally.count == 1 ? " picture" : " pictures") + " filtered" + (folder ? " into " + Utf8(*folder) : "") +
+           ", " + std::to_string(tally.failed) + " failed" +
+           (tally.skipped > 0 ? ", " + std::to_string(tally.skipped) + " skipped (results already there)" : "") +
+           (tally.notDone > 0 ? ", " + std::to_string(tally.notDone) + " not done" : "") + "\n";
 }
 
 HostError OutOfMemory(const Job& job) { return HostError(HostFault::OutOfMemory, {{"file", Utf8(job.input)}}); }
+
+// One picture of a batch at its turn: kept, filtered or failed and told.
+Outcome BatchTurn(const Context& context, const Job& job, bool kept, const TakeInput& takeInput) {
+    if (kept) {
+        context.runs.bar().Clear();
+        WriteText(Stream::Out, "skipped " + Utf8(job.input) + ": its result " + Utf8(job.output) +
+                                   " is already there\n");
+        return Outcome::Skipped;
+    }
+    try {
+        const ScopeExit clearBar([&] { context.runs.bar().Clear(); });  // before any message
+        FilterOne(context, job, takeInput);
+        return Outcome::Filtered;
+    } catch (const HostError& error) {
+        WriteText(Stream::Err, "kzhost: " + std::string(error.what()) + "\n");
+    } catch (const std::bad_alloc&) {
+        WriteText(Stream::Err, "kzhost: " + std::string(OutOfMemory(job).what()) + "\n");
+    }
+    return Outcome::Failed;
+}
 
 }  // namespace
 
@@ -153,32 +189,40 @@ int RunBatch(const CommandLine& line, const std::function<std::vector<Job>()>& m
     // plug-in filters this one.
     const std::size_t ahead = PicturesAheadFor(UsableProcessors());
     const Context context = {runs, line, written, ahead};
+    // A picture whose result was there when it came to be opened ahead was
+    // not opened: it is opened in its turn should the result be gone by then.
+    std::vector<bool> unopenedAhead(jobs.size(), false);
     ReadAhead<InputPicture> pictures(
-        jobs.size(), [&](std::size_t index) { return std::make_unique<InputPicture>(RequestFor(line, jobs[index])); },
+        jobs.size(),
+        [&](std::size_t index) {
+            unopenedAhead[index] = ResultAlreadyThere(jobs[index]);
+            return std::make_unique<InputPicture>(RequestFor(line, jobs[index], unopenedAhead[index]));
+        },
         ahead);
-    int failed = 0;
-    const int count = static_cast<int>(jobs.size());
-    for (int i = 0; i < count; ++i) {
-        const Job& job = jobs[static_cast<std::size_t>(i)];
-        runs.bar().StartPicture(i + 1, count, Utf8(NameOf(job.input)));
+    Tally tally;
+    tally.count = static_cast<int>(jobs.size());
+    for (int i = 0; i < tally.count; ++i) {
+        const std::size_t index = static_cast<std::size_t>(i);
+        const Job& job = jobs[index];
+        runs.bar().StartPicture(i + 1, tally.count, Utf8(NameOf(job.input)));
         // Should the plug-in fail the process here, this picture failed and
         // the rest are not done.
-        SetPluginErrand("filtering " + Utf8(job.input),
-                        BatchSummary(i - failed, count, failed + 1, count - i - 1, line.outDir));
-        try {
-            const ScopeExit clearBar([&] { runs.bar().Clear(); });  // before any message
-            FilterOne(context, job, [&] { return pictures.Take(static_cast<std::size_t>(i)); });
-        } catch (const HostError& error) {
-            WriteText(Stream::Err, "kzhost: " + std::string(error.what()) + "\n");
-            ++failed;
-        } catch (const std::bad_alloc&) {
-            WriteText(Stream::Err, "kzhost: " + std::string(OutOfMemory(job).what()) + "\n");
-            ++failed;
+        Tally stopped = tally;
+        stopped.failed += 1;
+        stopped.notDone = tally.count - i - 1;
+        SetPluginErrand("filtering " + Utf8(job.input), BatchSummary(stopped, line.outDir));
+        const TakeInput takeInput = [&] {
+            return unopenedAhead[index] ? std::make_unique<InputPicture>(RequestFor(line, job)) : pictures.Take(index);
+        };
+        switch (BatchTurn(context, job, ResultAlreadyThere(job), takeInput)) {
+        case Outcome::Filtered: break;
+        case Outcome::Failed: ++tally.failed; break;
+        case Outcome::Skipped: ++tally.skipped; break;
         }
     }
     runs.bar().Clear();
-    WriteText(Stream::Out, BatchSummary(count - failed, count, failed, 0, line.outDir));
-    return failed == 0 ? 0 : kExitFailure;
+    WriteText(Stream::Out, BatchSummary(tally, line.outDir));
+    return tally.failed == 0 ? 0 : kExitFailure;
 }
 
 }  // namespace kzhost

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "host/names/drop_names.h"
+#include "host/names/result_names.h"
 #include "host/pictures/output_formats.h"
 #include "host/system/files.h"
 #include "host/system/host_error.h"
@@ -12,9 +13,10 @@
 namespace kzhost {
 namespace {
 
-// The batch refused whole: two results on one file, or a result on one of
-// the pictures.
-void CheckBatch(const std::vector<Job>& jobs) {
+// The batch refused whole: two results on one file (told as `sameFile`,
+// with `hint` when it has one), or a result on one of the pictures.
+void CheckBatch(const std::vector<Job>& jobs, HostFault sameFile = HostFault::ResultsOnOneFile,
+                const std::string& hint = "") {
     // An argument that names no picture has no result to check.
     std::vector<Job> checked;
     std::copy_if(jobs.begin(), jobs.end(), std::back_inserter(checked), [](const Job& job) { return !job.fault; });
@@ -24,9 +26,10 @@ void CheckBatch(const std::vector<Job>& jobs) {
     for (std::size_t i = 0; i < checked.size(); ++i) {
         for (std::size_t j = i + 1; j < checked.size(); ++j) {
             if (SameName(outputs[i], outputs[j])) {
-                throw HostError(HostFault::ResultsOnOneFile, {{"first", Utf8(checked[i].input)},
-                                                              {"second", Utf8(checked[j].input)},
-                                                              {"file", Utf8(checked[i].output)}});
+                throw HostError(sameFile, {{"first", Utf8(checked[i].input)},
+                                           {"second", Utf8(checked[j].input)},
+                                           {"file", Utf8(checked[i].output)},
+                                           {"hint", hint}});
             }
         }
     }
@@ -45,7 +48,9 @@ void CheckBatch(const std::vector<Job>& jobs) {
 }  // namespace
 
 Job SingleJob(const CommandLine& line) {
-    return {line.inputs[0], line.outputPath, *OutputFormatForPath(line.outputPath), {}};
+    Job job{line.inputs[0], line.outputPath, *OutputFormatForPath(line.outputPath), {}};
+    job.skipExisting = line.skipExisting;
+    return job;
 }
 
 std::vector<Job> OutDirJobs(const ExpandedInputs& expanded) {
@@ -54,18 +59,25 @@ std::vector<Job> OutDirJobs(const ExpandedInputs& expanded) {
     std::wstring folder = *line.outDir;
     if (folder.back() != L'\\' && folder.back() != L'/') folder += L'\\';
     const std::wstring extension = Widen(OutputFormatOf(line.outDirFormat).extensions[0]);
+    const std::wstring name = line.nameTemplate.value_or(kDefaultNameTemplate);
     std::vector<Job> jobs;
     for (std::size_t i = 0; i < line.inputs.size(); ++i) {
         const std::wstring& input = line.inputs[i];
-        jobs.push_back({input, folder + StemOf(input) + extension, line.outDirFormat, expanded.faults[i]});
+        jobs.push_back({input, folder + ExpandNameTemplate(name, NameOf(input)) + extension, line.outDirFormat,
+                        expanded.faults[i]});
         Job& job = jobs.back();
+        job.skipExisting = line.skipExisting;
         try {
             if (!job.fault) CheckOutputName(job.output);
         } catch (const HostError& error) {
             job.fault = error;
         }
     }
-    CheckBatch(jobs);
+    // Two pictures of one stem tell apart by their extensions, unless the
+    // template has them already.
+    const bool hasExtension = name.find(L"{ext}") != std::wstring::npos;
+    CheckBatch(jobs, hasExtension ? HostFault::ResultsOnOneFile : HostFault::ResultsOnOneFileUseName,
+               "\"{name}-{ext}\"");
     return jobs;
 }
 

@@ -19,11 +19,13 @@ struct Job {
     OutputFormat format;
     ArgumentFault fault;        // why the argument names no picture: a failed picture of the batch
     bool keepExisting = false;  // a file that appears at `output` meanwhile is not replaced
+    bool skipExisting = false;  // --skip-existing: a result there already is kept (existing_results.h)
 };
 
 // IN into OUT.
 Job SingleJob(const CommandLine& line);
-// Each picture into --out-dir, under its stem and the folder's format.
+// Each picture into --out-dir, under its name by --name (its stem by
+// default) and the folder's format's extension.
 std::vector<Job> OutDirJobs(const ExpandedInputs& expanded);
 // Each dropped picture into a new PNG beside it (NewNamesBeside).
 std::vector<Job> DroppedJobs(const ExpandedInputs& expanded);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "interface/run_arithmetic.h"
+#include "host/names/result_names.h"
 #include "host/pictures/output_formats.h"
 #include "host/system/host_error.h"
 #include "host/system/utf8.h"
@@ -25,6 +26,8 @@ enum Option : unsigned {
     kTimings = 1u << 7,
     kThreads = 1u << 8,
     kQuality = 1u << 9,
+    kName = 1u << 10,
+    kSkipExisting = 1u << 11,
 };
 
 struct OptionName {
@@ -37,7 +40,8 @@ constexpr OptionName kOptionNames[] = {
     {L"--settings-dir", kSettingsDir, true}, {L"--in-place", kInPlace, false}, {L"--max-pixels", kMaxPixels, true},
     {L"--out-dir", kOutDir, true},           {L"--format", kFormat, true},      {L"--direction", kDirection, true},
     {L"--grey", kGrey, true},                {L"--timings", kTimings, false},   {L"--threads", kThreads, true},
-    {L"--quality", kQuality, true},
+    {L"--quality", kQuality, true},          {L"--name", kName, true},
+    {L"--skip-existing", kSkipExisting, false},
 };
 
 struct CommandShape {
@@ -48,7 +52,8 @@ struct CommandShape {
 
 constexpr CommandShape kShapes[] = {
     {L"title", Command::Title, 0},
-    {L"run", Command::Run, kSettingsDir | kInPlace | kMaxPixels | kOutDir | kFormat | kTimings | kThreads | kQuality},
+    {L"run", Command::Run, kSettingsDir | kInPlace | kMaxPixels | kOutDir | kFormat | kTimings | kThreads | kQuality |
+                                         kName | kSkipExisting},
     {L"options", Command::Options, kSettingsDir},
     {L"settings", Command::Settings, kSettingsDir | kDirection | kGrey},
 };
@@ -120,6 +125,11 @@ void SetOption(CommandLine& line, Option option, const std::wstring& value) {
     case kSettingsDir: line.settingsDir = value; break;
     case kInPlace: line.inPlace = true; break;
     case kTimings: line.timings = true; break;
+    case kSkipExisting: line.skipExisting = true; break;
+    case kName:
+        CheckNameTemplate(value);
+        line.nameTemplate = value;
+        break;
     case kMaxPixels: line.maxPixels = PixelCount(value); break;
     case kThreads: line.threads = ThreadCount(value); break;
     case kQuality: line.jpegQuality = JpegQuality(value); break;
@@ -242,6 +252,7 @@ CommandLine ParseCommandLine(const std::vector<std::wstring>& arguments) {
     if (formatGiven && !line.outDir) {
         throw UsageFault(HostFault::FormatWithoutOutDir);
     }
+    if (line.nameTemplate && !line.outDir) throw UsageFault(HostFault::NameWithoutOutDir);
     CheckPositionals(line, name, positionals);
     if (!positionals.empty()) line.pluginPath = positionals[0];
     if (line.command == Command::Run) {
@@ -268,7 +279,9 @@ std::string UsageText() {
     return "usage: kzhost title PLUGIN.dll\n"
            "       kzhost run PLUGIN.dll IN OUT [--settings-dir DIR] [--in-place]\n"
            "                  [--max-pixels N] [--threads N] [--timings] [--quality N]\n"
+           "                  [--skip-existing]\n"
            "       kzhost run PLUGIN.dll IN... --out-dir DIR [--format png|bmp|jpg]\n"
+           "                  [--name TEMPLATE] [--skip-existing]\n"
            "                  [--settings-dir DIR] [--in-place] [--max-pixels N]\n"
            "                  [--threads N] [--timings] [--quality N]\n"
            "       kzhost options PLUGIN.dll [--settings-dir DIR]\n"
@@ -285,9 +298,11 @@ std::string UsageText() {
            "            the run succeeded, and replaces an existing OUT only then; IN is\n"
            "            never changed, and a read-only OUT is refused. With --out-dir\n"
            "            every argument after the plug-in is a picture, each result goes\n"
-           "            to DIR\\<its name without extension>.<format> (PNG by default),\n"
-           "            the plug-in is loaded once, and a picture that fails is reported\n"
-           "            and skipped; the last line counts what succeeded and failed.\n"
+           "            to DIR\\<its name without extension>.<format> (PNG by default;\n"
+           "            --name changes the name), the plug-in is loaded once, and a\n"
+           "            picture that fails is reported and the batch goes on; the last\n"
+           "            line counts what succeeded and failed (and what --skip-existing\n"
+           "            kept).\n"
            "  options   opens the plug-in's settings dialog (needs a display).\n"
            "  settings  prints the two settings of the KZ_EDGE plug-in that a run would use\n"
            "            and, with --direction or --grey, stores them in its settings file\n"
@@ -297,7 +312,10 @@ std::string UsageText() {
            "            argument is a command or starts with '-' and each names an existing\n"
            "            file or folder, they go through the KZ_EDGE.dll beside kzhost.exe\n"
            "            as a batch, each result beside its picture as NAME-contour.png\n"
-           "            (then NAME-contour (2).png ...: no file is replaced).\n"
+           "            (then NAME-contour (2).png ...: no file is replaced); two pictures\n"
+           "            of one folder with one name but their extensions keep those:\n"
+           "            scan.jpg-contour.png, scan.png-contour.png. A drop takes no\n"
+           "            options.\n"
            "\n"
            "Pictures read: PNG (every kind; chunk checksums and the compressed data are\n"
            "checked), BMP (uncompressed, RLE8 and RLE4) and JPEG (baseline and\n"
@@ -309,12 +327,18 @@ std::string UsageText() {
            "and a JPEG's orientation is applied. The colour profile, resolution and EXIF\n"
            "are kept where the result's format holds them.\n"
            "\n"
-           "IN may hold the wildcards * and ? in its last part: the matching files, sorted\n"
-           "by name. With --out-dir, a folder as IN stands for the .png, .bmp, .jpg and\n"
-           ".jpeg files directly in it; a pattern that matches nothing, or a folder with\n"
-           "no picture, is then one failed picture of the batch, as a missing file. Device\n"
-           "names (NUL, CON, COM1 ...), stream parts (a.txt:b.png) and name parts over\n"
-           "255 characters are refused before anything is read.\n"
+           "IN may hold the wildcards * and ? in its last part: the matching files, in\n"
+           "Explorer's order (big2 before big10). With --out-dir, a folder as IN stands\n"
+           "for the .png, .bmp, .jpg and .jpeg files directly in it, in that order; one\n"
+           "line names the folder's other files and one its subfolders, which are left\n"
+           "out. In a batch, kzhost's own earlier results (NAME-contour.png,\n"
+           "NAME-contour (2).png, of any format) that a folder holds or a pattern matches\n"
+           "are left out and counted in one line, unless the pattern names them\n"
+           "(*-contour.png); a file named itself always goes. A pattern that matches\n"
+           "nothing, or a folder with no picture, is then one failed picture of the\n"
+           "batch, as a missing file. Device names (NUL, CON, COM1 ...), stream parts\n"
+           "(a.txt:b.png) and name parts over 255 characters are refused before anything\n"
+           "is read.\n"
            "\n"
            "  --settings-dir DIR  where the plug-in keeps its settings file. The default\n"
            "                      is the plug-in's own folder. The plug-in puts its file\n"
@@ -339,6 +363,14 @@ std::string UsageText() {
            "                      filter, encode and write it.\n"
            "  --out-dir DIR       the batch form of run; DIR is created if missing.\n"
            "  --format F          the batch's output format: png, bmp or jpg (or jpeg).\n"
+           "  --name TEMPLATE     the name of each result in DIR, its format's extension\n"
+           "                      added: {name} the picture's name without extension,\n"
+           "                      {ext} its extension without the dot (default {name};\n"
+           "                      \"{name}-{ext}\" tells scan.png from scan.jpg). No\n"
+           "                      '\\', '/', < > : \" | ? * or other {field}.\n"
+           "  --skip-existing     a result that exists already is kept and its picture\n"
+           "                      not read, each told in a line; the summary counts\n"
+           "                      them. An interrupted batch goes on where it stopped.\n"
            "  --quality N         JPEG results: libjpeg's quality, 1 to 100 (default 92).\n"
            "                      Colour is kept at full resolution (4:4:4), a grey\n"
            "                      result is written greyscale, and JPEG has no alpha:\n"

@@ -23,6 +23,8 @@ struct CommandLine {
     std::optional<std::wstring> outDir;    // run: the batch form
     bool dropped = false;                   // run: pictures dropped on kzhost, each result beside its picture
     OutputFormat outDirFormat = OutputFormat::Png;
+    std::optional<std::wstring> nameTemplate;  // run with --out-dir: --name, checked (result_names.h)
+    bool skipExisting = false;              // run: a result that exists already is kept, its picture unread
     std::optional<std::wstring> settingsDir;  // as given; unset means the plug-in's folder
     bool inPlace = false;
     bool timings = false;                   // run: the time of each stage too

@@ -18,10 +18,13 @@ constexpr int kMostNumbers = 9999;
 
 std::vector<std::wstring> NewNamesBeside(const std::vector<std::wstring>& inputs, std::vector<ArgumentFault>& faults) {
     std::vector<std::wstring> names(inputs.size());
+    std::vector<std::wstring> folded;
+    for (const std::wstring& input : inputs) folded.push_back(FoldCase(FullPath(input)));
+    const std::vector<std::wstring> bases = DroppedResultBases(folded, inputs);
     std::vector<std::wstring> taken;  // this batch's results, full and folded
     for (std::size_t i = 0; i < inputs.size(); ++i) {
         if (faults[i]) continue;
-        const std::wstring base = FolderOf(inputs[i]) + StemOf(inputs[i]) + kDroppedResultSuffix;
+        const std::wstring base = FolderOf(inputs[i]) + bases[i] + kDroppedResultSuffix;
         for (int number = 1; names[i].empty() && !faults[i]; ++number) {
             if (number > kMostNumbers) {
                 faults[i] = HostError(HostFault::NoFreeResultName,

@@ -2,16 +2,16 @@
 // The names of the results of pictures dropped on kzhost: beside each
 // picture, its name without extension and "-contour", a PNG
 // ("photo.jpg" -> "photo-contour.png"), or, when that name is taken,
-// "photo-contour (2).png", "(3)" and so on, as Explorer names a copy.
+// "photo-contour (2).png", "(3)" and so on, as Explorer names a copy. Two
+// pictures of one folder with one stem keep their extensions, so that each
+// result tells its source ("scan.jpg-contour.png", "scan.png-contour.png").
 #include <string>
 #include <vector>
 
 #include "host/names/input_names.h"
+#include "host/names/result_names.h"
 
 namespace kzhost {
-
-// What comes between a picture's name and ".png" in its result's name.
-constexpr const wchar_t* kDroppedResultSuffix = L"-contour";
 
 // For each of `inputs` without a fault, the first such name that names
 // nothing yet and no other result of these inputs; "" for the others. A

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "host/names/result_names.h"
 #include "host/pictures/output_formats.h"
 #include "host/system/files.h"
 #include "host/system/folder_listing.h"
 #include "host/system/host_error.h"
+#include "host/system/natural_order.h"
 #include "host/system/path_names.h"
 #include "host/system/text.h"
 
@@ -36,17 +38,59 @@ void CheckInputName(const std::wstring& path) {
     if (!fault.empty()) throw HostError(HostFault::NameUnreadable, {{"path", Utf8(path)}, {"reason", fault}});
 }
 
-// Listed files by name, without regard to case, as Explorer and dir list.
-std::vector<std::wstring> SortedPaths(const std::wstring& folder, std::vector<ListedFile> files) {
-    std::sort(files.begin(), files.end(), [](const ListedFile& a, const ListedFile& b) {
-        return a.folded != b.folded ? a.folded < b.folded : a.name < b.name;
+// The most names a line that tells what a folder left out names.
+constexpr std::size_t kMostNamesTold = 10;
+
+// Listed files in Explorer's order ("big2" before "big10"), names that it
+// takes as equal by their code units.
+void SortAsExplorer(std::vector<ListedFile>& files) {
+    std::stable_sort(files.begin(), files.end(), [](const ListedFile& a, const ListedFile& b) {
+        const int order = ExplorerCompare(a.name, b.name);
+        return order != 0 ? order < 0 : a.name < b.name;
     });
+}
+
+std::vector<std::wstring> PathsOf(const std::wstring& folder, const std::vector<ListedFile>& files) {
     std::vector<std::wstring> paths;
     for (const ListedFile& file : files) paths.push_back(folder + file.name);
     return paths;
 }
 
-std::vector<std::wstring> Matches(const std::wstring& pattern) {
+// "a.txt, b.tif and 3 more".
+std::string NamesTold(const std::vector<ListedFile>& files) {
+    std::string names;
+    for (std::size_t i = 0; i < files.size() && i < kMostNamesTold; ++i) {
+        names += (i == 0 ? "" : ", ") + Utf8(files[i].name);
+    }
+    if (files.size() <= kMostNamesTold) return names;
+    return HostFaultText(HostFault::NamesAndMore, {{"names", names}, {"count", files.size() - kMostNamesTold}});
+}
+
+// The listed files that are kzhost's own earlier results taken out of
+// `files`, and told in one line of `notes` when there are any.
+void LeaveOutEarlierResults(const std::wstring& where, std::vector<ListedFile>& files,
+                            std::vector<std::string>& notes) {
+    const auto own = std::stable_partition(files.begin(), files.end(),
+                                           [](const ListedFile& file) { return !IsOwnResultName(file.name); });
+    const std::size_t count = static_cast<std::size_t>(files.end() - own);
+    files.erase(own, files.end());
+    if (count > 0) {
+        notes.push_back(HostFaultText(HostFault::EarlierResultsLeftOut, {{"folder", Utf8(where)}, {"count", count}}));
+    }
+}
+
+// Whether a pattern asks for kzhost's results themselves ("*-contour.png").
+bool PatternNamesResults(const std::wstring& pattern) {
+    std::wstring lower = NameOf(pattern);
+    for (wchar_t& c : lower) {
+        if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
+    }
+    return lower.find(kDroppedResultSuffix) != std::wstring::npos;
+}
+
+// The files a pattern matches; in a batch kzhost's earlier results among
+// them are left out, unless the pattern itself names them.
+std::vector<std::wstring> Matches(const std::wstring& pattern, bool batch, std::vector<std::string>& notes) {
     const std::wstring folder = FolderOf(pattern);
     const std::wstring name = NameOf(pattern);
     // FindFirstFileExW also matches 8.3 short names ("*.htm" finds "a.html"):
@@ -56,7 +100,9 @@ std::vector<std::wstring> Matches(const std::wstring& pattern) {
     files.erase(std::remove_if(files.begin(), files.end(),
                                [&](const ListedFile& file) { return !MatchesWildcard(folded, file.folded); }),
                 files.end());
-    return SortedPaths(folder, std::move(files));
+    if (batch && !PatternNamesResults(pattern)) LeaveOutEarlierResults(pattern, files, notes);
+    SortAsExplorer(files);
+    return PathsOf(folder, files);
 }
 
 // A folder's files count as pictures by the output formats' extensions:
@@ -70,13 +116,38 @@ bool IsPictureName(const std::wstring& folded) {
            });
 }
 
-std::vector<std::wstring> PicturesIn(const std::wstring& folder) {
-    std::vector<ListedFile> files = ListFiles(folder, L"*");
-    files.erase(std::remove_if(files.begin(), files.end(),
-                               [](const ListedFile& file) { return !IsPictureName(file.folded); }),
-                files.end());
+// The pictures directly in `folder`, in Explorer's order. What is left
+// out is told in `notes`, a line each: kzhost's earlier results counted,
+// the other files and the subfolders named.
+std::vector<std::wstring> PicturesIn(const std::wstring& folder, std::vector<std::string>& notes) {
+    std::vector<ListedFile> entries = ListFiles(folder, L"*", true);
+    SortAsExplorer(entries);
+    std::vector<ListedFile> files;
+    std::vector<ListedFile> others;
+    std::vector<ListedFile> folders;
+    for (ListedFile& entry : entries) {
+        if (entry.isFolder) {
+            folders.push_back(std::move(entry));
+        } else if (IsPictureName(entry.folded)) {
+            files.push_back(std::move(entry));
+        } else {
+            others.push_back(std::move(entry));
+        }
+    }
+    LeaveOutEarlierResults(folder, files, notes);
+    const FaultField where("folder", Utf8(folder));
+    if (!others.empty()) {
+        notes.push_back(HostFaultText(HostFault::FilesLeftOut, {where,
+                                                                {"count", others.size()},
+                                                                {"extensions", OutputExtensionsListed()},
+                                                                {"names", NamesTold(others)}}));
+    }
+    if (!folders.empty()) {
+        notes.push_back(HostFaultText(HostFault::FoldersLeftOut,
+                                      {where, {"count", folders.size()}, {"names", NamesTold(folders)}}));
+    }
     const wchar_t last = folder.back();
-    return SortedPaths(last == L'\\' || last == L'/' || last == L':' ? folder : folder + L'\\', std::move(files));
+    return PathsOf(last == L'\\' || last == L'/' || last == L':' ? folder : folder + L'\\', files);
 }
 
 }  // namespace
@@ -113,7 +184,7 @@ void CheckFolderName(const std::wstring& folder, HostFault role) {
 
 ExpandedInputs WithInputsExpanded(const CommandLine& line) {
     const bool batch = line.outDir || line.dropped;
-    ExpandedInputs expanded{line, {}};
+    ExpandedInputs expanded{line, {}, {}};
     expanded.line.inputs.clear();
     auto add = [&](const std::vector<std::wstring>& paths, const std::wstring& input, const ArgumentFault& none) {
         if (paths.empty()) {
@@ -129,7 +200,8 @@ ExpandedInputs WithInputsExpanded(const CommandLine& line) {
     for (const std::wstring& input : line.inputs) {
         CheckInputName(input);
         if (HasWildcard(input)) {
-            add(Matches(input), input, HostError(HostFault::NoFileMatches, {{"pattern", Utf8(input)}}));
+            add(Matches(input, batch, expanded.notes), input,
+                HostError(HostFault::NoFileMatches, {{"pattern", Utf8(input)}}));
         } else if (KindOf(input) == PathKind::Directory) {
             if (!batch) {
                 throw HostError(HostFault::InputIsFolder, {{"folder", Utf8(input)}});
@@ -140,7 +212,7 @@ ExpandedInputs WithInputsExpanded(const CommandLine& line) {
             if (fault) {
                 add({}, input, *fault);
             } else {
-                add(PicturesIn(input), input,
+                add(PicturesIn(input, expanded.notes), input,
                     HostError(HostFault::FolderHoldsNoPicture,
                               {{"folder", Utf8(input)}, {"extensions", OutputExtensionsListed()}}));
             }

@@ -17,9 +17,12 @@ namespace kzhost {
 using ArgumentFault = std::optional<HostError>;
 
 // A run's command line with its IN arguments expanded: a name with '*' or
-// '?' in its last part becomes the files that match it, sorted by name; in
-// a batch (--out-dir, or pictures dropped on kzhost) a folder becomes the
-// pictures directly in it, sorted by name.
+// '?' in its last part becomes the files that match it, in Explorer's order
+// ("big2" before "big10"); in a batch (--out-dir, or pictures dropped on
+// kzhost) a folder becomes the pictures directly in it, in that order. In a
+// batch kzhost's own earlier results (IsOwnResultName) that a folder holds
+// or a pattern matches are left out (unless the pattern names them, as
+// "*-contour.png" does); a file named itself never is.
 struct ExpandedInputs {
     CommandLine line;
     // One for each of line.inputs: nothing for a file to read, or why the
@@ -27,6 +30,10 @@ struct ExpandedInputs {
     // folder that holds none), which a batch reports as a picture that
     // failed, as it does a missing file.
     std::vector<ArgumentFault> faults;
+    // What the folders and patterns left out, a line each to tell before
+    // the batch: kzhost's earlier results counted, a folder's other files
+    // and its subfolders named.
+    std::vector<std::string> notes;
 };
 
 // Throws a HostError for a name that cannot be a file on Windows (a device

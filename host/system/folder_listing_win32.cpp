@@ -20,7 +20,7 @@ std::wstring FoldCase(const std::wstring& text) {
     return folded;
 }
 
-std::vector<ListedFile> ListFiles(const std::wstring& folder, const std::wstring& pattern) {
+std::vector<ListedFile> ListFiles(const std::wstring& folder, const std::wstring& pattern, bool withFolders) {
     std::wstring where = SystemPath(folder.empty() ? L"." : folder);
     if (where.back() != L'\\') where += L'\\';
     WIN32_FIND_DATAW found = {};
@@ -32,8 +32,10 @@ std::vector<ListedFile> ListFiles(const std::wstring& folder, const std::wstring
         ThrowLastError(HostFault::ListFailed, {{"folder", Utf8(folder.empty() ? FullPath(L".") : folder)}});
     }
     do {
-        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-            files.push_back({found.cFileName, FoldCase(found.cFileName)});
+        const bool isFolder = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        const std::wstring name = found.cFileName;
+        if (!isFolder || (withFolders && name != L"." && name != L"..")) {
+            files.push_back({name, FoldCase(name), isFolder});
         }
     } while (FindNextFileW(find.get(), &found));
     if (GetLastError() != ERROR_NO_MORE_FILES) {

@@ -42,6 +42,15 @@ const char* HostFaultWords(HostFault fault) {
             return "--quality goes with JPEG results (OUT.jpg, or --format jpg with --out-dir)";
         case HostFault::DirectionUnknown: return "--direction takes 0 or 1, not '{value}'";
         case HostFault::GreyUnknown: return "--grey takes on or off, not '{value}'";
+        case HostFault::NameTemplateEmpty: return "--name needs a template that makes a name, not \"\"";
+        case HostFault::NameTemplateSeparator:
+            return "--name makes a file's name, not a path: '{value}' holds a '\\' or '/'";
+        case HostFault::NameTemplateCharacter:
+            return "--name '{value}' holds a character that Windows refuses in a name (< > : \" | ? * or a "
+                   "control character)";
+        case HostFault::NameTemplateField:
+            return "--name takes the fields {name} and {ext}, not '{field}' in '{value}'";
+        case HostFault::NameWithoutOutDir: return "--name goes with --out-dir; without it OUT is the result's name";
         // Writing a result (pending_output)
         case HostFault::WriteReadOnly: return "cannot write {file}: the file is read-only; it is left as it is";
         case HostFault::WriteIsFolder: return "cannot write {file}: it is a folder";
@@ -109,12 +118,21 @@ const char* HostFaultWords(HostFault fault) {
         case HostFault::InputIsFolder:
             return "cannot read {folder}: it is a folder; the pictures in a folder go with --out-dir DIR";
         case HostFault::FolderHoldsNoPicture: return "the folder {folder} holds no {extensions} file";
+        case HostFault::EarlierResultsLeftOut:
+            return "{folder}: {count} of kzhost's earlier results left out (NAME-contour.png, NAME-contour (2).png "
+                   "...)";
+        case HostFault::FilesLeftOut: return "{folder}: {count} of its files left out, not {extensions} files: {names}";
+        case HostFault::FoldersLeftOut: return "{folder}: {count} of its folders left out, not looked into: {names}";
+        case HostFault::NamesAndMore: return "{names} and {count} more";
         case HostFault::InputMatchesSeveral:
             return "IN {pattern} matches {count} files; several pictures go with --out-dir DIR";
         case HostFault::NoFreeResultName:
             return "no free name for the result of {file}: {base}.png up to ({most}) all exist";
         // The results a batch would write
         case HostFault::ResultsOnOneFile: return "{first} and {second} would both be written to {file}; nothing written";
+        case HostFault::ResultsOnOneFileUseName:
+            return "{first} and {second} would both be written to {file}; nothing written; use --name {hint} to "
+                   "tell them apart";
         case HostFault::ResultReplacesPicture:
             return "the result {file} would replace one of the pictures to filter; nothing written";
         case HostFault::OutIsIn: return "OUT {file} is IN itself; IN is never overwritten";

@@ -36,6 +36,11 @@ enum class HostFault {
     QualityWithoutJpeg,
     DirectionUnknown,
     GreyUnknown,
+    NameTemplateEmpty,
+    NameTemplateSeparator,
+    NameTemplateCharacter,
+    NameTemplateField,
+    NameWithoutOutDir,
     // Writing a result (pending_output)
     WriteReadOnly,
     WriteIsFolder,
@@ -88,10 +93,16 @@ enum class HostFault {
     NoFileMatches,
     InputIsFolder,
     FolderHoldsNoPicture,
+    // What a batch leaves out of its folders, told in one line each
+    EarlierResultsLeftOut,
+    FilesLeftOut,
+    FoldersLeftOut,
+    NamesAndMore,
     InputMatchesSeveral,
     NoFreeResultName,
     // The results a batch would write
     ResultsOnOneFile,
+    ResultsOnOneFileUseName,
     ResultReplacesPicture,
     OutIsIn,
     ResultWrittenEarlier,

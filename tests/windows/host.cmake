@@ -45,9 +45,11 @@ target_include_directories(kzhost_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAK
 target_link_libraries(kzhost_tests PRIVATE kz_stb KZ::jpeg GTest::gtest_main user32)
 add_dependencies(kzhost_tests kzhost KZ_EDGE kz_make_sample kzhost_stand_in_explorer ${KZ_MISBEHAVING_PLUGINS})
 
-# The Win32 file layer that kzhost reads its input through, on its own.
+# The Win32 file layer that kzhost reads its input through, on its own, and
+# Explorer's order of names beside the portable rule.
 add_executable(kz_system_tests ${CMAKE_CURRENT_LIST_DIR}/host/input_file_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/pending_output_test.cpp ${CMAKE_CURRENT_LIST_DIR}/host/system_error_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/host/explorer_order_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/test_files.cpp)
 target_include_directories(kz_system_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR})
 target_link_libraries(kz_system_tests PRIVATE kz_system GTest::gtest_main)

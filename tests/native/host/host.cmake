@@ -1,16 +1,18 @@
 # The plain C++ parts of kzhost outside the picture library (its command
-# line, the progress bar, the rows' coverage, a batch's read-ahead, the
-# settings record it writes, the rules for typed names, the UTF-8
-# converter), tested natively;
+# line and its results' names, the progress bar, the rows' coverage, a
+# batch's read-ahead, the settings record it writes, the rules for typed
+# names, the order of names, the UTF-8 converter), tested natively;
 # kzhost itself runs under wine in the Windows tests.
 add_executable(kzhost_logic_tests
   ${CMAKE_CURRENT_LIST_DIR}/names/command_line_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/names/result_names_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/session/progress_bar_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pipeline/row_coverage_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/session/hang_watch_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pipeline/read_ahead_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/settings_record_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/system/path_names_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/system/natural_order_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/system/host_fault_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/system/utf8_test.cpp)
 target_link_libraries(kzhost_logic_tests PRIVATE kz_command_line kz_session_logic kz_pipeline_logic kz_settings_record

@@ -323,6 +323,143 @@ TEST(KzhostBatch, CollidingOutputsAreAnErrorBeforeAnythingIsWritten) {
     }
 }
 
+// Two pictures of one stem refuse the batch, saying which option tells them
+// apart; with it each has its own result.
+TEST(KzhostBatch, PicturesOfOneStemAreToldApartByName) {
+    ScratchFolder folder;
+    WriteSettings(folder.Path(), 1, 0);
+    MakeFolder(folder / "pics");
+    const RgbPicture png = FixturePicture();
+    const RgbPicture jpg = PatternPicture(8, 5);
+    WriteBytes(folder / "pics\\scan.png", EncodePicture(png, "png"));
+    WriteBytes(folder / "pics\\scan.jpg", EncodePicture(jpg, "jpg"));
+    const std::string out = folder / "out";
+
+    const KzhostOutcome refused = RunKzhost({"run", kPlugin, folder / "pics", "--out-dir", out});
+    EXPECT_EQ(refused.exitCode, 1u);
+    EXPECT_NE(refused.err.find("would both be written to " + out + "\\scan.png; nothing written; use --name "
+                               "\"{name}-{ext}\" to tell them apart"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_FALSE(Exists(out));
+
+    const KzhostOutcome named = RunKzhost(
+        {"run", kPlugin, folder / "pics", "--out-dir", out, "--name", "{name}-{ext}", "--settings-dir", folder.Path()});
+    EXPECT_EQ(named.exitCode, 0u) << named.err;
+    EXPECT_EQ(NamesIn(out + "\\"), (std::vector<std::string>{"scan-jpg.png", "scan-png.png"}));
+    EXPECT_EQ(DecodePictureFile(out + "\\scan-png.png"), ExpectedContour(png, 1, false));
+    EXPECT_EQ(DecodePictureFile(out + "\\scan-jpg.png").width, jpg.width) << "the JPEG's result";
+
+    // Any template that tells them apart will do; one that does not is refused.
+    const KzhostOutcome same = RunKzhost({"run", kPlugin, folder / "pics", "--out-dir", out, "--name", "edge-{ext}",
+                                          "--format", "bmp"});
+    EXPECT_EQ(same.exitCode, 0u) << "edge-png.bmp and edge-jpg.bmp: " << same.err;
+    const KzhostOutcome fixed =
+        RunKzhost({"run", kPlugin, folder / "pics", "--out-dir", out, "--name", "edge", "--format", "bmp"});
+    EXPECT_EQ(fixed.exitCode, 1u);
+    EXPECT_NE(fixed.err.find("would both be written to " + out + "\\edge.bmp; nothing written; use --name"),
+              std::string::npos)
+        << fixed.err;
+}
+
+// --skip-existing: a result there already is kept and its picture left
+// unread (a damaged one does not fail), so that a batch goes on where an
+// earlier run stopped; with nothing there the summary is as ever.
+TEST(KzhostBatch, SkipExistingKeepsResultsAndGoesOnWhereItStopped) {
+    ScratchFolder folder;
+    WriteSettings(folder.Path(), 1, 0);
+    MakeFolder(folder / "pics");
+    const RgbPicture picture = PatternPicture(7, 5);
+    for (const char* name : {"p1.png", "p3.png", "p4.png"}) {
+        WriteBytes(folder / "pics\\" + name, EncodePicture(picture, "png"));
+    }
+    WriteBytes(folder / "pics\\p2.png", std::string("damaged: it would fail if it were read"));
+    const std::string out = folder / "out";
+    MakeFolder(out);
+    WriteBytes(out + "\\p2.png", std::string("the earlier result"));
+
+    const KzhostOutcome outcome = RunKzhost({"run", kPlugin, folder / "pics", "--out-dir", out, "--skip-existing",
+                                             "--settings-dir", folder.Path()});
+    EXPECT_EQ(outcome.exitCode, 0u) << outcome.err;
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_NE(outcome.out.find("skipped " + (folder / "pics\\p2.png") + ": its result " + out +
+                               "\\p2.png is already there\n"),
+              std::string::npos)
+        << outcome.out;
+    EXPECT_NE(outcome.out.find("3 of 4 pictures filtered into " + out +
+                               ", 0 failed, 1 skipped (results already there)\n"),
+              std::string::npos)
+        << outcome.out;
+    EXPECT_EQ(ReadText(out + "\\p2.png"), "the earlier result");
+    EXPECT_EQ(DecodePictureFile(out + "\\p4.png"), ExpectedContour(picture, 1, false));
+
+    // Run again: everything is there.
+    const KzhostOutcome again = RunKzhost({"run", kPlugin, folder / "pics", "--out-dir", out, "--skip-existing"});
+    EXPECT_EQ(again.exitCode, 0u) << again.err;
+    EXPECT_NE(again.out.find("0 of 4 pictures filtered into " + out +
+                             ", 0 failed, 4 skipped (results already there)\n"),
+              std::string::npos)
+        << again.out;
+
+    // IN OUT: an OUT that is there is kept, IN unread.
+    const KzhostOutcome single =
+        RunKzhost({"run", kPlugin, folder / "pics\\p2.png", out + "\\p2.png", "--skip-existing"});
+    EXPECT_EQ(single.exitCode, 0u) << single.err;
+    EXPECT_EQ(single.out,
+              "skipped " + (folder / "pics\\p2.png") + ": its result " + out + "\\p2.png is already there\n");
+    EXPECT_EQ(ReadText(out + "\\p2.png"), "the earlier result");
+
+    // Without it, a result that is there is replaced and the summary is as ever.
+    const KzhostOutcome replaced = RunKzhost({"run", kPlugin, folder / "pics\\p1.png", "--out-dir", out});
+    EXPECT_EQ(replaced.exitCode, 0u) << replaced.err;
+    EXPECT_NE(replaced.out.find("1 of 1 picture filtered into " + out + ", 0 failed\n"), std::string::npos)
+        << replaced.out;
+}
+
+// --skip-existing asks in each picture's turn: a result taken away while
+// the picture before is filtered (after this one would have been opened
+// ahead) is made after all; one that appears meanwhile is kept.
+TEST(KzhostBatch, SkipExistingDecidesInThePicturesTurn) {
+    if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") == nullptr) {
+        GTEST_SKIP() << "the double moves the file through wine";
+    }
+    ScratchFolder folder;
+    const RgbPicture first = PatternPicture(30, 20), second = PatternPicture(17, 11);
+    // The double copies every row; on its first run, picture 1's, it moves
+    // KZ_CHANGE_WITH to KZ_CHANGE_FILE.
+    const std::string plugin = ProgramFolder() + "kzhost_double_changefile.dll";
+    for (const bool appears : {false, true}) {
+        SCOPED_TRACE(appears ? "a result that appears" : "a result taken away");
+        WriteBytes(folder / "p1.png", EncodePicture(first, "png"));
+        WriteBytes(folder / "p2.png", EncodePicture(second, "png"));
+        const std::string out = folder / (appears ? "appears" : "away");
+        MakeFolder(out);
+        const std::string result = out + "\\p2.png";
+        const std::string aside = folder / (appears ? "appears.png" : "away.png");
+        WriteBytes(appears ? aside : result, std::string("an earlier result"));
+        KzhostOutcome outcome;
+        {
+            const ScopedVariable file(L"KZ_CHANGE_FILE", appears ? result : aside);
+            const ScopedVariable with(L"KZ_CHANGE_WITH", appears ? aside : result);
+            outcome = RunKzhost(
+                {"run", plugin, folder / "p1.png", folder / "p2.png", "--out-dir", out, "--skip-existing"});
+        }
+        EXPECT_EQ(outcome.exitCode, 0u) << outcome.err;
+        EXPECT_EQ(DecodePictureFile(out + "\\p1.png"), first);
+        if (appears) {
+            EXPECT_EQ(ReadText(result), "an earlier result");
+            EXPECT_NE(outcome.out.find("1 of 2 pictures filtered into " + out + ", 0 failed, 1 skipped"),
+                      std::string::npos)
+                << outcome.out;
+        } else {
+            EXPECT_EQ(ReadText(aside), "an earlier result") << "the double moved it";
+            EXPECT_EQ(DecodePictureFile(result), second);
+            EXPECT_NE(outcome.out.find("2 of 2 pictures filtered into " + out + ", 0 failed\n"), std::string::npos)
+                << outcome.out;
+        }
+    }
+}
+
 TEST(KzhostBatch, UsageMistakes) {
     const struct {
         std::vector<std::string> arguments;
@@ -333,6 +470,12 @@ TEST(KzhostBatch, UsageMistakes) {
         {{"run", kPlugin, "a.png", "--out-dir", "x", "--format", "gif"}, "--format takes png, bmp or jpg, not 'gif'"},
         {{"run", kPlugin, "a.png", "b.png", "--format", "bmp"}, "--format goes with --out-dir"},
         {{"run", kPlugin, "a.png", "b.png", "--max-pixels", "-3"}, "--max-pixels takes a whole number"},
+        {{"run", kPlugin, "a.png", "--out-dir", "x", "--name", "out\\{name}"},
+         "--name makes a file's name, not a path"},
+        {{"run", kPlugin, "a.png", "--out-dir", "x", "--name", "{name}*"}, "--name '{name}*' holds a character"},
+        {{"run", kPlugin, "a.png", "--out-dir", "x", "--name", "{stem}"}, "not '{stem}'"},
+        {{"run", kPlugin, "a.png", "--out-dir", "x", "--name", ""}, "--name needs a template"},
+        {{"run", kPlugin, "a.png", "b.png", "--name", "{name}"}, "--name goes with --out-dir"},
     };
     for (const auto& c : cases) {
         const KzhostOutcome outcome = RunKzhost(c.arguments);

@@ -85,6 +85,40 @@ TEST(KzhostDrop, ADroppedFolderStandsForThePicturesInIt) {
     EXPECT_EQ(NamesIn(folder / "shots\\inner\\"), (std::vector<std::string>{"deep.png"})) << "subfolders are not entered";
 }
 
+// A folder dropped again leaves out the results of the first drop; two
+// pictures of one stem give results that name their sources.
+TEST(KzhostDrop, AFolderDroppedAgainLeavesOutItsEarlierResults) {
+    ScratchFolder folder;
+    const std::string kzhost = PrivateKzhost(folder);
+    MakeFolder(folder / "pics");
+    const RgbPicture png = PatternPicture(5, 6);
+    WriteBytes(folder / "pics\\photo.png", EncodePicture(png, "png"));
+    WriteBytes(folder / "pics\\scan.png", EncodePicture(png, "png"));
+    WriteBytes(folder / "pics\\scan.jpg", EncodePicture(png, "jpg"));
+
+    const KzhostOutcome first = Drop(kzhost, {folder / "pics"});
+    EXPECT_EQ(first.exitCode, 0u) << first.err;
+    EXPECT_EQ(NamesIn(folder / "pics\\"),
+              (std::vector<std::string>{"photo-contour.png", "photo.png", "scan.jpg", "scan.jpg-contour.png",
+                                        "scan.png", "scan.png-contour.png"}));
+    EXPECT_EQ(DecodePictureFile(folder / "pics\\scan.png-contour.png"), ExpectedContour(png, 0, false));
+
+    const KzhostOutcome again = Drop(kzhost, {folder / "pics"});
+    EXPECT_EQ(again.exitCode, 0u) << again.err;
+    EXPECT_NE(again.out.find(folder / "pics" + ": 3 of kzhost's earlier results left out"), std::string::npos)
+        << again.out;
+    EXPECT_NE(again.out.find("3 of 3 pictures filtered, 0 failed\n"), std::string::npos) << again.out;
+    EXPECT_EQ(NamesIn(folder / "pics\\"),
+              (std::vector<std::string>{"photo-contour (2).png", "photo-contour.png", "photo.png", "scan.jpg",
+                                        "scan.jpg-contour (2).png", "scan.jpg-contour.png", "scan.png",
+                                        "scan.png-contour (2).png", "scan.png-contour.png"}));
+
+    // One of them alone keeps the usual name.
+    const KzhostOutcome alone = Drop(kzhost, {folder / "pics\\scan.jpg"});
+    EXPECT_EQ(alone.exitCode, 0u) << alone.err;
+    EXPECT_TRUE(Exists(folder / "pics\\scan-contour.png"));
+}
+
 // A dropped folder whose name ends in a dot: the system reads it as the
 // folder without the dot, whose pictures would get results in a folder
 // other than the one dropped. It fails alone, its pictures unread.

@@ -101,6 +101,56 @@ TEST(KzhostNames, WildcardsAndFoldersAsIn) {
     EXPECT_FALSE(Exists(folder / "two.png"));
 }
 
+// A folder's files and a pattern's matches in Explorer's order, numbers as
+// numbers; what a folder leaves out told in a line each: kzhost's earlier
+// results counted, other files and subfolders named. A file named itself
+// always goes.
+TEST(KzhostNames, FoldersInExplorersOrderTellWhatTheyLeaveOut) {
+    ScratchFolder folder;
+    WriteSettings(folder.Path(), 1, 0);
+    MakeFolder(folder / "shots");
+    for (const char* name : {"big10.png", "big2.png", "Big1.png", "big1-contour.png", "big2-contour (2).bmp"}) {
+        WriteBytes(folder / "shots\\" + name, EncodePicture(PatternPicture(6, 4), "png"));
+    }
+    for (const char* name : {"notes.txt", "b.tif", "c.webp"}) WriteBytes(folder / "shots\\" + name, std::string("x"));
+    MakeFolder(folder / "shots\\sub");
+    const std::string shots = folder / "shots";
+    const std::string out = folder / "out";
+
+    const KzhostOutcome listed = RunKzhost({"run", kPlugin, shots, "--out-dir", out, "--settings-dir", folder.Path()});
+    EXPECT_EQ(listed.exitCode, 0u) << listed.err;
+    EXPECT_EQ(ReportedOutputs(listed.out), (std::vector<std::string>{"Big1.png", "big2.png", "big10.png"}));
+    EXPECT_EQ(listed.out.substr(0, listed.out.find("filtered ")),
+              shots + ": 2 of kzhost's earlier results left out (NAME-contour.png, NAME-contour (2).png ...)\n" +
+                  shots + ": 3 of its files left out, not .png, .bmp, .jpg or .jpeg files: b.tif, c.webp, notes.txt\n" +
+                  shots + ": 1 of its folders left out, not looked into: sub\n");
+
+    const struct {
+        const char* name;
+        std::vector<std::string> in;
+        std::vector<std::string> outputs;
+        const char* told;  // the line before the first result, "" for none
+    } cases[] = {
+        {"a pattern leaves out earlier results", {shots + "\\*.png"}, {"Big1.png", "big2.png", "big10.png"},
+         "\\*.png: 1 of kzhost's earlier results left out"},
+        {"a pattern that names them takes them", {shots + "\\*-contour*"}, {"big1-contour.png", "big2-contour (2).png"},
+         ""},
+        {"a file named itself", {shots + "\\big1-contour.png"}, {"big1-contour.png"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> arguments = {"run", kPlugin};
+        arguments.insert(arguments.end(), c.in.begin(), c.in.end());
+        arguments.insert(arguments.end(), {"--out-dir", out});
+        const KzhostOutcome outcome = RunKzhost(arguments);
+        EXPECT_EQ(outcome.exitCode, 0u) << outcome.err;
+        EXPECT_EQ(ReportedOutputs(outcome.out), c.outputs) << outcome.out;
+        const std::string before = outcome.out.substr(0, outcome.out.find("filtered "));
+        EXPECT_EQ(before.empty(), *c.told == '\0') << before;
+        EXPECT_NE(before.find(c.told), std::string::npos) << before;
+    }
+}
+
 // Refused whole before any picture is read: no --out-dir appears.
 TEST(KzhostNames, ABatchRefusedBeforeAnyWorkMakesNoFolder) {
     ScratchFolder folder;

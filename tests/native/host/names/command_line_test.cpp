@@ -37,6 +37,15 @@ TEST(KzhostCommandLine, RunFormsAndOptions) {
     EXPECT_EQ(batch.maxPixels, kDefaultMaxPixels);
     EXPECT_FALSE(batch.threads);
     EXPECT_FALSE(batch.settingsDir);
+    EXPECT_FALSE(batch.nameTemplate);
+    EXPECT_FALSE(batch.skipExisting);
+
+    const CommandLine named = ParseCommandLine(
+        {L"run", L"p.dll", L"a.png", L"--out-dir", L"o", L"--name", L"{name}-{ext} v2", L"--Skip-Existing"});
+    ASSERT_TRUE(named.nameTemplate);
+    EXPECT_EQ(*named.nameTemplate, L"{name}-{ext} v2");
+    EXPECT_TRUE(named.skipExisting);
+    EXPECT_TRUE(ParseCommandLine({L"run", L"p.dll", L"i.png", L"o.png", L"--skip-existing"}).skipExisting);
 }
 
 // --quality: libjpeg's scale, whole numbers from 1 to 100 and nothing
@@ -132,6 +141,33 @@ TEST(KzhostCommandLine, MistakesAreUsageErrorsOfTheirKind) {
         {{L"settings", L"--grey", L"\u5165"}, F::GreyUnknown, {{"value", "\xE5\x85\xA5"}}},
         {{L"settings", L"a.dll", L"b.dll"}, F::SettingsTakesAtMostOne, {{"count", "2"}}},
         {{L"--version", L"x"}, F::VersionTakesNoArguments, {}},
+        // --name: a file's name, from the fields {name} and {ext}.
+        {{L"run", L"p.dll", L"i", L"--out-dir", L"o", L"--name", L""}, F::NameTemplateEmpty, {}},
+        {{L"run", L"p.dll", L"i", L"--out-dir", L"o", L"--name=sub\\{name}"}, F::NameTemplateSeparator,
+         {{"value", "sub\\{name}"}}},
+        {{L"run", L"p.dll", L"i", L"--out-dir", L"o", L"--name", L"{name}/x"}, F::NameTemplateSeparator,
+         {{"value", "{name}/x"}}},
+        {{L"run", L"p.dll", L"i", L"--out-dir", L"o", L"--name", L"{name}?"}, F::NameTemplateCharacter,
+         {{"value", "{name}?"}}},
+        {{L"run", L"p.dll", L"i", L"--out-dir", L"o", L"--name", L"a:b"}, F::NameTemplateCharacter, {{"value", "a:b"}}},
+        {{L"run", L"p.dll", L"i", L"--out-dir", L"o", L"--name", L"x\ty"}, F::NameTemplateCharacter,
+         {{"value", "x\ty"}}},
+        {{L"run", L"p.dll", L"i", L"--out-dir", L"o", L"--name", L"{stem}"}, F::NameTemplateField,
+         {{"field", "{stem}"}, {"value", "{stem}"}}},
+        {{L"run", L"p.dll", L"i", L"--out-dir", L"o", L"--name", L"{Name}"}, F::NameTemplateField,
+         {{"field", "{Name}"}, {"value", "{Name}"}}},
+        {{L"run", L"p.dll", L"i", L"--out-dir", L"o", L"--name", L"{name"}, F::NameTemplateField,
+         {{"field", "{name"}, {"value", "{name"}}},
+        {{L"run", L"p.dll", L"i", L"--out-dir", L"o", L"--name", L"{{name}"}, F::NameTemplateField,
+         {{"field", "{"}, {"value", "{{name}"}}},
+        {{L"run", L"p.dll", L"i", L"--out-dir", L"o", L"--name", L"{name}}"}, F::NameTemplateField,
+         {{"field", "}"}, {"value", "{name}}"}}},
+        {{L"run", L"p.dll", L"i", L"--out-dir", L"o", L"--name"}, F::OptionNeedsValue, {{"option", "--name"}}},
+        {{L"run", L"p.dll", L"i", L"o.png", L"--name", L"{name}"}, F::NameWithoutOutDir, {}},
+        {{L"run", L"p.dll", L"i", L"o.png", L"--skip-existing=yes"}, F::OptionTakesNoValue,
+         {{"option", "--skip-existing"}}},
+        {{L"settings", L"--skip-existing"}, F::CommandHasNoOption,
+         {{"command", "settings"}, {"option", "--skip-existing"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(HostFaultWords(c.kind));
