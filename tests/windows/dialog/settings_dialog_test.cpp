@@ -251,7 +251,7 @@ const LeadingFields kKernelOfDirection1 = {0, -2, 0, -2, 8, -2, 0, -2, 0, 0, 1, 
 // them. The run and the dialog each have a folder of their own, and every
 // case a freshly loaded module, whose record starts at zeros.
 TEST(SettingsDialogAfterARun, WritesTheLastRunsKernelUnlessTheFileHeldIt) {
-    enum class Run { kNone, kWithoutFile, kDirection0 };
+    enum class Run { kNone, kWithoutFile, kDirection0, kRefused };
     struct Case {
         const char* name;
         Run run;
@@ -266,6 +266,7 @@ TEST(SettingsDialogAfterARun, WritesTheLastRunsKernelUnlessTheFileHeldIt) {
         {"a run with direction 0, the dialog without a file: that run's kernel", Run::kDirection0, false,
          kKernelOfDirection0, {1, 1}},
         {"a run, then a 64-byte file: the file's own bytes", Run::kWithoutFile, true, LeadingFieldsOf(heldFile), {0, 0}},
+        {"a run that refused its picture: its kernel all the same", Run::kRefused, false, kKernelOfDirection1, {1, 1}},
     };
     contour_reference::Picture picture;
     picture.width = 3;
@@ -284,9 +285,16 @@ TEST(SettingsDialogAfterARun, WritesTheLastRunsKernelUnlessTheFileHeldIt) {
             const Stored used = c.run == Run::kDirection0 ? Stored{0, 0} : Stored{1, 1};
             if (c.run == Run::kDirection0) si::Write(runFolder.FilePath(), si::Image(0, 0, 64));
             run_host::Host host(picture);
-            ASSERT_EQ(filterProc(nullptr, &host.image, &host.writeCell, &host.readCell, runFolder.Path().c_str()), 1);
-            ASSERT_EQ(host.Result().bytes,
-                      contour_reference::Contour(picture, used.direction, used.achromatic != 0).bytes);
+            if (c.run == Run::kRefused) host.image.width = 0;
+            const std::int32_t done =
+                filterProc(nullptr, &host.image, &host.writeCell, &host.readCell, runFolder.Path().c_str());
+            if (c.run == Run::kRefused) {
+                ASSERT_EQ(done, 0);
+            } else {
+                ASSERT_EQ(done, 1);
+                ASSERT_EQ(host.Result().bytes,
+                          contour_reference::Contour(picture, used.direction, used.achromatic != 0).bytes);
+            }
         }
         TempSettingsFolder folder;
         if (c.dialogFile) si::Write(folder.FilePath(), heldFile);
