@@ -1,13 +1,15 @@
 /* A minimal host of the filter plug-in interface in plain C, written from
- * docs/plugin-interface.md and interface/kz_filter_host.h alone: it loads a
+ * docs/plugin-interface.md and interface/kz_filter_host.h alone (sdk/ in the
+ * release ZIP holds all three; sdk/README.txt says how to build it): it loads a
  * plug-in by path, prints its title, filters a binary PPM picture through
  * FilterProc and writes the result as a binary PPM.
  *
  *   minimal_host PLUGIN.dll IN.ppm OUT.ppm [SETTINGS_DIR]
  *
  * SETTINGS_DIR ends with a separator; without it the plug-in's own folder
- * is used. Prints the title with its two integers, then the per cents the
- * run reported. Exit code 0 when done, 1 for a usage or file error, 2 when
+ * is used. Prints the title with its two integers (the title converted from
+ * code page 932: UTF-16 to a console, UTF-8 to a file or pipe), then the per
+ * cents the run reported. Exit code 0 when done, 1 for a usage or file error, 2 when
  * the plug-in cannot be loaded, 3 when FilterProc did not run. */
 #include <stdio.h>
 #include <stdlib.h>
@@ -15,7 +17,7 @@
 
 #include <windows.h>
 
-#include "interface/kz_filter_host.h"
+#include "kz_filter_host.h"
 
 /* The row callbacks take no context: the picture of the run is here. */
 static struct {
@@ -72,6 +74,31 @@ static HWND CreateProgressWindow(void) {
     /* Message-only: no screen needed. */
     return CreateWindowExA(0, windowClass.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, NULL,
                            windowClass.hInstance, NULL);
+}
+
+/* The title is Shift-JIS (code page 932) whatever the system's code page,
+ * so it is converted from 932, not printed as bytes. A console takes it as
+ * UTF-16, which reads right under any console code page; a file or pipe
+ * gets UTF-8. */
+static void PrintTitle(const char *title, int first, int second) {
+    WCHAR wide[KZ_TITLE_BYTES]; /* never more characters than bytes */
+    char utf8[3 * KZ_TITLE_BYTES];
+    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    DWORD mode, written;
+    int characters = MultiByteToWideChar(932, 0, title, -1, wide, KZ_TITLE_BYTES);
+    if (characters <= 0) {
+        /* No code page 932 on this system: the bytes as they are. */
+        printf("%s %d %d\n", title, first, second);
+        return;
+    }
+    if (GetConsoleMode(out, &mode)) {
+        fflush(stdout);
+        WriteConsoleW(out, wide, (DWORD)(characters - 1), &written, NULL);
+        printf(" %d %d\n", first, second);
+        return;
+    }
+    if (WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8, sizeof utf8, NULL, NULL) <= 0) utf8[0] = '\0';
+    printf("%s %d %d\n", utf8, first, second);
 }
 
 /* The next number of a PPM header, past white space and comments. */
@@ -179,10 +206,9 @@ int main(int argc, char **argv) {
         return 2;
     }
 
-    /* Shift-JIS bytes as they are. */
     memset(title, 0, sizeof title);
     getTitle(NULL, title, &first, &second);
-    printf("%s %d %d\n", title, first, second);
+    PrintTitle(title, first, second);
 
     image.width = picture.width;
     image.height = picture.height;

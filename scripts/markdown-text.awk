@@ -1,8 +1,10 @@
 # Markdown as plain text, for the package's guide: the picture blocks
 # (between "<!-- pictures -->" and "<!-- /pictures -->") and other comment
 # lines go, code blocks are indented, headings are marked and the inline
-# marks (**, `, links) taken away. Line ends and the BOM are the packaging
-# script's. Used by scripts/package.sh.
+# marks (**, `, links) taken away. A list item's "- " becomes `item`
+# ("・" unless given: -v item="- " keeps it for an English page). Line ends
+# and the BOM are the packaging script's. Used by scripts/package.sh.
+BEGIN { if (item == "") item = "・" }
 /^<!-- pictures -->$/ { skip = 1; next }
 /^<!-- \/pictures -->$/ { skip = 0; next }
 skip { next }
@@ -14,8 +16,8 @@ code { print "    " $0; blank = 0; printed = 1; next }
     if (line ~ /^# /) line = substr(line, 3)
     else if (line ~ /^## /) line = "■ " substr(line, 4)
     else if (line ~ /^### /) line = "□ " substr(line, 5)
-    sub(/^- /, "・", line)
-    sub(/^  - /, "  ・", line)
+    sub(/^- /, item, line)
+    sub(/^  - /, "  " item, line)
     gsub(/\*\*/, "", line)
     gsub(/`/, "", line)
     # [text](target) becomes text.

@@ -2,7 +2,10 @@
 # Makes the release package build/dist/KZ_EDGE-<version>-win64.zip:
 # KZ_EDGE.dll and kzhost.exe (mingw-w64 GCC, the windows preset), LICENSE.txt,
 # THIRD-PARTY-NOTICES.txt (the licences of the libraries in kzhost.exe),
-# guide-ja.txt (docs/guide-ja.md as text), CHANGELOG.txt and SHA256SUMS.
+# guide-ja.txt (docs/guide-ja.md as text), CHANGELOG.txt, the host kit in
+# sdk/ (README.txt from docs/host-kit.md and plugin-interface.txt from
+# docs/plugin-interface.md as text, interface/kz_filter_host.h and
+# examples/minimal_host.c as they are) and SHA256SUMS over all the others.
 #
 # The package is made twice, each time from a copy of the source tree
 # (without .git and build/) in a folder of its own, and the two ZIPs must be
@@ -21,7 +24,7 @@ fail() { echo "package: $*" >&2; echo "package: no package written" >&2; exit 1;
 
 bash scripts/setup.sh || fail "setting the machine up failed"
 for tool in cmake ninja x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-windres \
-            zip unzip sha256sum awk tar wine xvfb-run cc; do
+            x86_64-w64-mingw32-gcc zip unzip sha256sum awk tar wine xvfb-run cc; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh installs it)"
 done
 
@@ -29,8 +32,10 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/kz-package.XXXXXX")
 partial=
 trap 'rm -rf "$work"; [ -z "$partial" ] || rm -f "$partial"' EXIT
 
-# The package's entries, in their order in the ZIP.
-members=(KZ_EDGE.dll kzhost.exe LICENSE.txt THIRD-PARTY-NOTICES.txt guide-ja.txt CHANGELOG.txt SHA256SUMS)
+# The package's entries, in their order in the ZIP (no entries for folders).
+members=(KZ_EDGE.dll kzhost.exe LICENSE.txt THIRD-PARTY-NOTICES.txt guide-ja.txt CHANGELOG.txt
+         sdk/README.txt sdk/plugin-interface.txt sdk/kz_filter_host.h sdk/minimal_host.c SHA256SUMS)
+summed=("${members[@]:0:${#members[@]}-1}")
 
 # Text that Windows Notepad opens right: UTF-8 with a byte order mark, CRLF.
 windows_text() { printf '\357\273\277'; sed 's/\r$//; s/$/\r/'; }
@@ -55,19 +60,24 @@ make_package() {
 
   local stage=$build/stage
   rm -rf "$stage" "$build/KZ_EDGE.zip"
-  mkdir -p "$stage"
+  mkdir -p "$stage/sdk"
   cp "$build/bin/KZ_EDGE.dll" "$build/bin/kzhost.exe" "$stage/"
   windows_text <"$src/LICENSE" >"$stage/LICENSE.txt"
   bash "$src/scripts/third-party-notices.sh" | windows_text >"$stage/THIRD-PARTY-NOTICES.txt" ||
     fail "the third-party notices could not be made"
   awk -f "$src/scripts/markdown-text.awk" "$src/docs/guide-ja.md" | windows_text >"$stage/guide-ja.txt"
   windows_text <"$src/CHANGELOG.md" >"$stage/CHANGELOG.txt"
+  # The host kit: the pages as text, the C sources byte for byte as in the tree.
+  awk -v item="- " -f "$src/scripts/markdown-text.awk" "$src/docs/host-kit.md" | windows_text >"$stage/sdk/README.txt"
+  awk -v item="- " -f "$src/scripts/markdown-text.awk" "$src/docs/plugin-interface.md" |
+    windows_text >"$stage/sdk/plugin-interface.txt"
+  cp "$src/interface/kz_filter_host.h" "$src/examples/minimal_host.c" "$stage/sdk/"
   # Plain ASCII without a BOM, which sha256sum -c would not read; CRLF it takes.
-  (cd "$stage" && sha256sum "${members[@]:0:6}" | sed 's/$/\r/' >SHA256SUMS)
+  (cd "$stage" && sha256sum "${summed[@]}" | sed 's/$/\r/' >SHA256SUMS)
   # Fixed attributes, time stamps and order; -X leaves out the owner and
-  # the extra time fields, and zip's DOS times are local, hence UTC.
-  chmod 0644 "$stage"/*
-  touch -d "@$epoch" "$stage"/*
+  # the extra time fields, -D the folders' own entries, and zip's DOS times
+  # are local, hence UTC.
+  (cd "$stage" && chmod 0644 "${members[@]}" && touch -d "@$epoch" "${members[@]}")
   (cd "$stage" && TZ=UTC zip -X -D -9 -q "$build/KZ_EDGE.zip" "${members[@]}") || fail "zip failed"
 }
 

@@ -7,7 +7,10 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,7 +65,49 @@ private:
     std::string dir_;  // held, so that a run allocates nothing of the test's
 };
 
+std::optional<std::vector<std::uint8_t>> FileBytes(const run_host::SettingsFolder& folder) {
+    std::ifstream in(folder.file(), std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
 }  // namespace
+
+// FilterProc only reads the settings file: whatever it holds, a run that
+// filters and one that refuses its picture leave it byte for byte as it
+// was (a save would write 64 bytes with the run's own kernel over the
+// file's), and a missing one missing. A fresh module, from zeros.
+TEST(FilterProcSettingsFile, ARunNeverWritesIt) {
+    std::vector<std::uint8_t> longer = run_host::SettingsImage(0, 1);
+    longer.insert(longer.end(), {1, 2, 3, 4, 5, 6});
+    const struct {
+        const char* name;
+        std::optional<std::vector<std::uint8_t>> file;
+    } cases[] = {
+        {"no file", std::nullopt},
+        {"empty", std::vector<std::uint8_t>{}},
+        {"20 bytes", std::vector<std::uint8_t>(20, 0x5A)},
+        {"64 bytes", run_host::SettingsImage(1, 0)},
+        {"70 bytes", longer},
+    };
+    UniqueModule plugin = LoadPlugin();
+    ASSERT_TRUE(plugin);
+    const auto filterProc = PluginExport<FilterProcFn>(plugin, "FilterProc");
+    ASSERT_NE(filterProc, nullptr);
+    for (const auto& c : cases) {
+        for (const std::int32_t width : {4, 0}) {
+            SCOPED_TRACE(std::string(c.name) + (width > 0 ? ", a run" : ", a picture refused"));
+            run_host::SettingsFolder folder;
+            ASSERT_TRUE(folder.created());
+            if (c.file) ASSERT_TRUE(folder.Write(*c.file));
+            run_host::Host host(run_cases::RandomPicture(4, 3, 9));
+            host.image.width = width;
+            EXPECT_EQ(filterProc(nullptr, &host.image, &host.writeCell, &host.readCell, folder.dir().c_str()),
+                      width > 0 ? 1 : 0);
+            EXPECT_EQ(FileBytes(folder), c.file);
+        }
+    }
+}
 
 namespace run_cases {
 INSTANTIATE_TYPED_TEST_SUITE_P(Windows, RunContract, DllRun, SideName);

@@ -1,6 +1,7 @@
 // The settings dialog, driven through FilterOption as a user drives it:
 // what it shows for a stored settings file, what clicks, keys and closing do
-// to the file, where it opens, and what it does with a bad owner.
+// to the file, where it opens, what it does with a bad owner, and what it
+// writes after a run in the same loaded module.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -11,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "contour_reference.h"
+#include "run_host/run_host.h"
 #include "windows/dialog/dialog_driver.h"
 #include "windows/dialog/settings_file_image.h"
 #include "windows/plugin_module.h"
@@ -141,7 +144,10 @@ TEST_F(SettingsDialog, ShowsTheStoredSettingsAndStoresWhatTheUserChose) {
         }
 
         DialogSession session(filterOption_, folder.Path());
-        ASSERT_NE(session.WaitForDialog(), nullptr) << "no dialog appeared";
+        ASSERT_EQ(session.OwnerWindow(), nullptr) << "these cases pass a NULL owner";
+        const HWND dialog = session.WaitForDialog();
+        ASSERT_NE(dialog, nullptr) << "no dialog appeared";
+        EXPECT_EQ(GetWindow(dialog, GW_OWNER), nullptr);
         LRESULT first = -1, second = -1, box = -1;
         ASSERT_TRUE(session.CheckState(kFirst, &first));
         ASSERT_TRUE(session.CheckState(kSecond, &second));
@@ -220,4 +226,87 @@ TEST_F(SettingsDialog, StillOpensAfterAnotherThreadStartedAndEnded) {
     const auto after = si::Read(folder.FilePath());
     ASSERT_TRUE(after.has_value());
     EXPECT_EQ(after->size(), 64u);
+}
+
+namespace {
+
+// The record's first 14 fields (bytes 0 to 55): nine weights, bias,
+// divisor and the three byte switches.
+using LeadingFields = std::vector<std::int32_t>;
+
+LeadingFields LeadingFieldsOf(const std::vector<unsigned char>& file) {
+    LeadingFields fields;
+    for (std::size_t offset = 0; offset < si::kDirectionOffset; offset += 4) fields.push_back(si::GetInt(file, offset));
+    return fields;
+}
+
+const LeadingFields kZeros(14, 0);
+const LeadingFields kKernelOfDirection0 = {0, 2, 0, 2, -8, 2, 0, 2, 0, 0, 1, 1, 1, 1};
+const LeadingFields kKernelOfDirection1 = {0, -2, 0, -2, 8, -2, 0, -2, 0, 0, 1, 1, 1, 1};
+
+}  // namespace
+
+// A run puts its contour kernel into the module's record; the dialog's OK
+// then writes it in bytes 0 to 55, unless the file the dialog loaded held
+// them. The run and the dialog each have a folder of their own, and every
+// case a freshly loaded module, whose record starts at zeros.
+TEST(SettingsDialogAfterARun, WritesTheLastRunsKernelUnlessTheFileHeldIt) {
+    enum class Run { kNone, kWithoutFile, kDirection0, kRefused };
+    struct Case {
+        const char* name;
+        Run run;
+        bool dialogFile;          // a 64-byte file in the dialog's folder
+        LeadingFields written;    // bytes 0 to 55 after OK
+        Stored settings;          // bytes 56 to 63 after OK
+    };
+    const std::vector<unsigned char> heldFile = si::Image(0, 0, 64);
+    const Case cases[] = {
+        {"no run, no file: zeros", Run::kNone, false, kZeros, {1, 1}},
+        {"a run without a file: the kernel of direction 1", Run::kWithoutFile, false, kKernelOfDirection1, {1, 1}},
+        {"a run with direction 0, the dialog without a file: that run's kernel", Run::kDirection0, false,
+         kKernelOfDirection0, {1, 1}},
+        {"a run, then a 64-byte file: the file's own bytes", Run::kWithoutFile, true, LeadingFieldsOf(heldFile), {0, 0}},
+        {"a run that refused its picture: its kernel all the same", Run::kRefused, false, kKernelOfDirection1, {1, 1}},
+    };
+    contour_reference::Picture picture;
+    picture.width = 3;
+    picture.height = 2;
+    picture.bytes = {10, 20, 30, 50, 60, 70, 20, 0, 255, 200, 100, 0, 0, 0, 0, 255, 255, 255};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UniqueModule plugin = LoadPlugin();
+        ASSERT_TRUE(plugin);
+        auto filterProc = PluginExport<FilterProcFn>(plugin, "FilterProc");
+        auto filterOption = PluginExport<FilterOptionFn>(plugin, "FilterOption");
+        ASSERT_NE(filterProc, nullptr);
+        ASSERT_NE(filterOption, nullptr);
+        if (c.run != Run::kNone) {
+            TempSettingsFolder runFolder;
+            const Stored used = c.run == Run::kDirection0 ? Stored{0, 0} : Stored{1, 1};
+            if (c.run == Run::kDirection0) si::Write(runFolder.FilePath(), si::Image(0, 0, 64));
+            run_host::Host host(picture);
+            if (c.run == Run::kRefused) host.image.width = 0;
+            const std::int32_t done =
+                filterProc(nullptr, &host.image, &host.writeCell, &host.readCell, runFolder.Path().c_str());
+            if (c.run == Run::kRefused) {
+                ASSERT_EQ(done, 0);
+            } else {
+                ASSERT_EQ(done, 1);
+                ASSERT_EQ(host.Result().bytes,
+                          contour_reference::Contour(picture, used.direction, used.achromatic != 0).bytes);
+            }
+        }
+        TempSettingsFolder folder;
+        if (c.dialogFile) si::Write(folder.FilePath(), heldFile);
+        DialogSession session(filterOption, folder.Path());
+        ASSERT_NE(session.WaitForDialog(), nullptr) << "no dialog appeared";
+        ASSERT_TRUE(session.Click(kOk));
+        ASSERT_TRUE(session.WaitForEnd());
+        const auto after = si::Read(folder.FilePath());
+        ASSERT_TRUE(after.has_value()) << "no settings file was written";
+        ASSERT_EQ(after->size(), 64u);
+        EXPECT_EQ(LeadingFieldsOf(*after), c.written);
+        EXPECT_EQ(si::GetInt(*after, si::kDirectionOffset), c.settings.direction);
+        EXPECT_EQ(si::GetInt(*after, si::kAchromaticOffset), c.settings.achromatic);
+    }
 }

@@ -1,11 +1,14 @@
 // examples/minimal_host.c, the host in plain C, run as a user runs it with
 // the real KZ_EDGE.dll: its result PPM against the contour formula for each
 // settings file the page describes, and its title and progress lines. Each
-// run is a fresh process, so the plug-in's record starts at zeros.
+// run is a fresh process, so the plug-in's record starts at zeros. Run
+// under code pages 932 and 1252 (KZ_EXPECT_ACP): the title, converted from
+// 932, comes out as the same UTF-8 under both.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <random>
 #include <string>
@@ -50,6 +53,9 @@ std::optional<Picture> FromPpm(const std::vector<std::uint8_t>& file) {
 }
 
 TEST(MinimalCHost, FiltersAsTheFormulaSaysForEachSettingsFile) {
+    if (const char* expected = std::getenv("KZ_EXPECT_ACP")) {
+        ASSERT_EQ(GetACP(), static_cast<UINT>(std::strtoul(expected, nullptr, 10))) << "the locale did not take";
+    }
     struct Case {
         const char* name;
         std::optional<std::string> file;  // none: no settings file
@@ -80,8 +86,9 @@ TEST(MinimalCHost, FiltersAsTheFormulaSaysForEachSettingsFile) {
                                                     "", "minimal_host.exe")
                                           .Wait();
         ASSERT_EQ(outcome.exitCode, 0u) << outcome.err;
-        // Shift-JIS "輪郭線", 1 and 10; per cents before rows 0, 5 and 10 of 11.
-        EXPECT_NE(outcome.out.find("\x97\xD6\x8A\x73\x90\xFC 1 10"), std::string::npos) << outcome.out;
+        // "輪郭線" in UTF-8 (output to a file, in text mode), 1 and 10; per
+        // cents before rows 0, 5 and 10 of 11.
+        EXPECT_EQ(outcome.out.rfind("\xE8\xBC\xAA\xE9\x83\xAD\xE7\xB7\x9A 1 10\r\n", 0), 0u) << outcome.out;
         EXPECT_NE(outcome.out.find("progress 0 45 90 end"), std::string::npos) << outcome.out;
         const std::optional<Picture> result = FromPpm(ReadBytes(folder / "out.ppm"));
         ASSERT_TRUE(result.has_value());
