@@ -118,6 +118,7 @@ bool GuardedStart(JpegWriterState* s, const JpegWriterOptions& options) {
     // on Windows, with or without SIMD.
     c.dct_method = JDCT_ISLOW;
     c.optimize_coding = FALSE;
+    c.restart_interval = options.restartInterval;
     jpeg_start_compress(&c, TRUE);
     return true;
 }
@@ -161,13 +162,23 @@ void CheckJpegSize(std::int64_t width, std::int64_t height) {
     }
 }
 
+void CheckJpegQuality(int quality) {
+    if (quality < kMinJpegQuality || quality > kMaxJpegQuality) {
+        throw PictureError(PictureFault::JpegQualityOutOfRange,
+                           {{"least", kMinJpegQuality}, {"most", kMaxJpegQuality}, {"quality", quality}});
+    }
+}
+
+void CheckJpegSegmentSize(std::size_t size) {
+    if (size > kMostJpegSegmentBytes) {
+        throw PictureError(PictureFault::JpegSegmentTooLarge, {{"most", kMostJpegSegmentBytes}, {"bytes", size}});
+    }
+}
+
 JpegWriter::JpegWriter(std::int32_t width, std::int32_t height, const JpegWriterOptions& options, const ByteSink& write)
     : state_(new JpegWriterState()) {
     CheckJpegSize(width, height);
-    if (options.quality < kMinJpegQuality || options.quality > kMaxJpegQuality) {
-        throw PictureError(PictureFault::JpegQualityOutOfRange,
-                           {{"least", kMinJpegQuality}, {"most", kMaxJpegQuality}, {"quality", options.quality}});
-    }
+    CheckJpegQuality(options.quality);
     JpegWriterState* s = state_.get();
     s->write = write;
     s->buffer.resize(kJpegOutputBuffer);
@@ -193,9 +204,7 @@ JpegWriter::~JpegWriter() {
 
 void JpegWriter::Marker(int code, const std::uint8_t* data, std::size_t size) {
     JpegWriterState* s = state_.get();
-    if (size > kMostJpegSegmentBytes) {
-        throw PictureError(PictureFault::JpegSegmentTooLarge, {{"most", kMostJpegSegmentBytes}, {"bytes", size}});
-    }
+    CheckJpegSegmentSize(size);
     if (!GuardedMarker(s, code, data, static_cast<unsigned>(size))) Throw(*s);
 }
 

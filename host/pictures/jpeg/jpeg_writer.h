@@ -21,14 +21,20 @@ constexpr std::int64_t kMaxJpegSide = 65500;
 // length's own 2 bytes.
 constexpr std::size_t kMostJpegSegmentBytes = 65533;
 
-// Throws a PictureError when a JPEG file cannot hold a picture this size.
+// Throws a PictureError when a JPEG file cannot hold a picture this size,
+// a quality outside kMinJpegQuality to kMaxJpegQuality, a marker segment
+// of this many bytes.
 void CheckJpegSize(std::int64_t width, std::int64_t height);
+void CheckJpegQuality(int quality);
+void CheckJpegSegmentSize(std::size_t size);
 
 struct JpegWriterOptions {
     int quality = kDefaultJpegQuality;  // kMinJpegQuality to kMaxJpegQuality
     bool grey = false;                  // one component, 1 byte a pixel; else Y Cb Cr from R, G, B
     // The JFIF segment's density; unset: libjpeg's, a 1:1 ratio alone.
     std::optional<JfifDensity> density;
+    // MCUs between restart markers (DRI); 0: none.
+    unsigned restartInterval = 0;
 };
 
 struct JpegWriterState;
