@@ -1,10 +1,12 @@
 #include "host/run_pictures.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
 
 #include "host/names/settings_location.h"
+#include "host/pictures/first_touch.h"
 #include "host/session/plugin_guard.h"
 #include "host/session/plugin_runs.h"
 #include "host/system/console_text.h"
@@ -49,8 +51,10 @@ SettingsFolder RunSettings(const CommandLine& line, const std::wstring& pluginFo
 }
 
 // What opens the job's picture; nothing for a job that fails before it.
-InputRequest RequestFor(const CommandLine& line, const Job& job) {
+// `touchThreads`: the threads that take its fresh memory (first_touch.h).
+InputRequest RequestFor(const CommandLine& line, const Job& job, int touchThreads = 1) {
     InputRequest request;
+    request.touchThreads = touchThreads;
     request.name = Utf8(job.input);
     if (!job.fault) {
         request.open = [input = job.input]() -> std::unique_ptr<SourceFile> { return std::make_unique<InputFile>(input); };
@@ -136,7 +140,11 @@ void RunOne(const CommandLine& line, const Job& job) {
     SetPluginErrand("filtering " + Utf8(job.input), "");
     try {
         const ScopeExit clearBar([&] { runs.bar().Clear(); });  // before any message
-        FilterOne(context, job, [&] { return std::make_unique<InputPicture>(RequestFor(line, job)); });
+        // One picture: every processor waits for its decode. In a batch
+        // they decode the next pictures and code the results.
+        FilterOne(context, job, [&] {
+            return std::make_unique<InputPicture>(RequestFor(line, job, std::min(UsableProcessors(), kMostTouchThreads)));
+        });
     } catch (const std::bad_alloc&) {
         throw OutOfMemory(job);
     }
