@@ -1,5 +1,6 @@
 #include "host/pictures/jpeg/jpeg_scan_join.h"
 
+#include <cstring>
 #include <stdexcept>
 
 namespace kzhost {
@@ -51,11 +52,11 @@ std::vector<std::uint8_t> JpegPieceForResult(const std::vector<std::uint8_t>& pi
     // In scan data a 0xFF is a stuffed 0xFF 0x00 or a marker: only restart
     // markers here, the k-th of the piece ending its run k.
     std::uint64_t run = firstRun;
-    for (std::size_t i = from; i + 1 < out.size(); ++i) {
-        if (out[i] != kMarker) continue;
-        const std::uint8_t next = out[i + 1];
-        if (next >= kRst0 && next < kRst0 + 8) out[i + 1] = static_cast<std::uint8_t>(kRst0 + (run++ & 7));
-        ++i;
+    std::uint8_t* const last = out.data() + out.size() - 1;  // a marker's first byte is before it
+    for (std::uint8_t* at = out.data() + from; at < last; at += 2) {
+        at = static_cast<std::uint8_t*>(std::memchr(at, kMarker, static_cast<std::size_t>(last - at)));
+        if (at == nullptr) break;
+        if (at[1] >= kRst0 && at[1] < kRst0 + 8) at[1] = static_cast<std::uint8_t>(kRst0 + (run++ & 7));
     }
     return out;
 }
