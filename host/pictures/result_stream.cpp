@@ -327,11 +327,11 @@ ResultStream::ResultStream(const ResultShape& shape, const ResultSink& sink, std
                            const ResultStreamOptions& options) {
     std::int32_t stripRows =
         StripSchedule::RowsPerStrip(static_cast<std::uint64_t>(shape.width) * 3, options.stripBytes);
-    // Rounded up to the format's step (JPEG's restart runs).
+    // Whole steps of the format (JPEG's restart runs), within the strip's
+    // bytes where a step fits them.
     if (const auto step = OutputFormatOf(shape.format).stripRowStep) {
-        const std::int64_t rows = step(shape.width);
-        stripRows = static_cast<std::int32_t>(std::min<std::int64_t>(
-            (stripRows + rows - 1) / rows * rows, StripSchedule::kMostStripRows / rows * rows));
+        const std::int32_t rows = step(shape.width);
+        stripRows = std::max(rows, stripRows / rows * rows);
     }
     const std::size_t strips = StripSchedule(shape.height, stripRows).strips();
     // No more threads than strips: a small picture is coded on the caller's

@@ -6,6 +6,8 @@
 // and strips. The first strip's file gives the result's start: the JFIF
 // segment (the density), the segments of what the input carried, the
 // tables. JPEG has no alpha: the shape's alpha is not written.
+#include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -28,6 +30,42 @@ JpegWriterOptions OptionsOf(const ResultShape& shape, bool grey) {
     if (shape.metadata != nullptr && shape.metadata->density) options.density = JfifDensityFor(*shape.metadata->density);
     options.restartInterval = JpegRestartInterval(shape.width);
     return options;
+}
+
+// A strip's encoder, its file going to `out`.
+struct StripEncoder {
+    StripEncoder(std::int32_t width, std::int32_t height, const JpegWriterOptions& options, std::vector<std::uint8_t>* to)
+        : out(to), file(width, height, options, [this](const std::uint8_t* data, std::size_t size) {
+              out->insert(out->end(), data, data + size);
+          }) {}
+    std::vector<std::uint8_t>* out;
+    JpegWriter file;
+};
+
+// What the strips' jobs and deliveries leave for the next, on any thread.
+template <typename T>
+struct Pool {
+    std::mutex mutex;
+    std::vector<std::unique_ptr<T>> free;
+};
+
+template <typename T>
+std::unique_ptr<T> Take(Pool<T>& pool) {
+    const std::lock_guard<std::mutex> lock(pool.mutex);
+    if (pool.free.empty()) return nullptr;
+    std::unique_ptr<T> taken = std::move(pool.free.back());
+    pool.free.pop_back();
+    return taken;
+}
+
+template <typename T>
+void Give(Pool<T>& pool, std::unique_ptr<T> given) noexcept {
+    try {
+        const std::lock_guard<std::mutex> lock(pool.mutex);
+        pool.free.push_back(std::move(given));
+    } catch (...) {
+        // No room to keep it: it goes.
+    }
 }
 
 struct Segment {
@@ -71,21 +109,36 @@ public:
             for (std::size_t i = 0; i < pixels; ++i) layout[i * 3] = layout[i * 3 + 1] = layout[i * 3 + 2] = strip.pixels[i];
             rows = layout.data();
         }
-        std::vector<std::uint8_t> piece;
-        {
-            JpegWriter file(width_, static_cast<std::int32_t>(strip.rows), options_,
-                            [&piece](const std::uint8_t* data, std::size_t size) { piece.insert(piece.end(), data, data + size); });
-            const bool first = strip.index == 0;
-            if (first) {
-                for (const Segment& segment : segments_) file.Marker(segment.code, segment.data.data(), segment.data.size());
-            }
-            file.Rows(rows, strip.rows);
-            file.End();
+        // An encoder and a piece used before, where there is one: no new
+        // memory (fresh pages) for each strip.
+        std::unique_ptr<StripEncoder> encoder = Take(encoders_);
+        std::unique_ptr<std::vector<std::uint8_t>> piece = Take(pieces_);
+        if (!piece) piece = std::make_unique<std::vector<std::uint8_t>>();
+        piece->clear();
+        const std::int32_t count = static_cast<std::int32_t>(strip.rows);
+        if (encoder) {
+            encoder->out = piece.get();
+            encoder->file.Again(count);
+        } else {
+            encoder = std::make_unique<StripEncoder>(width_, count, options_, piece.get());
         }
-        std::vector<std::uint8_t> bytes =
-            JpegPieceForResult(piece, strip.index == 0, static_cast<std::uint16_t>(height_),
-                               static_cast<std::uint64_t>(strip.firstRow / restartRows_));
-        return [this, bytes = std::move(bytes)] { write_(bytes.data(), bytes.size()); };
+        if (strip.index == 0) {
+            for (const Segment& segment : segments_) encoder->file.Marker(segment.code, segment.data.data(), segment.data.size());
+        }
+        encoder->file.Rows(rows, strip.rows);
+        encoder->file.End();
+        encoder->out = nullptr;
+        Give(encoders_, std::move(encoder));  // only when it coded the strip whole
+        const JpegPieceSpan span = JpegPieceForResult(*piece, strip.index == 0, static_cast<std::uint16_t>(height_),
+                                                      static_cast<std::uint64_t>(strip.firstRow / restartRows_));
+        return [this, piece = std::shared_ptr<std::vector<std::uint8_t>>(std::move(piece)), span]() mutable {
+            if (span.restart != 0) {
+                const std::uint8_t marker[2] = {0xFF, span.restart};
+                write_(marker, sizeof marker);
+            }
+            write_(piece->data() + span.from, span.to - span.from);
+            if (piece.use_count() == 1) Give(pieces_, std::make_unique<std::vector<std::uint8_t>>(std::move(*piece)));
+        };
     }
 
     void End() override {
@@ -101,6 +154,9 @@ private:
     std::int32_t restartRows_;
     ByteSink write_;
     std::vector<Segment> segments_;
+    // Used by the jobs and the deliveries, on any thread.
+    mutable Pool<StripEncoder> encoders_;
+    mutable Pool<std::vector<std::uint8_t>> pieces_;
 };
 
 }  // namespace

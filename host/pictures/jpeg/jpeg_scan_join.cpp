@@ -16,8 +16,8 @@ constexpr std::uint8_t kEoi = 0xD9;
 
 }  // namespace
 
-std::vector<std::uint8_t> JpegPieceForResult(const std::vector<std::uint8_t>& piece, bool first,
-                                             std::uint16_t height, std::uint64_t firstRun) {
+JpegPieceSpan JpegPieceForResult(std::vector<std::uint8_t>& piece, bool first, std::uint16_t height,
+                                 std::uint64_t firstRun) {
     // The markers from SOI to the end of SOS, each with its length.
     std::size_t at = 2;
     std::size_t frame = 0;
@@ -31,34 +31,27 @@ std::vector<std::uint8_t> JpegPieceForResult(const std::vector<std::uint8_t>& pi
     }
     const std::size_t scan = at;
     if (frame == 0 || frame + 9 > scan) Malformed("no frame");
-    if (piece.size() < scan + 2 || piece[piece.size() - 2] != kMarker || piece[piece.size() - 1] != kEoi) {
+    if (piece.size() < scan + 3 || piece[piece.size() - 2] != kMarker || piece[piece.size() - 1] != kEoi) {
         Malformed("no end");
     }
-    const std::size_t end = piece.size() - 2;
-
-    std::vector<std::uint8_t> out;
-    out.reserve((first ? scan : 0) + end - scan + 2);
+    JpegPieceSpan span;
+    span.from = first ? 0 : scan;
+    span.to = piece.size() - 2;
     if (first) {
-        out.assign(piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(scan));
-        out[frame + 5] = static_cast<std::uint8_t>(height >> 8);
-        out[frame + 6] = static_cast<std::uint8_t>(height & 0xFF);
+        piece[frame + 5] = static_cast<std::uint8_t>(height >> 8);
+        piece[frame + 6] = static_cast<std::uint8_t>(height & 0xFF);
     }
-    if (firstRun > 0) {
-        out.push_back(kMarker);
-        out.push_back(static_cast<std::uint8_t>(kRst0 + ((firstRun - 1) & 7)));
-    }
-    const std::size_t from = out.size();
-    out.insert(out.end(), piece.begin() + static_cast<std::ptrdiff_t>(scan), piece.begin() + static_cast<std::ptrdiff_t>(end));
+    if (firstRun > 0) span.restart = static_cast<std::uint8_t>(kRst0 + ((firstRun - 1) & 7));
     // In scan data a 0xFF is a stuffed 0xFF 0x00 or a marker: only restart
     // markers here, the k-th of the piece ending its run k.
     std::uint64_t run = firstRun;
-    std::uint8_t* const last = out.data() + out.size() - 1;  // a marker's first byte is before it
-    for (std::uint8_t* at = out.data() + from; at < last; at += 2) {
-        at = static_cast<std::uint8_t*>(std::memchr(at, kMarker, static_cast<std::size_t>(last - at)));
-        if (at == nullptr) break;
-        if (at[1] >= kRst0 && at[1] < kRst0 + 8) at[1] = static_cast<std::uint8_t>(kRst0 + (run++ & 7));
+    std::uint8_t* const last = piece.data() + span.to - 1;  // a marker's first byte is before it
+    for (std::uint8_t* byte = piece.data() + scan; byte < last; byte += 2) {
+        byte = static_cast<std::uint8_t*>(std::memchr(byte, kMarker, static_cast<std::size_t>(last - byte)));
+        if (byte == nullptr) break;
+        if (byte[1] >= kRst0 && byte[1] < kRst0 + 8) byte[1] = static_cast<std::uint8_t>(kRst0 + (run++ & 7));
     }
-    return out;
+    return span;
 }
 
 }  // namespace kzhost

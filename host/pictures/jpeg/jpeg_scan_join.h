@@ -13,13 +13,18 @@
 
 namespace kzhost {
 
-// The bytes `piece` (a JPEG file as libjpeg wrote it) gives the result:
-// from the start, its markers up to its scan with the frame's height set to
-// `height`, only when `first`; then its scan data, its restart markers
-// counted from `firstRun` (the restart intervals before it in the result),
-// after a restart marker when firstRun > 0. Throws std::logic_error for a
-// piece without a frame, a scan or its end, which libjpeg never writes.
-std::vector<std::uint8_t> JpegPieceForResult(const std::vector<std::uint8_t>& piece, bool first,
-                                             std::uint16_t height, std::uint64_t firstRun);
+// What the result takes of `piece` (a JPEG file as libjpeg wrote it),
+// changed in place: from its start, its markers up to its scan with the
+// frame's height set to `height`, only when `first`; then its scan data,
+// its restart markers counted from `firstRun` (the restart intervals
+// before it in the result). Before them, when firstRun > 0, the restart
+// marker 0xFF `restart`. Throws std::logic_error for a piece without a
+// frame, a scan or its end, which libjpeg never writes.
+struct JpegPieceSpan {
+    std::size_t from = 0, to = 0;
+    std::uint8_t restart = 0;  // 0: none
+};
+JpegPieceSpan JpegPieceForResult(std::vector<std::uint8_t>& piece, bool first, std::uint16_t height,
+                                 std::uint64_t firstRun);
 
 }  // namespace kzhost

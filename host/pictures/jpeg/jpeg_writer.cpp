@@ -139,6 +139,13 @@ bool GuardedRows(JpegWriterState* s, JDIMENSION count) {
     return true;
 }
 
+bool GuardedAgain(JpegWriterState* s, JDIMENSION height) {
+    if (setjmp(s->errors.jump)) return false;
+    s->cinfo.image_height = height;
+    jpeg_start_compress(&s->cinfo, TRUE);
+    return true;
+}
+
 bool GuardedFinish(JpegWriterState* s) {
     if (setjmp(s->errors.jump)) return false;
     jpeg_finish_compress(&s->cinfo);
@@ -219,6 +226,12 @@ void JpegWriter::Rows(const std::uint8_t* rows, std::size_t count) {
 void JpegWriter::End() {
     JpegWriterState* s = state_.get();
     if (!GuardedFinish(s)) Throw(*s);
+}
+
+void JpegWriter::Again(std::int32_t height) {
+    JpegWriterState* s = state_.get();
+    CheckJpegSize(s->cinfo.image_width, height);
+    if (!GuardedAgain(s, static_cast<JDIMENSION>(height))) Throw(*s);
 }
 
 }  // namespace kzhost

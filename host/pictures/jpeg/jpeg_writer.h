@@ -58,6 +58,10 @@ public:
     void Rows(const std::uint8_t* rows, std::size_t count);
     // After the last row: the rest of the file and its end marker.
     void End();
+    // After End: another file of the same width and options, `height`
+    // rows, through the same `write`; libjpeg's memory and tables are
+    // kept, so a strip coder makes no new encoder for each strip.
+    void Again(std::int32_t height);
 
 private:
     std::unique_ptr<JpegWriterState> state_;
