@@ -1,7 +1,8 @@
 // kz_encode_bench: kzhost's result encoder, natively.
 //   kz_encode_bench PICTURE... [--benchmark_...]
-// times each picture (decoded once first) encoded as PNG through the result
-// stream, on one thread and on eight, with the file's size as a counter:
+// times each picture (decoded once first) encoded as PNG and as JPEG (at the
+// default quality) through the result stream, on one thread and on eight,
+// with the file's size as a counter:
 // the results of a run (a grey edge picture, a colour one, a photo) show
 // what the strip coder's choices cost and give.
 #include <benchmark/benchmark.h>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/pictures/picture_codec.h"
@@ -24,12 +26,12 @@ kzhost::PictureFile Load(const std::string& path) {
         ->Decode({});
 }
 
-void Encode(benchmark::State& state, const kzhost::PictureFile* picture) {
+void Encode(benchmark::State& state, const kzhost::PictureFile* picture, kzhost::OutputFormat format) {
     kzhost::EncodeOptions options;
     options.threads = static_cast<int>(state.range(0));
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const std::vector<std::uint8_t> file = kzhost::EncodePictureFile(*picture, kzhost::OutputFormat::Png, {}, options);
+        const std::vector<std::uint8_t> file = kzhost::EncodePictureFile(*picture, format, {}, options);
         bytes = file.size();
         benchmark::DoNotOptimize(file.data());
     }
@@ -50,8 +52,11 @@ int main(int argc, char** argv) {
     pictures.reserve(static_cast<std::size_t>(argc - 1));
     for (int i = 1; i < argc; ++i) {
         pictures.push_back(Load(argv[i]));
-        benchmark::RegisterBenchmark(("encode/" + std::string(argv[i])).c_str(), Encode, &pictures.back())
-            ->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+        for (const auto& [name, format] : {std::pair<const char*, kzhost::OutputFormat>{"png", kzhost::OutputFormat::Png},
+                                           {"jpeg", kzhost::OutputFormat::Jpeg}}) {
+            benchmark::RegisterBenchmark((std::string(name) + "/" + argv[i]).c_str(), Encode, &pictures.back(), format)
+                ->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+        }
     }
     benchmark::RunSpecifiedBenchmarks();
     return 0;

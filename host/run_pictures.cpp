@@ -1,11 +1,13 @@
 #include "host/run_pictures.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
 
 #include "host/names/existing_results.h"
 #include "host/names/settings_location.h"
+#include "host/pictures/first_touch.h"
 #include "host/session/plugin_guard.h"
 #include "host/session/plugin_runs.h"
 #include "host/system/console_text.h"
@@ -50,9 +52,11 @@ SettingsFolder RunSettings(const CommandLine& line, const std::wstring& pluginFo
 }
 
 // What opens the job's picture; nothing for a job that fails before it or
-// keeps the result that is there (`kept`).
-InputRequest RequestFor(const CommandLine& line, const Job& job, bool kept = false) {
+// keeps the result that is there (`kept`). `touchThreads`: the threads that
+// take its fresh memory (first_touch.h).
+InputRequest RequestFor(const CommandLine& line, const Job& job, bool kept, int touchThreads = 1) {
     InputRequest request;
+    request.touchThreads = touchThreads;
     request.name = Utf8(job.input);
     if (!job.fault && !kept) {
         request.open = [input = job.input]() -> std::unique_ptr<SourceFile> { return std::make_unique<InputFile>(input); };
@@ -172,7 +176,12 @@ void RunOne(const CommandLine& line, const Job& job) {
     SetPluginErrand("filtering " + Utf8(job.input), "");
     try {
         const ScopeExit clearBar([&] { runs.bar().Clear(); });  // before any message
-        FilterOne(context, job, [&] { return std::make_unique<InputPicture>(RequestFor(line, job)); });
+        // One picture: every processor waits for its decode. In a batch
+        // they decode the next pictures and code the results.
+        FilterOne(context, job, [&] {
+            const int touchThreads = std::min(UsableProcessors(), kMostTouchThreads);
+            return std::make_unique<InputPicture>(RequestFor(line, job, false, touchThreads));
+        });
     } catch (const std::bad_alloc&) {
         throw OutOfMemory(job);
     }
@@ -212,7 +221,7 @@ int RunBatch(const CommandLine& line, const std::function<std::vector<Job>()>& m
         stopped.notDone = tally.count - i - 1;
         SetPluginErrand("filtering " + Utf8(job.input), BatchSummary(stopped, line.outDir));
         const TakeInput takeInput = [&] {
-            return unopenedAhead[index] ? std::make_unique<InputPicture>(RequestFor(line, job)) : pictures.Take(index);
+            return unopenedAhead[index] ? std::make_unique<InputPicture>(RequestFor(line, job, false)) : pictures.Take(index);
         };
         switch (BatchTurn(context, job, ResultAlreadyThere(job), takeInput)) {
         case Outcome::Filtered: break;

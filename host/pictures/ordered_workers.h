@@ -7,8 +7,9 @@
 // job still to be submitted: a job waiting for one the caller has yet to
 // submit does not hold the caller back, or it could wait for itself): the
 // jobs in flight, and what they hold, stay bounded, also when the
-// deliveries are slower than the jobs (JPEG compresses in its deliveries). The first failure of any job or delivery
-// is kept, later jobs are dropped, and Wait throws it. Plain C++ threads.
+// deliveries are slower than the jobs (a slow sink). The first failure of
+// any job or delivery is kept, later jobs are dropped, and Wait throws it.
+// Plain C++ threads.
 #include <condition_variable>
 #include <cstddef>
 #include <exception>

@@ -4,6 +4,7 @@
 
 #include "host/pictures/bmp/bmp_output.h"
 #include "host/pictures/jpeg/jpeg_output.h"
+#include "host/pictures/jpeg/jpeg_restart_runs.h"
 #include "host/pictures/png/png_output.h"
 
 namespace kzhost {
@@ -39,7 +40,7 @@ const std::vector<OutputFormatRow>& OutputFormats() {
         {OutputFormat::Bmp, "BMP", {".bmp", nullptr}, {"bmp", nullptr}, true, false, CheckBmpSize, BmpLeftOut,
          MakeBmpCoder},
         {OutputFormat::Jpeg, "JPEG", {".jpg", ".jpeg", nullptr}, {"jpg", "jpeg", nullptr}, false, true,
-         CheckJpegResultSize, JpegLeftOut, MakeJpegCoder},
+         CheckJpegResultSize, JpegLeftOut, MakeJpegCoder, JpegRestartRows},
     };
     return rows;
 }

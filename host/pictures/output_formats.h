@@ -35,6 +35,9 @@ struct OutputFormatRow {
                                         bool alpha);
     // The result stream's coder for it (result_coder.h).
     std::unique_ptr<ResultCoder> (*makeCoder)(const ResultShape& shape, bool grey, const ResultSink& sink);
+    // The rows of the result stream's strips are a multiple of it (but the
+    // last strip's), for a result this wide; nullptr: any rows.
+    std::int32_t (*stripRowStep)(std::int32_t width) = nullptr;
 };
 
 // Every row, in the order messages list them (PNG, BMP, JPEG).

@@ -49,6 +49,14 @@ public:
     // has taken stays in `picture` when it throws: the rows told ready stay
     // where they are until the caller lets `picture` go.
     virtual void DecodeInto(PictureFile& picture, const ProgressFn& progress, const RowsReadyFn& rowsReady) = 0;
+
+    // The threads that may take a large picture's fresh memory before the
+    // decode writes it (first_touch.h): the processors free beside the
+    // decode; 1, the default, none but the decode's own.
+    void SetTouchThreads(int threads) { touchThreads_ = threads; }
+
+protected:
+    int touchThreads_ = 1;
 };
 
 using PictureReaderPtr = std::unique_ptr<PictureReader>;

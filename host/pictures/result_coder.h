@@ -4,9 +4,9 @@
 // PNG filters and compresses each strip against the row above it
 // (png/png_strip_coder.h) into one zlib stream (png/png_file_writer.h);
 // BMP lays each strip's rows out bottom-up (bmp/bmp_writer.h) at their
-// place in the file; JPEG compresses the strips in order as they are
-// delivered (jpeg/jpeg_writer.h). The stream chooses one when it knows the
-// file's layout. Plain C++.
+// place in the file; JPEG codes each strip (whole runs between restart
+// markers) as its own piece of the one scan (jpeg/jpeg_scan_join.h). The
+// stream chooses one when it knows the file's layout. Plain C++.
 #include <cstddef>
 #include <cstdint>
 #include <memory>

@@ -325,8 +325,14 @@ int EncoderThreadsFor(std::int32_t width, std::int32_t height, int available) {
 
 ResultStream::ResultStream(const ResultShape& shape, const ResultSink& sink, std::uint8_t* rows,
                            const ResultStreamOptions& options) {
-    const std::int32_t stripRows =
+    std::int32_t stripRows =
         StripSchedule::RowsPerStrip(static_cast<std::uint64_t>(shape.width) * 3, options.stripBytes);
+    // Whole steps of the format (JPEG's restart runs), within the strip's
+    // bytes where a step fits them.
+    if (const auto step = OutputFormatOf(shape.format).stripRowStep) {
+        const std::int32_t rows = step(shape.width);
+        stripRows = std::max(rows, stripRows / rows * rows);
+    }
     const std::size_t strips = StripSchedule(shape.height, stripRows).strips();
     // No more threads than strips: a small picture is coded on the caller's
     // thread, without starting any.

@@ -44,6 +44,7 @@ InputPicture::InputPicture(InputRequest request) : name_(std::move(request.name)
         limits.maxPixels = request.maxPixels;
         Told([&] {
             reader_ = OpenPicture(source_, file_->size(), limits);
+            reader_->SetTouchThreads(request.touchThreads);
             const PictureInfo info = reader_->Info();
             try {
                 OutputFormatOf(request.format).checkSize(info.width, info.height, info.alpha);

@@ -32,6 +32,9 @@ struct InputRequest {
     // told as a fault of the result, before the rest is read.
     OutputFormat format = OutputFormat::Png;
     std::string outName;
+    // The threads that take a large picture's fresh memory before its
+    // decode writes it (PictureReader::SetTouchThreads).
+    int touchThreads = 1;
 };
 
 class InputPicture final : public AheadPicture {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/pictures/exif_block.h"
+#include "host/pictures/first_touch.h"
 #include "host/pictures/jpeg/exif_orientation.h"
 #include "host/pictures/jpeg/jpeg_session.h"
 
@@ -69,6 +70,8 @@ void Reader::DecodeInto(PictureFile& picture, const ProgressFn& progress, const 
     // libjpeg writes every row, or the decode throws the picture away.
     picture.colour = Picture::Unwritten(static_cast<std::int32_t>(header.width), static_cast<std::int32_t>(header.height));
     picture.grey = header.components == 1;
+    // Its pages taken on the processors that wait for the decode anyway.
+    TouchInParallel(picture.colour.pixels.data(), picture.colour.pixels.size(), touchThreads_);
     // The result is upright: its EXIF says so, and its density follows the
     // turn. Told with the first rows, as the result's file starts with them.
     picture.metadata = std::move(header_.metadata);  // decoded once

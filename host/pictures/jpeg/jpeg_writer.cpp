@@ -118,6 +118,7 @@ bool GuardedStart(JpegWriterState* s, const JpegWriterOptions& options) {
     // on Windows, with or without SIMD.
     c.dct_method = JDCT_ISLOW;
     c.optimize_coding = FALSE;
+    c.restart_interval = options.restartInterval;
     jpeg_start_compress(&c, TRUE);
     return true;
 }
@@ -135,6 +136,13 @@ bool GuardedRows(JpegWriterState* s, JDIMENSION count) {
         if (got == 0) break;  // rows past the picture's last, which libjpeg drops
         done += got;
     }
+    return true;
+}
+
+bool GuardedAgain(JpegWriterState* s, JDIMENSION height) {
+    if (setjmp(s->errors.jump)) return false;
+    s->cinfo.image_height = height;
+    jpeg_start_compress(&s->cinfo, TRUE);
     return true;
 }
 
@@ -161,13 +169,23 @@ void CheckJpegSize(std::int64_t width, std::int64_t height) {
     }
 }
 
+void CheckJpegQuality(int quality) {
+    if (quality < kMinJpegQuality || quality > kMaxJpegQuality) {
+        throw PictureError(PictureFault::JpegQualityOutOfRange,
+                           {{"least", kMinJpegQuality}, {"most", kMaxJpegQuality}, {"quality", quality}});
+    }
+}
+
+void CheckJpegSegmentSize(std::size_t size) {
+    if (size > kMostJpegSegmentBytes) {
+        throw PictureError(PictureFault::JpegSegmentTooLarge, {{"most", kMostJpegSegmentBytes}, {"bytes", size}});
+    }
+}
+
 JpegWriter::JpegWriter(std::int32_t width, std::int32_t height, const JpegWriterOptions& options, const ByteSink& write)
     : state_(new JpegWriterState()) {
     CheckJpegSize(width, height);
-    if (options.quality < kMinJpegQuality || options.quality > kMaxJpegQuality) {
-        throw PictureError(PictureFault::JpegQualityOutOfRange,
-                           {{"least", kMinJpegQuality}, {"most", kMaxJpegQuality}, {"quality", options.quality}});
-    }
+    CheckJpegQuality(options.quality);
     JpegWriterState* s = state_.get();
     s->write = write;
     s->buffer.resize(kJpegOutputBuffer);
@@ -193,9 +211,7 @@ JpegWriter::~JpegWriter() {
 
 void JpegWriter::Marker(int code, const std::uint8_t* data, std::size_t size) {
     JpegWriterState* s = state_.get();
-    if (size > kMostJpegSegmentBytes) {
-        throw PictureError(PictureFault::JpegSegmentTooLarge, {{"most", kMostJpegSegmentBytes}, {"bytes", size}});
-    }
+    CheckJpegSegmentSize(size);
     if (!GuardedMarker(s, code, data, static_cast<unsigned>(size))) Throw(*s);
 }
 
@@ -210,6 +226,12 @@ void JpegWriter::Rows(const std::uint8_t* rows, std::size_t count) {
 void JpegWriter::End() {
     JpegWriterState* s = state_.get();
     if (!GuardedFinish(s)) Throw(*s);
+}
+
+void JpegWriter::Again(std::int32_t height) {
+    JpegWriterState* s = state_.get();
+    CheckJpegSize(s->cinfo.image_width, height);
+    if (!GuardedAgain(s, static_cast<JDIMENSION>(height))) Throw(*s);
 }
 
 }  // namespace kzhost

@@ -21,14 +21,20 @@ constexpr std::int64_t kMaxJpegSide = 65500;
 // length's own 2 bytes.
 constexpr std::size_t kMostJpegSegmentBytes = 65533;
 
-// Throws a PictureError when a JPEG file cannot hold a picture this size.
+// Throws a PictureError when a JPEG file cannot hold a picture this size,
+// a quality outside kMinJpegQuality to kMaxJpegQuality, a marker segment
+// of this many bytes.
 void CheckJpegSize(std::int64_t width, std::int64_t height);
+void CheckJpegQuality(int quality);
+void CheckJpegSegmentSize(std::size_t size);
 
 struct JpegWriterOptions {
     int quality = kDefaultJpegQuality;  // kMinJpegQuality to kMaxJpegQuality
     bool grey = false;                  // one component, 1 byte a pixel; else Y Cb Cr from R, G, B
     // The JFIF segment's density; unset: libjpeg's, a 1:1 ratio alone.
     std::optional<JfifDensity> density;
+    // MCUs between restart markers (DRI); 0: none.
+    unsigned restartInterval = 0;
 };
 
 struct JpegWriterState;
@@ -52,6 +58,10 @@ public:
     void Rows(const std::uint8_t* rows, std::size_t count);
     // After the last row: the rest of the file and its end marker.
     void End();
+    // After End: another file of the same width and options, `height`
+    // rows, through the same `write`; libjpeg's memory and tables are
+    // kept, so a strip coder makes no new encoder for each strip.
+    void Again(std::int32_t height);
 
 private:
     std::unique_ptr<JpegWriterState> state_;
