@@ -19,6 +19,9 @@ public:
     // The name under which the file now at `path` was written, if this batch
     // wrote it.
     std::optional<std::wstring> Find(const std::wstring& path) const;
+    // The same for the file of `identity` (IdentityOf, asked once by a
+    // caller that needs it for more), nothing for no file.
+    std::optional<std::wstring> Find(const std::optional<FileIdentity>& identity) const;
 
 private:
     using Key = std::tuple<unsigned long, unsigned long, unsigned long>;
