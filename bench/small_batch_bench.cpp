@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
         perPicture.push_back(took.count() / pictures);
     }
     std::sort(perPicture.begin(), perPicture.end());
-    std::printf("%d pictures, %d processors: %.1f us a picture (median of %d; %.1f..%.1f), result %zu bytes\n",
+    std::printf("%d pictures, processors %d: %.1f us a picture (median of %d; %.1f..%.1f), result %zu bytes\n",
                 pictures, processors, perPicture[perPicture.size() / 2], rounds, perPicture.front(), perPicture.back(),
                 resultBytes);
     return 0;

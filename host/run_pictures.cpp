@@ -111,8 +111,7 @@ void FilterOne(const Context& context, const Job& job, const TakeInput& takeInpu
     } catch (const RunError& error) {
         throw HostError(HostFault::PictureRunFailed, {{"run", error.what()}});
     }
-    pending.Commit();
-    context.written.Add(job.output);
+    context.written.Add(job.output, pending.Commit());
     run.Lap("commit");
     Report(context, run, report, plan.outName);
 }

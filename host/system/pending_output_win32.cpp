@@ -119,7 +119,7 @@ void PendingOutput::Restart() {
     }
 }
 
-void PendingOutput::Commit() {
+std::optional<FileIdentity> PendingOutput::Commit() {
     const std::lock_guard<std::mutex> lock(*calls_);
     const std::string name = Utf8(finalPath_);
     if (!FlushFileBuffers(file_.get())) ThrowLastError(HostFault::WriteFailed, {{"file", name}});
@@ -136,7 +136,12 @@ void PendingOutput::Commit() {
         }
         ThrowSystemError(HostFault::WriteFailed, {{"file", name}}, code);
     }
+    // Of the handle: no second open of the file by its name.
+    BY_HANDLE_FILE_INFORMATION info = {};
+    const bool told = GetFileInformationByHandle(file_.get(), &info) != 0;
     file_.reset();
+    if (!told) return std::nullopt;
+    return FileIdentity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
 }
 
 }  // namespace kzhost

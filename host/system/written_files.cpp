@@ -2,8 +2,10 @@
 
 namespace kzhost {
 
-void WrittenFiles::Add(const std::wstring& path) {
-    if (const auto identity = IdentityOf(path)) files_.emplace(KeyOf(*identity), path);
+void WrittenFiles::Add(const std::wstring& path) { Add(path, IdentityOf(path)); }
+
+void WrittenFiles::Add(const std::wstring& path, const std::optional<FileIdentity>& identity) {
+    if (identity) files_.emplace(KeyOf(*identity), path);
 }
 
 std::optional<std::wstring> WrittenFiles::Find(const std::wstring& path) const { return Find(IdentityOf(path)); }
