@@ -1,8 +1,10 @@
 // The row filters, made from the row and the row above alone: every byte
 // can be made at once, so the vector path takes 16 bytes a step for each
 // filter (Average by the rounded average less its carry, Paeth's distances
-// in 16-bit lanes) and the adaptive filter's costs 16 at a time; the rest
-// of a row, and a processor without SSE2, take the plain reference.
+// in 16-bit lanes) and the adaptive filter's costs 16 at a time. The rest
+// of a row, rows shorter than a step (a picture a pixel wide has 200,000
+// of them, where setting up a step would cost more than it saves) and a
+// processor without SSE2 take the plain reference.
 #include "host/pictures/png/png_row_filter.h"
 
 #include <cstring>
@@ -15,6 +17,41 @@
 namespace kzhost {
 namespace {
 
+// The plain reference: one byte at a time.
+void ApplyScalar(int type, const std::uint8_t* x, const std::uint8_t* b, std::size_t length, std::size_t bpp,
+                 std::uint8_t* out) {
+    out[0] = static_cast<std::uint8_t>(type);
+    std::uint8_t* d = out + 1;
+    const std::size_t head = bpp < length ? bpp : length;
+    switch (type) {
+        case 0: std::memcpy(d, x, length); break;
+        case 1:
+            std::memcpy(d, x, head);
+            for (std::size_t i = bpp; i < length; ++i) d[i] = static_cast<std::uint8_t>(x[i] - x[i - bpp]);
+            break;
+        case 2:
+            for (std::size_t i = 0; i < length; ++i) d[i] = static_cast<std::uint8_t>(x[i] - b[i]);
+            break;
+        case 3:
+            for (std::size_t i = 0; i < head; ++i) d[i] = static_cast<std::uint8_t>(x[i] - (b[i] >> 1));
+            for (std::size_t i = bpp; i < length; ++i) d[i] = static_cast<std::uint8_t>(x[i] - ((x[i - bpp] + b[i]) >> 1));
+            break;
+        default:
+            for (std::size_t i = 0; i < head; ++i) d[i] = static_cast<std::uint8_t>(x[i] - b[i]);
+            for (std::size_t i = bpp; i < length; ++i) {
+                d[i] = static_cast<std::uint8_t>(x[i] - PngPaeth(x[i - bpp], b[i], b[i - bpp]));
+            }
+    }
+}
+
+// The usual heuristic: the filter whose bytes, read as signed, sum smallest.
+std::uint64_t CostScalar(const std::uint8_t* d, std::size_t length) {
+    std::uint64_t sum = 0;
+    for (std::size_t i = 0; i < length; ++i) sum += d[i] < 128 ? d[i] : 256u - d[i];
+    return sum;
+}
+
+#if defined(KZ_PNG_FILTER_SSE2)
 // Bytes [from, length) of `type`, one at a time; `from` at least bpp for
 // the filters that read the pixel to the left.
 void ApplyBytes(int type, const std::uint8_t* x, const std::uint8_t* b, std::size_t from, std::size_t length,
@@ -50,13 +87,6 @@ void ApplyHead(int type, const std::uint8_t* x, const std::uint8_t* b, std::size
     }
 }
 
-std::uint64_t CostBytes(const std::uint8_t* d, std::size_t from, std::size_t length) {
-    std::uint64_t sum = 0;
-    for (std::size_t i = from; i < length; ++i) sum += d[i] < 128 ? d[i] : 256u - d[i];
-    return sum;
-}
-
-#if defined(KZ_PNG_FILTER_SSE2)
 inline __m128i Load(const std::uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 inline void Store(std::uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 
@@ -117,14 +147,11 @@ std::uint64_t Cost(const std::uint8_t* d, std::size_t length) {
     }
     const auto low = static_cast<std::uint64_t>(_mm_cvtsi128_si64(sums));
     const auto high = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
-    return low + high + CostBytes(d, i, length);
+    return low + high + CostScalar(d + i, length - i);
 }
-#else
-std::uint64_t Cost(const std::uint8_t* d, std::size_t length) { return CostBytes(d, 0, length); }
-#endif
 
-void Apply(int type, const std::uint8_t* x, const std::uint8_t* b, std::size_t length, std::size_t bpp,
-           std::uint8_t* out, bool vector) {
+void ApplyVectorRow(int type, const std::uint8_t* x, const std::uint8_t* b, std::size_t length, std::size_t bpp,
+                    std::uint8_t* out) {
     out[0] = static_cast<std::uint8_t>(type);
     std::uint8_t* d = out + 1;
     if (type == 0) {
@@ -134,46 +161,66 @@ void Apply(int type, const std::uint8_t* x, const std::uint8_t* b, std::size_t l
     // Up reads no pixel to the left: all its bytes are alike.
     const std::size_t head = type == 2 ? 0 : bpp < length ? bpp : length;
     ApplyHead(type, x, b, head, d);
-    std::size_t from = head;
-#if defined(KZ_PNG_FILTER_SSE2)
-    if (vector) from = ApplyVector(type, x, b, from, length, bpp, d);
-#else
-    (void)vector;
-#endif
-    ApplyBytes(type, x, b, from, length, bpp, d);
+    ApplyBytes(type, x, b, ApplyVector(type, x, b, head, length, bpp, d), length, bpp, d);
 }
+#endif
 
-void Filter(PngRowFilter filter, const std::uint8_t* row, const std::uint8_t* prior, std::size_t length,
-            std::size_t bpp, std::uint8_t* out, bool vector) {
+// The adaptive filter tries each filter into `out` in turn; the best is
+// written again at the end unless it was the last one tried. Inline: a
+// picture a pixel wide calls it for each of its rows.
+inline void FilterScalar(PngRowFilter filter, const std::uint8_t* row, const std::uint8_t* prior,
+                         std::size_t length, std::size_t bpp, std::uint8_t* out) {
     if (filter != PngRowFilter::Adaptive) {
-        Apply(static_cast<int>(filter), row, prior, length, bpp, out, vector);
+        ApplyScalar(static_cast<int>(filter), row, prior, length, bpp, out);
         return;
     }
-    // Tried into `out` in turn; the best is written again at the end unless
-    // it was the last one tried.
     int best = 0;
     std::uint64_t bestCost = ~std::uint64_t{0};
     for (int type = 0; type <= 4; ++type) {
-        Apply(type, row, prior, length, bpp, out, vector);
-        const std::uint64_t cost = vector ? Cost(out + 1, length) : CostBytes(out + 1, 0, length);
+        ApplyScalar(type, row, prior, length, bpp, out);
+        const std::uint64_t cost = CostScalar(out + 1, length);
         if (cost < bestCost) {
             bestCost = cost;
             best = type;
         }
     }
-    if (best != 4) Apply(best, row, prior, length, bpp, out, vector);
+    if (best != 4) ApplyScalar(best, row, prior, length, bpp, out);
 }
+
+#if defined(KZ_PNG_FILTER_SSE2)
+// The rows at least this long take the vector path.
+constexpr std::size_t kVectorRowBytes = 32;
+
+void FilterVector(PngRowFilter filter, const std::uint8_t* row, const std::uint8_t* prior, std::size_t length,
+                  std::size_t bpp, std::uint8_t* out) {
+    if (filter != PngRowFilter::Adaptive) return ApplyVectorRow(static_cast<int>(filter), row, prior, length, bpp, out);
+    int best = 0;
+    std::uint64_t bestCost = ~std::uint64_t{0};
+    for (int type = 0; type <= 4; ++type) {
+        ApplyVectorRow(type, row, prior, length, bpp, out);
+        const std::uint64_t cost = Cost(out + 1, length);
+        if (cost < bestCost) {
+            bestCost = cost;
+            best = type;
+        }
+    }
+    if (best != 4) ApplyVectorRow(best, row, prior, length, bpp, out);
+}
+#endif
 
 }  // namespace
 
 void FilterPngRow(PngRowFilter filter, const std::uint8_t* row, const std::uint8_t* prior, std::size_t length,
                   std::size_t bpp, std::uint8_t* out) {
-    Filter(filter, row, prior, length, bpp, out, true);
+#if defined(KZ_PNG_FILTER_SSE2)
+    if (length >= kVectorRowBytes) return FilterVector(filter, row, prior, length, bpp, out);
+#endif
+    FilterScalar(filter, row, prior, length, bpp, out);
 }
 
 void FilterPngRowScalar(PngRowFilter filter, const std::uint8_t* row, const std::uint8_t* prior, std::size_t length,
                         std::size_t bpp, std::uint8_t* out) {
-    Filter(filter, row, prior, length, bpp, out, false);
+    FilterScalar(filter, row, prior, length, bpp, out);
 }
 
 }  // namespace kzhost
