@@ -85,8 +85,9 @@ RunPlan PlanFor(const Context& context, const Job& job) {
 PendingOutput CheckedOutput(const Context& context, const Job& job) {
     PendingOutput pending(job.output, job.keepExisting ? Existing::Keep : Existing::Replace);
     const std::string outName = Utf8(job.output);
-    if (SameFile(job.input, job.output)) throw HostError(HostFault::OutIsIn, {{"file", outName}});
-    if (const auto earlier = context.written.Find(job.output)) {
+    const std::optional<FileIdentity> existing = IdentityOf(job.output);  // once: a slow question under wine
+    if (existing && existing == IdentityOf(job.input)) throw HostError(HostFault::OutIsIn, {{"file", outName}});
+    if (const auto earlier = context.written.Find(existing)) {
         throw HostError(HostFault::ResultWrittenEarlier, {{"file", outName}, {"earlier", Utf8(*earlier)}});
     }
     return pending;
@@ -116,8 +117,7 @@ void FilterOne(const Context& context, const Job& job, const TakeInput& takeInpu
     } catch (const RunError& error) {
         throw HostError(HostFault::PictureRunFailed, {{"run", error.what()}});
     }
-    pending.Commit();
-    context.written.Add(job.output);
+    context.written.Add(job.output, pending.Commit());
     run.Lap("commit");
     Report(context, run, report, plan.outName);
 }

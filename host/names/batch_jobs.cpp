@@ -33,6 +33,9 @@ void CheckBatch(const std::vector<Job>& jobs, HostFault sameFile = HostFault::Re
             }
         }
     }
+    // No result there yet (a new folder): no identity is asked (a slow question under wine).
+    const auto missing = [](const Job& job) { return KindOf(job.output) == PathKind::Missing; };
+    if (std::all_of(checked.begin(), checked.end(), missing)) return;
     std::vector<FileIdentity> inputs;
     for (const Job& job : checked) {
         if (auto identity = IdentityOf(job.input)) inputs.push_back(*identity);

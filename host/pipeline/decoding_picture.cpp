@@ -19,12 +19,14 @@ std::int32_t RowsAWaitTakes(std::int32_t width) {
 
 }  // namespace
 
-DecodingPicture::DecodingPicture(DecodeFn decode, DecodeStop* stop)
-    : stop_(stop != nullptr ? *stop : ownStop_), thread_([this, decode = std::move(decode)] { Decode(decode); }) {}
+DecodingPicture::DecodingPicture(DecodeFn decode, DecodeStop* stop, std::shared_ptr<ThreadPool> threads)
+    : stop_(stop != nullptr ? *stop : ownStop_),
+      threads_(threads != nullptr ? std::move(threads) : std::make_shared<ThreadPool>()),
+      decodeEnd_(threads_->Run([this, decode = std::move(decode)] { Decode(decode); })) {}
 
 DecodingPicture::~DecodingPicture() {
     stop_.Stop();
-    if (thread_.joinable()) thread_.join();
+    decodeEnd_->Wait();
 }
 
 void DecodingPicture::Decode(const DecodeFn& decode) {
@@ -107,7 +109,7 @@ PictureFile DecodingPicture::Finish() {
         wanted_ = std::numeric_limits<std::int32_t>::max();
         Wait(lock, [this] { return ended_; });
     }
-    thread_.join();
+    decodeEnd_->Wait();
     if (failure_) std::rethrow_exception(failure_);
     return std::move(picture_);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // A picture decoded on a thread of its own while the plug-in reads it: a
 // read waits only for a row that is not decoded yet, so the decode, the
-// filter and the encode of the result overlap. Plain C++ threads.
+// filter and the encode of the result overlap. The thread is one of a
+// batch's pool (thread_pool.h), or one started for the picture alone.
+// Plain C++ threads.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -12,12 +14,12 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 
 #include "host/pictures/picture_file.h"
 #include "host/pictures/picture_reader.h"
 #include "host/pipeline/decode_stop.h"
 #include "host/pipeline/row_server.h"
+#include "host/pipeline/thread_pool.h"
 
 namespace kzhost {
 
@@ -36,15 +38,18 @@ struct DecodingShape {
 class DecodingPicture final : public RowGate {
 public:
     // `decode(picture, rowsReady)` makes the picture in `picture`, on a
-    // thread started here, telling its rows as they are final
+    // thread of `threads` (nullptr: one started for it alone), telling its
+    // rows as they are final
     // (PictureReader::DecodeInto). What it throws is kept for Finish; the
     // memory it took stays until the decoding picture goes, as the plug-in
     // may still be reading the rows told ready. `stop` (nullptr: one of its
     // own) ends the decode once its result is no longer wanted; the decode's
     // reads of its file check it too, the rows told here are checked here.
     using DecodeFn = std::function<void(PictureFile& picture, const RowsReadyFn& rowsReady)>;
-    explicit DecodingPicture(DecodeFn decode, DecodeStop* stop = nullptr);
-    // Stops a decode that is still going (`stop`) and waits for its thread.
+    // Throws std::system_error when no thread can be started for it.
+    explicit DecodingPicture(DecodeFn decode, DecodeStop* stop = nullptr,
+                             std::shared_ptr<ThreadPool> threads = nullptr);
+    // Stops a decode that is still going (`stop`) and waits for its end.
     ~DecodingPicture() override;
     DecodingPicture(const DecodingPicture&) = delete;
     DecodingPicture& operator=(const DecodingPicture&) = delete;
@@ -81,7 +86,8 @@ private:
     PictureFile picture_;  // the decode's, until Finish takes it
     std::exception_ptr failure_;
     std::chrono::steady_clock::duration decodeTime_{};
-    std::thread thread_;  // last: started once the rest is in place
+    std::shared_ptr<ThreadPool> threads_;
+    std::shared_ptr<TaskEnd> decodeEnd_;  // last: started once the rest is in place
 };
 
 }  // namespace kzhost

@@ -62,7 +62,7 @@ InputPicture::InputPicture(InputRequest request) : name_(std::move(request.name)
 
 InputPicture::~InputPicture() { stop_.Stop(); }
 
-void InputPicture::StartDecode() {
+void InputPicture::StartDecode(const std::shared_ptr<ThreadPool>& threads) {
     if (unread_ || failure_ || decoding_) return;
     try {
         decoding_ = std::make_unique<DecodingPicture>([this](PictureFile& picture, const RowsReadyFn& rowsReady) {
@@ -72,7 +72,7 @@ void InputPicture::StartDecode() {
                 // kzhost: the pixels may be of no one state of the file.
                 if (!file_->Unchanged()) throw RunError(RunFault::ChangedWhileRead, {{"file", name_}});
             });
-        }, &stop_);
+        }, &stop_, threads);
     } catch (const std::system_error& error) {
         failure_ = std::make_exception_ptr(
             RunError(RunFault::DecodeThreadNotStarted, {{"file", name_}, {"system", error.what()}}));
@@ -85,7 +85,7 @@ bool InputPicture::FileChanged() const { return !unread_ && (file_ == nullptr ||
 
 DecodingPicture& InputPicture::Decoding() {
     if (unread_) throw RunError(RunFault::NeverRead, {{"file", name_}});
-    StartDecode();
+    StartDecode(nullptr);
     if (failure_) std::rethrow_exception(failure_);
     return *decoding_;
 }

@@ -50,11 +50,12 @@ public:
     // What the decoded picture takes, as the header tells (AheadBytesFor).
     std::uint64_t PictureBytes() const override { return bytes_.picture; }
     std::uint64_t HeldBytes() const override { return bytes_.held; }
-    void StartDecode() override;
+    void StartDecode(const std::shared_ptr<ThreadPool>& threads) override;
     // Its file, by its name, is no longer what was opened, or it could not
     // be opened.
     bool FileChanged() const override;
-    // The decode, started (StartDecode, here when not yet); throws what
+    // The decode, started (StartDecode, here on a thread of its own when
+    // not yet); throws what
     // the opening or the start met, a RunError naming the file.
     DecodingPicture& Decoding();
 

@@ -1,5 +1,7 @@
 #include "host/pipeline/read_ahead.h"
 
+#include "host/pipeline/thread_pool.h"
+
 #include <algorithm>
 #include <new>
 #include <utility>
@@ -14,7 +16,8 @@ AheadBytes AheadBytesFor(std::uint64_t pixelBytes, std::uint64_t metadataBytes, 
 }
 
 ReadAheadCore::ReadAheadCore(std::size_t count, OpenFn open, std::size_t most)
-    : count_(count), open_(std::move(open)), most_(std::max<std::size_t>(most, 1)) {}
+    : count_(count), open_(std::move(open)), most_(std::max<std::size_t>(most, 1)),
+      threads_(std::make_shared<ThreadPool>()) {}
 
 std::uint64_t ReadAheadCore::budget() const { return std::max(kReadAheadBytes, 2 * largest_); }
 
@@ -51,7 +54,7 @@ std::unique_ptr<AheadPicture> ReadAheadCore::Take(std::size_t index) {
     // if started, stopped first) is read again from the start.
     if (taken && taken->FileChanged()) taken.reset();
     if (!taken) taken = Open(index);  // nothing ahead: it now
-    taken->StartDecode();
+    taken->StartDecode(threads_);
     takenBytes_ = taken->HeldBytes();
     try {
         Fill();
@@ -70,7 +73,7 @@ void ReadAheadCore::Fill() {
             waiting_ = {index, Open(index)};
         }
         if (bytesInFlight() + waiting_.picture->HeldBytes() > budget()) return;
-        waiting_.picture->StartDecode();
+        waiting_.picture->StartDecode(threads_);
         started_.push_back(std::move(waiting_));
         waiting_ = {};
     }

@@ -23,6 +23,8 @@
 
 namespace kzhost {
 
+class ThreadPool;
+
 // The memory the pictures in flight may hold together: 256 MB, or twice
 // the largest picture of the batch's so far when that is more, so that one
 // picture is always decoded ahead of the one filtered, unless what they
@@ -67,8 +69,9 @@ public:
     // Everything its decode holds at its most, counted in flight: the
     // picture and what it takes beside it (a turned JPEG's second picture).
     virtual std::uint64_t HeldBytes() const = 0;
-    // Starts its decode on a thread of its own; nothing once started.
-    virtual void StartDecode() = 0;
+    // Starts its decode on a thread of `threads`, the batch's; nothing once
+    // started.
+    virtual void StartDecode(const std::shared_ptr<ThreadPool>& threads) = 0;
     // True when the file is no longer the one that was opened (its name
     // names another, its length or last write changed) or could not be
     // opened: what was read ahead does not stand for it.
@@ -111,6 +114,9 @@ private:
     Ahead waiting_;              // opened, waiting for room
     std::uint64_t takenBytes_ = 0;
     std::uint64_t largest_ = 0;  // PictureBytes
+    // The threads the pictures decode on, kept for the batch: a small
+    // picture's decode is shorter than a thread's start.
+    std::shared_ptr<ThreadPool> threads_;
 };
 
 // A batch's read-ahead of pictures of one type, given back as that type.

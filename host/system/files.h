@@ -4,6 +4,7 @@
 // absolute and long-path forms, files read in pieces at an offset (never
 // whole), folders.
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,11 +68,18 @@ public:
     bool Unchanged() const override;
 
 private:
+    // The opened file's identity, asked of its handle once, when first
+    // needed: the handle holds that one file for its whole life, and the
+    // question is a slow one (under wine, a round trip to its mount
+    // manager for the volume's serial number). Any thread.
+    std::optional<FileIdentity> Identity() const;
+
     std::wstring path_;
     UniqueFileHandle handle_;
     std::uint64_t size_ = 0;
     FileState opened_;
-    FileIdentity identity_;
+    mutable std::mutex identityLock_;
+    mutable std::optional<FileIdentity> identity_;
 };
 
 // True when both paths name one existing file.

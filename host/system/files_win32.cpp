@@ -17,10 +17,17 @@ FileIdentity IdentityIn(const BY_HANDLE_FILE_INFORMATION& info) {
     return FileIdentity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
 }
 
-FileState StateIn(const BY_HANDLE_FILE_INFORMATION& info) {
-    return FileState{static_cast<std::uint64_t>(info.nFileSizeHigh) << 32 | info.nFileSizeLow,
-                     static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32 |
-                         info.ftLastWriteTime.dwLowDateTime};
+// The file's size and last write, as GetFileInformationByHandle tells
+// them, without the volume's serial number that it asks for too.
+std::optional<FileState> StateOf(HANDLE file) {
+    FILE_STANDARD_INFO standard = {};
+    FILE_BASIC_INFO basic = {};
+    if (!GetFileInformationByHandleEx(file, FileStandardInfo, &standard, sizeof standard) ||
+        !GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic)) {
+        return std::nullopt;
+    }
+    return FileState{static_cast<std::uint64_t>(standard.EndOfFile.QuadPart),
+                     static_cast<std::uint64_t>(basic.LastWriteTime.QuadPart)};
 }
 
 }  // namespace
@@ -74,17 +81,26 @@ InputFile::InputFile(const std::wstring& path) : path_(path) {
     handle_.reset(CreateFileW(SystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!handle_) ThrowLastError(HostFault::ReadFailed, {{"file", name}});
-    BY_HANDLE_FILE_INFORMATION info = {};
-    if (!GetFileInformationByHandle(handle_.get(), &info)) ThrowLastError(HostFault::ReadFailed, {{"file", name}});
-    opened_ = StateIn(info);
-    identity_ = IdentityIn(info);
+    const std::optional<FileState> state = StateOf(handle_.get());
+    if (!state) ThrowLastError(HostFault::ReadFailed, {{"file", name}});
+    opened_ = *state;
     size_ = opened_.size;
 }
 
+std::optional<FileIdentity> InputFile::Identity() const {
+    const std::lock_guard<std::mutex> lock(identityLock_);
+    if (!identity_) {
+        BY_HANDLE_FILE_INFORMATION info = {};
+        if (GetFileInformationByHandle(handle_.get(), &info)) identity_ = IdentityIn(info);
+    }
+    return identity_;
+}
+
 bool InputFile::Unchanged() const {
-    BY_HANDLE_FILE_INFORMATION info = {};
-    if (!GetFileInformationByHandle(handle_.get(), &info)) return false;
-    return StateIn(info) == opened_ && IdentityIn(info) == identity_ && IdentityOf(path_) == identity_;
+    const std::optional<FileState> state = StateOf(handle_.get());
+    if (!state || !(*state == opened_)) return false;
+    const std::optional<FileIdentity> identity = Identity();
+    return identity && IdentityOf(path_) == identity;
 }
 
 void InputFile::Read(std::uint64_t offset, std::uint8_t* data, std::size_t size) {
@@ -105,8 +121,10 @@ std::optional<FileIdentity> IdentityOf(const std::wstring& path) {
 }
 
 bool SameFile(const std::wstring& first, const std::wstring& second) {
-    const auto a = IdentityOf(first);
-    return a && a == IdentityOf(second);
+    // The second first: a result that does not exist yet is told without
+    // opening the input (each identity is a slow question under wine).
+    const auto b = IdentityOf(second);
+    return b && b == IdentityOf(first);
 }
 
 bool SameName(const std::wstring& first, const std::wstring& second) {

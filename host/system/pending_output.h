@@ -21,8 +21,10 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
+#include "host/system/files.h"
 #include "host/system/win32_handles.h"
 
 namespace kzhost {
@@ -53,8 +55,10 @@ public:
     void Restart();
     // Replaces `finalPath` with what was written; throws a HostError (and the
     // file still goes) when it cannot, or when `finalPath` has become
-    // read-only meanwhile, or, with Existing::Keep, exists.
-    void Commit();
+    // read-only meanwhile, or, with Existing::Keep, exists. Returns the
+    // identity of the file committed, asked of its handle (nothing when it
+    // cannot be told).
+    std::optional<FileIdentity> Commit();
 
 private:
     std::wstring finalPath_;

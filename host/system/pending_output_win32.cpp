@@ -41,9 +41,8 @@ std::wstring TemporaryName(const std::wstring& folder) {
 }
 
 // The rename below would replace a read-only file as any other: a file
-// marked read-only is left as it is.
-void RefuseReadOnly(const std::wstring& systemPath, const std::string& name) {
-    const DWORD attributes = GetFileAttributesW(systemPath.c_str());
+// marked read-only (by its `attributes`) is left as it is.
+void RefuseReadOnly(DWORD attributes, const std::string& name) {
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
         throw HostError(HostFault::WriteReadOnly, {{"file", name}});
     }
@@ -56,12 +55,16 @@ PendingOutput::PendingOutput(const std::wstring& finalPath, Existing existing)
     const std::string name = Utf8(finalPath);
     const std::wstring full = FullPath(finalPath);
     const std::wstring folder = FolderOf(full);
-    if (KindOf(full) == PathKind::Directory) throw HostError(HostFault::WriteIsFolder, {{"file", name}});
+    systemFinalPath_ = SystemPath(full);
+    // Asked once: whether the output is a folder, then a read-only file.
+    const DWORD attributes = GetFileAttributesW(systemFinalPath_.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        throw HostError(HostFault::WriteIsFolder, {{"file", name}});
+    }
     if (KindOf(folder) != PathKind::Directory) {
         throw HostError(HostFault::WriteFolderMissing, {{"file", name}, {"folder", Utf8(folder)}});
     }
-    systemFinalPath_ = SystemPath(full);
-    RefuseReadOnly(systemFinalPath_, name);
+    RefuseReadOnly(attributes, name);
     for (int attempt = 0; attempt < 100 && !file_; ++attempt) {
         file_ = UniqueFileHandle(CreateFileW(SystemPath(TemporaryName(folder)).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0,
                                              nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -116,14 +119,14 @@ void PendingOutput::Restart() {
     }
 }
 
-void PendingOutput::Commit() {
+std::optional<FileIdentity> PendingOutput::Commit() {
     const std::lock_guard<std::mutex> lock(*calls_);
     const std::string name = Utf8(finalPath_);
     if (!FlushFileBuffers(file_.get())) ThrowLastError(HostFault::WriteFailed, {{"file", name}});
     // An interruption waits for the two steps below: the output is either
     // replaced whole or left as it was.
     CommitSection section;
-    RefuseReadOnly(systemFinalPath_, name);
+    RefuseReadOnly(GetFileAttributesW(systemFinalPath_.c_str()), name);
     if (!SetDeleteDisposition(file_.get(), false)) ThrowLastError(HostFault::WriteFailed, {{"file", name}});
     if (!RenameOver(file_.get(), systemFinalPath_, existing_ == Existing::Replace)) {
         const DWORD code = GetLastError();
@@ -133,7 +136,12 @@ void PendingOutput::Commit() {
         }
         ThrowSystemError(HostFault::WriteFailed, {{"file", name}}, code);
     }
+    // Of the handle: no second open of the file by its name.
+    BY_HANDLE_FILE_INFORMATION info = {};
+    const bool told = GetFileInformationByHandle(file_.get(), &info) != 0;
     file_.reset();
+    if (!told) return std::nullopt;
+    return FileIdentity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
 }
 
 }  // namespace kzhost

@@ -2,12 +2,15 @@
 
 namespace kzhost {
 
-void WrittenFiles::Add(const std::wstring& path) {
-    if (const auto identity = IdentityOf(path)) files_.emplace(KeyOf(*identity), path);
+void WrittenFiles::Add(const std::wstring& path) { Add(path, IdentityOf(path)); }
+
+void WrittenFiles::Add(const std::wstring& path, const std::optional<FileIdentity>& identity) {
+    if (identity) files_.emplace(KeyOf(*identity), path);
 }
 
-std::optional<std::wstring> WrittenFiles::Find(const std::wstring& path) const {
-    const auto identity = IdentityOf(path);
+std::optional<std::wstring> WrittenFiles::Find(const std::wstring& path) const { return Find(IdentityOf(path)); }
+
+std::optional<std::wstring> WrittenFiles::Find(const std::optional<FileIdentity>& identity) const {
     if (!identity) return std::nullopt;
     const auto found = files_.find(KeyOf(*identity));
     if (found == files_.end()) return std::nullopt;

@@ -16,9 +16,15 @@ class WrittenFiles {
 public:
     // The file now at `path` is a result of this batch.
     void Add(const std::wstring& path);
+    // The file of `identity` (PendingOutput::Commit's), written as `path`;
+    // nothing for no identity.
+    void Add(const std::wstring& path, const std::optional<FileIdentity>& identity);
     // The name under which the file now at `path` was written, if this batch
     // wrote it.
     std::optional<std::wstring> Find(const std::wstring& path) const;
+    // The same for the file of `identity` (IdentityOf, asked once by a
+    // caller that needs it for more), nothing for no file.
+    std::optional<std::wstring> Find(const std::optional<FileIdentity>& identity) const;
 
 private:
     using Key = std::tuple<unsigned long, unsigned long, unsigned long>;

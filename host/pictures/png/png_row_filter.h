@@ -22,8 +22,12 @@ enum class PngRowFilter { None, Sub, Up, Average, Paeth, Adaptive };
 
 // `out` takes 1 + length bytes; `prior` is the row above (all zero for the
 // first row), `bpp` the bytes per pixel.
+// Takes the fastest path that gives FilterPngRowScalar's bytes.
 void FilterPngRow(PngRowFilter filter, const std::uint8_t* row, const std::uint8_t* prior, std::size_t length,
                   std::size_t bpp, std::uint8_t* out);
+// The plain reference that the faster path must equal.
+void FilterPngRowScalar(PngRowFilter filter, const std::uint8_t* row, const std::uint8_t* prior, std::size_t length,
+                        std::size_t bpp, std::uint8_t* out);
 
 // Undoes `type` on one row of `length` bytes: `in` holds the filtered
 // bytes, `prior` the row above unfiltered (all zero for the first row of a

@@ -1,7 +1,8 @@
 # The plain C++ parts of kzhost outside the picture library (its command
 # line and its results' names, the progress bar, the rows' coverage, a
-# batch's read-ahead, the settings record it writes, the rules for typed
-# names, the order of names, the UTF-8 converter), tested natively;
+# batch's read-ahead and its threads, the settings record it writes, the
+# rules for typed names, the order of names, the UTF-8 converter), tested
+# natively;
 # kzhost itself runs under wine in the Windows tests.
 add_executable(kzhost_logic_tests
   ${CMAKE_CURRENT_LIST_DIR}/names/command_line_test.cpp
@@ -10,6 +11,7 @@ add_executable(kzhost_logic_tests
   ${CMAKE_CURRENT_LIST_DIR}/pipeline/row_coverage_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/session/hang_watch_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pipeline/read_ahead_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pipeline/thread_pool_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/settings_record_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/system/path_names_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/system/natural_order_test.cpp

@@ -276,5 +276,44 @@ TEST(PictureRun, ABatchReadAheadGivesEachPictureItsOwnResult) {
     }
 }
 
+// A batch's pictures decode on the threads it keeps (ReadAhead's pool), a
+// picture alone on a thread of its own: the same bytes for every shape,
+// and a picture whose decode fails midway leaves the pool to the next.
+TEST(PictureRun, PicturesDecodedOnTheBatchsThreadsGiveTheBytesOfOneAlone) {
+    const std::vector<std::pair<int, int>> shapes = {{1, 1}, {1, 2000}, {7, 3}, {320, 240}, {1500, 2}, {64, 400}};
+    std::vector<Bytes> files;
+    for (const auto& [width, height] : shapes) {
+        files.push_back(fixtures::Encode(fixtures::Asymmetric(width, height, false, false), OutputFormat::Png));
+    }
+    const std::size_t failing = 2;  // cut short: its decode fails midway
+    const Bytes whole = fixtures::Encode(fixtures::Asymmetric(64, 400, false, false), OutputFormat::Png);
+    files.insert(files.begin() + static_cast<std::ptrdiff_t>(failing),
+                 Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() * 6 / 10)));
+    for (const int processors : {1, 8}) {
+        ReadAhead<InputPicture> ahead(
+            files.size(), [&](std::size_t index) { return Opened(files[index], OutputFormat::Png); },
+            PicturesAheadFor(processors));
+        EngineCall engine(0, false);
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            SCOPED_TRACE("picture " + std::to_string(i) + " on " + std::to_string(processors));
+            RunPlan plan = PlanOf(OutputFormat::Png, false, processors);
+            plan.decodingAhead = PicturesAheadFor(processors);
+            Events events;
+            MemoryResult batch;
+            if (i == failing) {
+                EXPECT_THROW(PictureRun(plan, events).Run([&] { return ahead.Take(i); }, batch, engine.Call()),
+                             RunError);
+                continue;
+            }
+            PictureRun(plan, events).Run([&] { return ahead.Take(i); }, batch, engine.Call());
+            Events aloneEvents;
+            MemoryResult alone;
+            PictureRun(plan, aloneEvents).Run([&] { return Opened(files[i], OutputFormat::Png); }, alone, engine.Call());
+            EXPECT_EQ(batch.bytes, alone.bytes);
+            EXPECT_EQ(ColourOf(batch.bytes), Expected(files[i], 0, false));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kzhost

@@ -35,7 +35,7 @@ public:
     }
     std::uint64_t PictureBytes() const override { return bytes_.picture; }
     std::uint64_t HeldBytes() const override { return bytes_.held; }
-    void StartDecode() override {
+    void StartDecode(const std::shared_ptr<ThreadPool>&) override {
         if (started_) return;
         started_ = true;
         log_.started.push_back(index_);

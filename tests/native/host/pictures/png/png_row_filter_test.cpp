@@ -1,6 +1,6 @@
-// PNG's row filters both ways: every faster unfilter path equals the scalar
-// reference, in place and into a buffer below its input, and undoing a
-// filter gives back the row it was made from.
+// PNG's row filters both ways: every faster path equals the scalar
+// reference (unfiltering in place and into a buffer below its input too),
+// and undoing a filter gives back the row it was made from.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -51,6 +51,32 @@ TEST(PngRowFilter, UnfilterEqualsTheScalarReferenceForEveryTypeAndPixelSize) {
                     kzhost::UnfilterPngRow(type, buffer.data() + gap, prior.data(), buffer.data(), length, bpp);
                     EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(length)), expected)
                         << what << ", gap " << gap;
+                }
+            }
+        }
+    }
+}
+
+// Noise, and rows of few values whose Paeth distances and adaptive costs
+// tie often.
+TEST(PngRowFilter, FilterEqualsTheScalarReferenceForEveryFilterAndPixelSize) {
+    for (std::size_t bpp : {1, 2, 3, 4, 6, 8}) {
+        for (std::size_t pixels : {1, 2, 5, 6, 17, 333}) {
+            const std::size_t length = bpp * pixels;
+            for (const bool few : {false, true}) {
+                Bytes row = Noise(length, static_cast<unsigned>(length) + 3), prior = Noise(length, 11);
+                if (few) {
+                    for (auto& byte : row) byte = static_cast<std::uint8_t>(byte % 3 == 0 ? 0 : byte % 3 == 1 ? 1 : 255);
+                    for (auto& byte : prior) byte = static_cast<std::uint8_t>(byte % 2 == 0 ? 0 : 128);
+                }
+                for (int filter = 0; filter <= 5; ++filter) {
+                    const auto kind = static_cast<kzhost::PngRowFilter>(filter);
+                    constexpr std::uint8_t kGuard = 0x5A;
+                    Bytes expected(1 + length + 16, kGuard), out(1 + length + 16, kGuard);
+                    kzhost::FilterPngRowScalar(kind, row.data(), prior.data(), length, bpp, expected.data());
+                    kzhost::FilterPngRow(kind, row.data(), prior.data(), length, bpp, out.data());
+                    EXPECT_EQ(out, expected) << "filter " << filter << ", bpp " << bpp << ", " << pixels
+                                             << " pixels" << (few ? ", few values" : "");
                 }
             }
         }
