@@ -25,6 +25,7 @@ enum Option : unsigned {
     kTimings = 1u << 7,
     kThreads = 1u << 8,
     kQuality = 1u << 9,
+    kJobs = 1u << 10,
 };
 
 struct OptionName {
@@ -37,7 +38,7 @@ constexpr OptionName kOptionNames[] = {
     {L"--settings-dir", kSettingsDir, true}, {L"--in-place", kInPlace, false}, {L"--max-pixels", kMaxPixels, true},
     {L"--out-dir", kOutDir, true},           {L"--format", kFormat, true},      {L"--direction", kDirection, true},
     {L"--grey", kGrey, true},                {L"--timings", kTimings, false},   {L"--threads", kThreads, true},
-    {L"--quality", kQuality, true},
+    {L"--quality", kQuality, true},          {L"--jobs", kJobs, true},
 };
 
 struct CommandShape {
@@ -48,7 +49,7 @@ struct CommandShape {
 
 constexpr CommandShape kShapes[] = {
     {L"title", Command::Title, 0},
-    {L"run", Command::Run, kSettingsDir | kInPlace | kMaxPixels | kOutDir | kFormat | kTimings | kThreads | kQuality},
+    {L"run", Command::Run, kSettingsDir | kInPlace | kMaxPixels | kOutDir | kFormat | kTimings | kThreads | kQuality | kJobs},
     {L"options", Command::Options, kSettingsDir},
     {L"settings", Command::Settings, kSettingsDir | kDirection | kGrey},
 };
@@ -106,6 +107,14 @@ int ThreadCount(const std::wstring& value) {
     return count;
 }
 
+int JobCount(const std::wstring& value) {
+    const int count = SmallNumber(value, 3);
+    if (count < 1 || count > kMaxJobs) {
+        throw UsageFault(HostFault::JobsOutOfRange, {{"most", kMaxJobs}, {"value", Text(value)}});
+    }
+    return count;
+}
+
 int JpegQuality(const std::wstring& value) {
     const int quality = SmallNumber(value, 3);
     if (quality < kMinJpegQuality || quality > kMaxJpegQuality) {
@@ -122,6 +131,7 @@ void SetOption(CommandLine& line, Option option, const std::wstring& value) {
     case kTimings: line.timings = true; break;
     case kMaxPixels: line.maxPixels = PixelCount(value); break;
     case kThreads: line.threads = ThreadCount(value); break;
+    case kJobs: line.jobs = JobCount(value); break;
     case kQuality: line.jpegQuality = JpegQuality(value); break;
     case kOutDir:
         if (value.empty()) throw UsageFault(HostFault::OutDirEmpty);

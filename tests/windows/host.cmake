@@ -10,7 +10,8 @@ foreach(misbehaviour IN ITEMS "fails;1" "partial;2" "stray;3" "column;4" "half;5
                               "abort;14" "exitthread;15" "progressthread;16" "rowthread;17"
                               "lastrowtwice;18" "terminatethread;19"
                               "overflowunseen;20" "changefile;21" "latereads;22" "progressanswered;23"
-                              "rowtwice;24")
+                              "rowtwice;24"
+                              "crashon13;25")
   list(GET misbehaviour 0 tag)
   list(GET misbehaviour 1 number)
   add_library(kzhost_double_${tag} SHARED ${CMAKE_CURRENT_LIST_DIR}/host/misbehaving_plugin.cpp)

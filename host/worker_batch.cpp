@@ -1,0 +1,90 @@
+#include "host/worker_batch.h"
+
+#include "host/batch/process_pool.h"
+#include "host/batch/worker_count.h"
+#include "host/system/console_text.h"
+#include "host/system/host_error.h"
+#include "host/system/files.h"
+#include "host/system/processors.h"
+#include "host/system/text.h"
+#include "host/system/written_files.h"
+
+namespace kzhost {
+namespace {
+
+OutputLine ErrorLine(const HostError& error) { return {LineStream::Err, "kzhost: " + std::string(error.what()) + "\n"}; }
+
+class KzhostSide final : public BatchSide {
+public:
+    KzhostSide(const std::vector<Job>& jobs, ProgressBar& bar) : jobs_(jobs), bar_(bar) {}
+
+    std::optional<PictureOutcome> SettledHere(std::size_t index) override {
+        const Job& job = jobs_[index];
+        if (!job.fault) return std::nullopt;
+        PictureOutcome outcome;
+        outcome.lines = {ErrorLine(*job.fault)};
+        outcome.result = PictureResult::Failed;
+        return outcome;
+    }
+    WorkerJob JobFor(std::size_t index) override {
+        const Job& job = jobs_[index];
+        WorkerJob sent;
+        sent.index = static_cast<std::uint32_t>(index);
+        sent.input = job.input;
+        sent.output = job.output;
+        sent.format = static_cast<std::uint8_t>(job.format);
+        sent.keepExisting = job.keepExisting;
+        return sent;
+    }
+    std::optional<OutputLine> WrittenEarlier(std::size_t index) override {
+        const Job& job = jobs_[index];
+        const auto earlier = written_.Find(job.output);
+        if (!earlier) return std::nullopt;
+        return ErrorLine(
+            HostError(HostFault::ResultWrittenEarlier, {{"file", Utf8(job.output)}, {"earlier", Utf8(*earlier)}}));
+    }
+    void Committed(std::size_t index) override { written_.Add(jobs_[index].output); }
+    OutputLine WorkerEnded(std::size_t index, std::uint32_t exitStatus) override {
+        return ErrorLine(HostError(HostFault::WorkerEnded,
+                                   {{"file", Utf8(jobs_[index].input)}, {"status", static_cast<long long>(exitStatus)}}));
+    }
+    OutputLine Stopped() override { return ErrorLine(HostError(HostFault::FaultsInARow, {{"count", kFaultsInARow}})); }
+    void Turn(std::size_t index) override {
+        if (index == turn_) return;
+        turn_ = index;
+        bar_.StartPicture(static_cast<int>(index) + 1, static_cast<int>(jobs_.size()), Utf8(NameOf(jobs_[index].input)));
+    }
+    void Write(const OutputLine& line) override {
+        bar_.Clear();
+        WriteText(line.stream == LineStream::Out ? Stream::Out : Stream::Err, line.text);
+    }
+
+private:
+    const std::vector<Job>& jobs_;
+    ProgressBar& bar_;
+    WrittenFiles written_;
+    std::size_t turn_ = static_cast<std::size_t>(-1);
+};
+
+}  // namespace
+
+BatchCounts RunOnWorkerProcesses(const CommandLine& line, const std::vector<Job>& jobs,
+                                 const SettingsFolder& settings, int workers, ProgressBar& bar) {
+    WorkerSetup setup;
+    setup.pluginPath = line.pluginPath;
+    setup.settingsWide = settings.wide;
+    setup.settingsAnsi = settings.ansi;
+    setup.inPlace = line.inPlace;
+    setup.timings = line.timings;
+    setup.jpegQuality = line.jpegQuality;
+    setup.threads = line.threads.value_or(0);
+    setup.maxPixels = line.maxPixels;
+    setup.processors = ProcessorsPerWorker(UsableProcessors(), workers);
+    KzhostSide side(jobs, bar);
+    ProcessPool pool(setup);
+    const BatchCounts counts = RunOnWorkers(jobs.size(), workers, pool, side);
+    bar.Clear();
+    return counts;
+}
+
+}  // namespace kzhost
