@@ -33,6 +33,7 @@ add_executable(kzhost_tests
   ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_examples_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_safety_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_batch_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_workers_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_settings_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_names_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_drop_test.cpp
@@ -61,7 +62,7 @@ set(KZ_TEST_DATA_WINE_DIR "Z:${CMAKE_SOURCE_DIR}/tests/data/")
 # locale that every Debian has, so that wine can store any name.
 foreach(group IN ITEMS "run;*KzhostRun*:KzhostTitle.*" "errors;*KzhostErrors*:KzhostUsage.*:KzhostQuoting.*"
                        "options;KzhostOptions.*:KzhostSettingsDialog*" "examples;KzhostExamples*"
-                       "safety;*KzhostSafety*" "batch;*KzhostBatch*" "names;*KzhostNames*" "drop;KzhostDrop.*" "settings;*KzhostSettings.*:*KzhostSettingsErrors*")
+                       "safety;*KzhostSafety*" "batch;*KzhostBatch*:KzhostWorkers.*" "names;*KzhostNames*" "drop;KzhostDrop.*" "settings;*KzhostSettings.*:*KzhostSettingsErrors*")
   list(GET group 0 tag)
   list(GET group 1 filter)
   kz_add_wine_test(kzhost_${tag} COMMAND kzhost_tests --gtest_filter=${filter}
