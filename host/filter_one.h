@@ -38,6 +38,9 @@ public:
     void Run(const TakeInput& takeInput);
     // Whether the output passed its checks, whatever the run did after.
     bool outputChecked() const { return pending_.has_value(); }
+    // The result written through to the disk before its commit. Throws a
+    // HostError.
+    void Flush() { pending_->Flush(); }
     // Commits the result and writes its line. Throws a HostError.
     void Commit();
 

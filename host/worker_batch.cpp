@@ -12,6 +12,22 @@
 namespace kzhost {
 namespace {
 
+// A name no other name of a file can be, as far as its spelling tells:
+// ASCII (its case folds one way), without the '~' of a short name.
+bool PlainName(const std::wstring& name) {
+    for (const wchar_t c : name) {
+        if (c > 0x7E || c < 0x20 || c == L'~') return false;
+    }
+    return true;
+}
+
+std::wstring AsciiLower(std::wstring text) {
+    for (wchar_t& c : text) {
+        if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
+    }
+    return text;
+}
+
 OutputLine ErrorLine(const HostError& error) { return {LineStream::Err, "kzhost: " + std::string(error.what()) + "\n"}; }
 
 class KzhostSide final : public BatchSide {
@@ -42,6 +58,23 @@ public:
         if (!earlier) return std::nullopt;
         return ErrorLine(
             HostError(HostFault::ResultWrittenEarlier, {{"file", Utf8(job.output)}, {"earlier", Utf8(*earlier)}}));
+    }
+    // Before its turn only when its result and those still to commit before
+    // it are plain names in one folder spelt alike: then no commit of
+    // theirs can give its file a second name (an 8.3 short name, a folder
+    // reached another way), and the check by identity finds what one
+    // process's would.
+    bool MayCommitEarly(std::size_t index, const std::vector<std::size_t>& earlier) override {
+        const std::wstring& output = jobs_[index].output;
+        const std::wstring name = AsciiLower(NameOf(output));
+        const std::wstring folder = AsciiLower(FolderOf(output));
+        if (!PlainName(name)) return false;
+        for (const std::size_t before : earlier) {
+            const std::wstring& other = jobs_[before].output;
+            const std::wstring otherName = AsciiLower(NameOf(other));
+            if (!PlainName(otherName) || otherName == name || AsciiLower(FolderOf(other)) != folder) return false;
+        }
+        return !written_.Find(output);
     }
     void Committed(std::size_t index) override { written_.Add(jobs_[index].output); }
     OutputLine WorkerEnded(std::size_t index, std::uint32_t exitStatus) override {

@@ -73,6 +73,9 @@ int WorkerCommand(const std::wstring& channelHandle) {
         try {
             picture = std::make_unique<OnePicture>(context, job);
             picture->Run([&] { return std::make_unique<InputPicture>(RequestFor(line, job)); });
+            // The commits go one after another, in the pictures' order: the
+            // flush, the slow part, goes beside the other workers' runs.
+            picture->Flush();
             outcome.lines = std::move(lines);
             lines.clear();
             outcome.result = PictureResult::Filtered;

@@ -26,7 +26,7 @@ public:
             if (TellInTurn()) break;
             Take(pool_.Next());
         }
-        counts_.notDone = static_cast<int>(count_ - told_);
+        counts_.notDone = static_cast<int>(count_ - told_) - counts_.toldAfterStop;
         return counts_;
     }
 
@@ -100,10 +100,25 @@ private:
             ++told_;
             if (faultsInARow_ >= kFaultsInARow && told_ < count_) {
                 side_.Write(side_.Stopped());
+                TellCommittedAfterTheStop();
                 return true;
             }
         }
         return true;
+    }
+
+    // The pictures after the stop whose results were committed before their
+    // turn are told and counted as filtered; the rest are not done.
+    void TellCommittedAfterTheStop() {
+        for (auto& [index, held] : held_) {
+            if (index < told_ || !held.final || !held.verdictSent ||
+                held.outcome.result != PictureResult::Filtered) {
+                continue;
+            }
+            for (const OutputLine& line : held.outcome.lines) side_.Write(line);
+            ++counts_.filtered;
+            ++counts_.toldAfterStop;
+        }
     }
 
     void Take(const WorkerEvent& event) {
@@ -143,6 +158,16 @@ private:
         if (!held.outcome.awaitsVerdict) {
             held.final = true;
             Free(event.worker);
+            return;
+        }
+        std::vector<std::size_t> earlier;
+        for (std::size_t i = told_; i < busy->second; ++i) {
+            const auto found = held_.find(i);
+            if (found != held_.end() && !found->second.final) earlier.push_back(i);
+        }
+        if (busy->second != told_ && side_.MayCommitEarly(busy->second, earlier)) {
+            pool_.Send(event.worker, Verdict::Commit);
+            held.verdictSent = true;
         }
     }
 

@@ -5,8 +5,11 @@
 //
 // Each free worker takes the next picture in order; an outcome that
 // arrives before its turn is held until the pictures before it are told.
-// A result is committed only in its turn, once kzhost has checked that it
-// does not replace one the batch wrote earlier. A worker that ends with a
+// A result is committed in its turn, once kzhost has checked that it does
+// not replace one the batch wrote earlier; or before its turn, when the
+// batch's side can tell that no picture before it, committed later, could
+// be written to the same file (the commits then need not wait for one
+// another). A worker that ends with a
 // picture (the plug-in crashed, ended the process or its thread, hung, or
 // the worker was killed) fails that picture with the last line it wrote,
 // or a line of kzhost's own; another worker takes its place. After
@@ -60,6 +63,11 @@ public:
     // The line of a result that would replace one this batch wrote
     // earlier; nothing when it does not.
     virtual std::optional<OutputLine> WrittenEarlier(std::size_t index) = 0;
+    // Whether picture `index`'s result may be committed now, before its
+    // turn, with the pictures `earlier` (before it) still to commit: none
+    // of their results can be the same file as its own, and it replaces no
+    // result written so far.
+    virtual bool MayCommitEarly(std::size_t index, const std::vector<std::size_t>& earlier) = 0;
     // Picture `index`'s result was committed.
     virtual void Committed(std::size_t index) = 0;
     // The line for picture `index` whose worker ended without one.
@@ -76,6 +84,7 @@ struct BatchCounts {
     int failed = 0;
     int skipped = 0;
     int notDone = 0;
+    int toldAfterStop = 0;  // committed before their turn, after the faults that stopped the batch
 };
 
 // The last line of a worker's error pipe that kzhost wrote there

@@ -125,6 +125,8 @@ class FakeSide final : public BatchSide {
 public:
     std::set<std::size_t> settledHere;    // fail here, as a job whose name was wrong
     std::set<std::size_t> writtenEarlier; // whose output is a result written earlier
+    bool early = false;                   // every result may be committed before its turn
+    std::vector<std::vector<std::size_t>> earlierAsked;
     std::string text;                     // every line, "out:" or "err:" first
     std::vector<std::size_t> committed;
 
@@ -142,6 +144,10 @@ public:
     std::optional<OutputLine> WrittenEarlier(std::size_t index) override {
         if (!writtenEarlier.count(index)) return std::nullopt;
         return OutputLine{LineStream::Err, "written earlier " + std::to_string(index) + "\n"};
+    }
+    bool MayCommitEarly(std::size_t index, const std::vector<std::size_t>& earlier) override {
+        earlierAsked.push_back(earlier);
+        return early && !writtenEarlier.count(index);
     }
     void Committed(std::size_t index) override { committed.push_back(index); }
     OutputLine WorkerEnded(std::size_t index, std::uint32_t status) override {
@@ -234,6 +240,45 @@ TEST(BatchCoordinator, AResultIsCommittedInItsTurnUnlessTheBatchWroteItEarlier) 
     // The verdicts go in the pictures' order, each once its turn came.
     EXPECT_EQ(pool.verdicts, (std::vector<std::pair<int, Verdict>>{
                                  {0, Verdict::Commit}, {1, Verdict::Refuse}, {2, Verdict::Commit}}));
+}
+
+TEST(BatchCoordinator, ResultsCommittedBeforeTheirTurnAreStillToldInIt) {
+    // The fake finishes the latest picture first: with early commits they
+    // are committed latest first, and told in order all the same.
+    const std::vector<Does> does = {Does::Filter, Does::Filter, Does::Fail, Does::Filter};
+    FakePool pool(does);
+    FakeSide side;
+    side.early = true;
+    side.writtenEarlier = {1};
+    const BatchCounts counts = RunOnWorkers(does.size(), 4, pool, side);
+    EXPECT_EQ(side.text,
+              "err:warning 0\nout:filtered 0\n"
+              "err:written earlier 1\n"
+              "err:failed 2\n"
+              "err:warning 3\nout:filtered 3\n");
+    EXPECT_EQ(counts.filtered, 2);
+    EXPECT_EQ(counts.failed, 2);
+    EXPECT_EQ(side.committed, (std::vector<std::size_t>{3, 0}));
+    // Picture 3, the first to finish, was asked about with every picture
+    // before it still to come.
+    ASSERT_FALSE(side.earlierAsked.empty());
+    EXPECT_EQ(side.earlierAsked.front(), (std::vector<std::size_t>{0, 1, 2}));
+}
+
+TEST(BatchCoordinator, AStopTellsTheResultsAlreadyCommittedAfterIt) {
+    // Pictures 3 to 5 finish first and are committed before their turn;
+    // then pictures 0 to 2 crash. They are told after the stop, as written.
+    const std::vector<Does> does = {Does::Crash, Does::Crash, Does::Crash, Does::Filter, Does::Filter, Does::Filter};
+    FakePool pool(does);
+    FakeSide side;
+    side.early = true;
+    const BatchCounts counts = RunOnWorkers(does.size(), 5, pool, side);
+    EXPECT_EQ(side.text,
+              "err:crashed 0\nerr:crashed 1\nerr:crashed 2\nerr:stopped\n"
+              "err:warning 3\nout:filtered 3\nerr:warning 4\nout:filtered 4\nerr:warning 5\nout:filtered 5\n");
+    EXPECT_EQ(counts.filtered, 3);
+    EXPECT_EQ(counts.failed, 3);
+    EXPECT_EQ(counts.notDone, 0);
 }
 
 TEST(BatchCoordinator, TheLastKzhostLineOfAnErrorPipeIsAFaultsReport) {
