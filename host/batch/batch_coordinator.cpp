@@ -160,11 +160,10 @@ private:
             Free(event.worker);
             return;
         }
+        // Every picture before it not yet told: one that failed is still to
+        // be checked against the batch's results in its turn.
         std::vector<std::size_t> earlier;
-        for (std::size_t i = told_; i < busy->second; ++i) {
-            const auto found = held_.find(i);
-            if (found != held_.end() && !found->second.final) earlier.push_back(i);
-        }
+        for (std::size_t i = told_; i < busy->second; ++i) earlier.push_back(i);
         if (busy->second != told_ && side_.MayCommitEarly(busy->second, earlier)) {
             pool_.Send(event.worker, Verdict::Commit);
             held.verdictSent = true;

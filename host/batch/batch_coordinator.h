@@ -64,8 +64,8 @@ public:
     // earlier; nothing when it does not.
     virtual std::optional<OutputLine> WrittenEarlier(std::size_t index) = 0;
     // Whether picture `index`'s result may be committed now, before its
-    // turn, with the pictures `earlier` (before it) still to commit: none
-    // of their results can be the same file as its own, and it replaces no
+    // turn, with the pictures `earlier` (before it) not yet told: none of
+    // their results can be the same file as its own, and it replaces no
     // result written so far.
     virtual bool MayCommitEarly(std::size_t index, const std::vector<std::size_t>& earlier) = 0;
     // Picture `index`'s result was committed.
