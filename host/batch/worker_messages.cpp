@@ -46,7 +46,11 @@ public:
         Need(1);
         return body_[at_++];
     }
-    bool Flag() { return U8() != 0; }
+    bool Flag() {
+        const std::uint8_t flag = U8();
+        if (flag > 1) throw MessageError("a flag neither 0 nor 1");
+        return flag == 1;
+    }
     std::uint32_t U32() {
         Need(4);
         std::uint32_t value = 0;

@@ -131,6 +131,9 @@ TEST(WorkerMessages, ABodyThatDoesNotHoldItsKindIsRefused) {
     message = *Channel(bytes).Next();
     message.body.push_back(0);
     EXPECT_THROW(OutcomeOf(message), MessageError);
+    message = *Channel(bytes).Next();
+    message.body.back() = 2;  // awaitsVerdict, a flag
+    EXPECT_THROW(OutcomeOf(message), MessageError);
     message = *Channel(Frame(Verdict::Commit)).Next();
     message.body[0] = 7;
     EXPECT_THROW(VerdictOf(message), MessageError);
