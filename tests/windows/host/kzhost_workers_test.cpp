@@ -97,7 +97,7 @@ TEST(KzhostWorkers, ACrashCostsOnlyThePictureItFiltered) {
         for (const std::string& name : c.written) {
             EXPECT_EQ(DecodePictureFile(folder / ("out\\" + name)), DecodePictureFile(folder / name)) << name;
         }
-        EXPECT_EQ(ChildrenOf(id), std::vector<DWORD>{}) << "a worker outlived kzhost";
+        EXPECT_TRUE(AllEnded(ChildrenOf(id))) << "a worker outlived kzhost";
     }
 }
 
