@@ -4,8 +4,10 @@
 // kzhost's verdict. A fault of the plug-in ends the worker through the
 // guard, whose one line on the error pipe kzhost takes as the picture's.
 #include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
+#include <utility>
 
 #include "host/batch/worker_messages.h"
 #include "host/commands.h"
@@ -58,14 +60,22 @@ int WorkerCommand(const std::wstring& channelHandle) {
     PluginRuns runs(line.pluginPath, [&](const std::wstring&) { return settings; });
     WrittenFiles written;  // the batch's results are kzhost's to check, in its verdicts
     const RunContext context = {runs, line, written, 0, setup.processors};
+    // The picture's lines so far; a warning may come from any of the run's
+    // threads.
+    std::mutex linesHeld;
     std::vector<OutputLine> lines;
     CaptureText([&](Stream stream, const std::string& text) {
+        const std::lock_guard<std::mutex> lock(linesHeld);
         lines.push_back({stream == Stream::Out ? LineStream::Out : LineStream::Err, text});
     });
+    const auto takeLines = [&] {
+        const std::lock_guard<std::mutex> lock(linesHeld);
+        return std::exchange(lines, {});
+    };
     while (const std::optional<Message> message = ReadFrame(read)) {
         const WorkerJob sent = JobOf(*message);
         const Job job = JobFrom(sent);
-        lines.clear();
+        takeLines();
         PictureOutcome outcome;
         outcome.index = sent.index;
         SetPluginErrand("filtering " + Utf8(job.input), "");
@@ -76,8 +86,7 @@ int WorkerCommand(const std::wstring& channelHandle) {
             // The commits go one after another, in the pictures' order: the
             // flush, the slow part, goes beside the other workers' runs.
             picture->Flush();
-            outcome.lines = std::move(lines);
-            lines.clear();
+            outcome.lines = takeLines();
             outcome.result = PictureResult::Filtered;
             outcome.outputChecked = true;
             outcome.awaitsVerdict = true;
@@ -87,7 +96,7 @@ int WorkerCommand(const std::wstring& channelHandle) {
             if (VerdictOf(*verdict) == Verdict::Refuse) continue;
             outcome.awaitsVerdict = false;
             picture->Commit();
-            outcome.lines = std::move(lines);
+            outcome.lines = takeLines();
             send(outcome);
             continue;
         } catch (const HostError& error) {
@@ -97,7 +106,7 @@ int WorkerCommand(const std::wstring& channelHandle) {
             TellFailure(HostError(HostFault::OutOfMemory, {{"file", Utf8(job.input)}}).what());
         }
         outcome.outputChecked = outcome.outputChecked || (picture && picture->outputChecked());
-        outcome.lines = std::move(lines);
+        outcome.lines = takeLines();
         outcome.result = PictureResult::Failed;
         outcome.awaitsVerdict = false;
         send(outcome);
