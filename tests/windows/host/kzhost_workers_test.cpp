@@ -19,7 +19,9 @@ namespace {
 
 const std::string kPlugin = ProgramFolder() + "KZ_EDGE.dll";
 
-// The processes whose parent is `parent`: its workers.
+// The kzhost.exe processes whose parent is `parent`: its workers (wine
+// gives a process's number again soon, so other programs whose parent
+// once had it are left out by their name).
 std::vector<DWORD> ChildrenOf(DWORD parent) {
     std::vector<DWORD> children;
     const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
@@ -27,7 +29,10 @@ std::vector<DWORD> ChildrenOf(DWORD parent) {
     PROCESSENTRY32W entry = {};
     entry.dwSize = sizeof entry;
     for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
-        if (entry.th32ParentProcessID == parent && entry.th32ProcessID != parent) children.push_back(entry.th32ProcessID);
+        if (entry.th32ParentProcessID == parent && entry.th32ProcessID != parent &&
+            lstrcmpiW(entry.szExeFile, L"kzhost.exe") == 0) {
+            children.push_back(entry.th32ProcessID);
+        }
     }
     CloseHandle(snapshot);
     return children;
