@@ -18,6 +18,7 @@
 #include "host/system/interrupt.h"
 #include "host/system/own_console.h"
 #include "host/system/parent_process.h"
+#include "host/system/worker_process.h"
 #include "kz_version.h"
 
 namespace {
@@ -46,6 +47,8 @@ int Main(const std::vector<std::wstring>& arguments) {
             kzhost::WriteText(kzhost::Stream::Out, kzhost::StartText());
             return kzhost::kExitUsage;
         }
+        // A batch's worker, started by kzhost itself (host/worker_command.cpp).
+        if (arguments.size() == 2 && arguments[0] == kzhost::kWorkerWord) return kzhost::WorkerCommand(arguments[1]);
         if (kzhost::AreDropped(arguments)) return kzhost::DropCommand(arguments);
         return Dispatch(kzhost::ParseCommandLine(arguments));
     } catch (const kzhost::HostError& error) {

@@ -18,8 +18,7 @@ int RunCommand(const CommandLine& typed) {
         const Job job = SingleJob(line);
         // OUT being IN stays the error it is (RunOne).
         if (ResultAlreadyThere(job) && !SameFile(job.input, job.output)) {
-            WriteText(Stream::Out, "skipped " + Utf8(job.input) + ": its result " + Utf8(job.output) +
-                                       " is already there\n");
+            WriteText(Stream::Out, SkippedLine(job));
             return 0;
         }
         RunOne(line, job);

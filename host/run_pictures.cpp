@@ -1,10 +1,11 @@
 #include "host/run_pictures.h"
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <optional>
 
+#include "host/batch/worker_count.h"
+#include "host/filter_one.h"
 #include "host/names/existing_results.h"
 #include "host/names/settings_location.h"
 #include "host/pictures/first_touch.h"
@@ -13,113 +14,18 @@
 #include "host/system/console_text.h"
 #include "host/system/files.h"
 #include "host/system/host_error.h"
-#include "host/system/pending_output.h"
+#include "host/system/physical_memory.h"
 #include "host/system/processors.h"
 #include "host/system/scope_exit.h"
 #include "host/system/text.h"
 #include "host/system/written_files.h"
+#include "host/worker_batch.h"
 
 namespace kzhost {
 namespace {
 
-struct Context {
-    PluginRuns& runs;
-    const CommandLine& line;
-    WrittenFiles& written;
-    std::size_t decodingAhead;  // in a batch: pictures that decode beside the one filtered
-};
-
-// The pending output as the run's result file: written by the result
-// stream's writer alone, committed here after the run.
-class PendingResult final : public ResultFile {
-public:
-    explicit PendingResult(PendingOutput& output) : output_(output) {}
-    void Write(const std::uint8_t* data, std::size_t size) override { output_.Write(data, size); }
-    void WriteAt(std::uint64_t offset, const std::uint8_t* data, std::size_t size) override {
-        output_.WriteAt(offset, data, size);
-    }
-    bool ReadAt(std::uint64_t offset, std::uint8_t* data, std::size_t size) override {
-        return output_.ReadAt(offset, data, size);
-    }
-    void Restart() override { output_.Restart(); }
-
-private:
-    PendingOutput& output_;
-};
-
 SettingsFolder RunSettings(const CommandLine& line, const std::wstring& pluginFolder) {
     return CheckedSettingsDir(line, pluginFolder, SettingsUse::Run);
-}
-
-// What opens the job's picture; nothing for a job that fails before it or
-// keeps the result that is there (`kept`). `touchThreads`: the threads that
-// take its fresh memory (first_touch.h).
-InputRequest RequestFor(const CommandLine& line, const Job& job, bool kept, int touchThreads = 1) {
-    InputRequest request;
-    request.touchThreads = touchThreads;
-    request.name = Utf8(job.input);
-    if (!job.fault && !kept) {
-        request.open = [input = job.input]() -> std::unique_ptr<SourceFile> { return std::make_unique<InputFile>(input); };
-    }
-    request.maxPixels = line.maxPixels;
-    request.format = job.format;
-    request.outName = Utf8(job.output);
-    return request;
-}
-
-RunPlan PlanFor(const Context& context, const Job& job) {
-    RunPlan plan;
-    plan.inName = Utf8(job.input);
-    plan.outName = Utf8(job.output);
-    plan.format = job.format;
-    plan.inPlace = context.line.inPlace;
-    plan.jpegQuality = context.line.jpegQuality;
-    plan.threads = context.line.threads;
-    plan.processors = UsableProcessors();
-    plan.decodingAhead = context.decodingAhead;
-    return plan;
-}
-
-// The output checked before the input is read: a file made beside it, not
-// IN itself, nor a result this batch wrote earlier.
-PendingOutput CheckedOutput(const Context& context, const Job& job) {
-    PendingOutput pending(job.output, job.keepExisting ? Existing::Keep : Existing::Replace);
-    const std::string outName = Utf8(job.output);
-    const std::optional<FileIdentity> existing = IdentityOf(job.output);  // once: a slow question under wine
-    if (existing && existing == IdentityOf(job.input)) throw HostError(HostFault::OutIsIn, {{"file", outName}});
-    if (const auto earlier = context.written.Find(existing)) {
-        throw HostError(HostFault::ResultWrittenEarlier, {{"file", outName}, {"earlier", Utf8(*earlier)}});
-    }
-    return pending;
-}
-
-void Report(const Context& context, const PictureRun& run, const RunReport& report, const std::string& outName) {
-    context.runs.bar().Clear();
-    const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(report.filterTime).count();
-    WriteText(Stream::Out, "filtered " + std::to_string(report.width) + "\u00D7" + std::to_string(report.height) +
-                               " in " + std::to_string(milliseconds) + " ms into " + outName + "\n");
-    if (context.line.timings) WriteText(Stream::Out, "  " + run.timings() + "\n");
-}
-
-// One picture: its plan, its run from the checks of its output to the
-// committed result, its report. Throws a HostError naming the file that
-// failed.
-void FilterOne(const Context& context, const Job& job, const TakeInput& takeInput) {
-    if (job.fault) throw *job.fault;
-    const RunPlan plan = PlanFor(context, job);
-    BarEvents events(context.runs.bar(), plan.inName);
-    PictureRun run(plan, events);
-    PendingOutput pending = CheckedOutput(context, job);
-    PendingResult result(pending);
-    RunReport report;
-    try {
-        report = run.Run(takeInput, result, context.runs.Filter());
-    } catch (const RunError& error) {
-        throw HostError(HostFault::PictureRunFailed, {{"run", error.what()}});
-    }
-    context.written.Add(job.output, pending.Commit());
-    run.Lap("commit");
-    Report(context, run, report, plan.outName);
 }
 
 // What became of one picture of a batch.
@@ -127,6 +33,7 @@ enum class Outcome { Filtered, Failed, Skipped };
 
 struct Tally {
     int count = 0;
+    int filtered = 0;
     int failed = 0;
     int skipped = 0;  // --skip-existing: results there already
     int notDone = 0;  // when the batch stopped
@@ -136,8 +43,7 @@ struct Tally {
 // folder), how many kept their results, and how many were not done when
 // the batch stopped.
 std::string BatchSummary(const Tally& tally, const std::optional<std::wstring>& folder) {
-    const int filtered = tally.count - tally.failed - tally.skipped - tally.notDone;
-    return std::to_string(filtered) + " of " + std::to_string(tally.count) +
+    return std::to_string(tally.filtered) + " of " + std::to_string(tally.count) +
            (tally.count == 1 ? " picture" : " pictures") + " filtered" + (folder ? " into " + Utf8(*folder) : "") +
            ", " + std::to_string(tally.failed) + " failed" +
            (tally.skipped > 0 ? ", " + std::to_string(tally.skipped) + " skipped (results already there)" : "") +
@@ -147,11 +53,10 @@ std::string BatchSummary(const Tally& tally, const std::optional<std::wstring>& 
 HostError OutOfMemory(const Job& job) { return HostError(HostFault::OutOfMemory, {{"file", Utf8(job.input)}}); }
 
 // One picture of a batch at its turn: kept, filtered or failed and told.
-Outcome BatchTurn(const Context& context, const Job& job, bool kept, const TakeInput& takeInput) {
+Outcome BatchTurn(const RunContext& context, const Job& job, bool kept, const TakeInput& takeInput) {
     if (kept) {
         context.runs.bar().Clear();
-        WriteText(Stream::Out, "skipped " + Utf8(job.input) + ": its result " + Utf8(job.output) +
-                                   " is already there\n");
+        WriteText(Stream::Out, SkippedLine(job));
         return Outcome::Skipped;
     }
     try {
@@ -166,38 +71,13 @@ Outcome BatchTurn(const Context& context, const Job& job, bool kept, const TakeI
     return Outcome::Failed;
 }
 
-}  // namespace
-
-void RunOne(const CommandLine& line, const Job& job) {
-    PluginRuns runs(line.pluginPath, [&](const std::wstring& folder) { return RunSettings(line, folder); });
+// The batch in this process: the plug-in's faults end it.
+int RunHere(PluginRuns& runs, const CommandLine& line, const std::vector<Job>& jobs) {
     WrittenFiles written;
-    const Context context = {runs, line, written, 0};
-    runs.bar().StartPicture(1, 1, Utf8(NameOf(job.input)));
-    SetPluginErrand("filtering " + Utf8(job.input), "");
-    try {
-        const ScopeExit clearBar([&] { runs.bar().Clear(); });  // before any message
-        // One picture: every processor waits for its decode. In a batch
-        // they decode the next pictures and code the results.
-        FilterOne(context, job, [&] {
-            const int touchThreads = std::min(UsableProcessors(), kMostTouchThreads);
-            return std::make_unique<InputPicture>(RequestFor(line, job, false, touchThreads));
-        });
-    } catch (const std::bad_alloc&) {
-        throw OutOfMemory(job);
-    }
-}
-
-int RunBatch(const CommandLine& line, const std::function<std::vector<Job>()>& makeJobs) {
-    PluginRuns runs(line.pluginPath, [&](const std::wstring& folder) { return RunSettings(line, folder); });
-    WrittenFiles written;
-    const std::vector<Job> jobs = makeJobs();
-    // The folders made for the batch go again at its end if it wrote nothing there.
-    const std::vector<std::wstring> made = line.outDir ? CreateFolders(*line.outDir) : std::vector<std::wstring>();
-    const ScopeExit removeMade([&] { RemoveEmptyFolders(made); });
     // The next pictures are read and decoded on other processors while the
     // plug-in filters this one.
     const std::size_t ahead = PicturesAheadFor(UsableProcessors());
-    const Context context = {runs, line, written, ahead};
+    const RunContext context = {runs, line, written, ahead, UsableProcessors()};
     // A picture whose result was there when it came to be opened ahead was
     // not opened: it is opened in its turn should the result be gone by then.
     std::vector<bool> unopenedAhead(jobs.size(), false);
@@ -221,10 +101,11 @@ int RunBatch(const CommandLine& line, const std::function<std::vector<Job>()>& m
         stopped.notDone = tally.count - i - 1;
         SetPluginErrand("filtering " + Utf8(job.input), BatchSummary(stopped, line.outDir));
         const TakeInput takeInput = [&] {
-            return unopenedAhead[index] ? std::make_unique<InputPicture>(RequestFor(line, job, false)) : pictures.Take(index);
+            return unopenedAhead[index] ? std::make_unique<InputPicture>(RequestFor(line, job, false))
+                                        : pictures.Take(index);
         };
         switch (BatchTurn(context, job, ResultAlreadyThere(job), takeInput)) {
-        case Outcome::Filtered: break;
+        case Outcome::Filtered: ++tally.filtered; break;
         case Outcome::Failed: ++tally.failed; break;
         case Outcome::Skipped: ++tally.skipped; break;
         }
@@ -232,6 +113,54 @@ int RunBatch(const CommandLine& line, const std::function<std::vector<Job>()>& m
     runs.bar().Clear();
     WriteText(Stream::Out, BatchSummary(tally, line.outDir));
     return tally.failed == 0 ? 0 : kExitFailure;
+}
+
+}  // namespace
+
+void RunOne(const CommandLine& line, const Job& job) {
+    PluginRuns runs(line.pluginPath, [&](const std::wstring& folder) { return RunSettings(line, folder); });
+    WrittenFiles written;
+    const RunContext context = {runs, line, written, 0, UsableProcessors()};
+    runs.bar().StartPicture(1, 1, Utf8(NameOf(job.input)));
+    SetPluginErrand("filtering " + Utf8(job.input), "");
+    try {
+        const ScopeExit clearBar([&] { runs.bar().Clear(); });  // before any message
+        // One picture: every processor waits for its decode. In a batch
+        // they decode the next pictures and code the results.
+        FilterOne(context, job, [&] {
+            const int touchThreads = std::min(UsableProcessors(), kMostTouchThreads);
+            return std::make_unique<InputPicture>(RequestFor(line, job, false, touchThreads));
+        });
+    } catch (const std::bad_alloc&) {
+        throw OutOfMemory(job);
+    }
+}
+
+int RunBatch(const CommandLine& line, const std::function<std::vector<Job>()>& makeJobs) {
+    // The plug-in is loaded here too, in a batch on workers, so that a
+    // plug-in or settings folder that cannot be used is told as it is alone.
+    SettingsFolder settings;
+    PluginRuns runs(line.pluginPath, [&](const std::wstring& folder) {
+        settings = RunSettings(line, folder);
+        return settings;
+    });
+    const std::vector<Job> jobs = makeJobs();
+    // The folders made for the batch go again at its end if it wrote nothing there.
+    const std::vector<std::wstring> made = line.outDir ? CreateFolders(*line.outDir) : std::vector<std::wstring>();
+    const ScopeExit removeMade([&] { RemoveEmptyFolders(made); });
+    std::size_t pictures = 0;
+    for (const Job& job : jobs) pictures += job.fault ? 0 : 1;
+    const int workers = WorkersFor(line.jobs.value_or(0), UsableProcessors(), PhysicalMemoryBytes(), pictures);
+    if (workers <= 1) return RunHere(runs, line, jobs);
+    const BatchCounts counts = RunOnWorkerProcesses(line, jobs, settings, workers, runs.bar());
+    Tally tally;
+    tally.count = static_cast<int>(jobs.size());
+    tally.filtered = counts.filtered;
+    tally.failed = counts.failed;
+    tally.skipped = counts.skipped;
+    tally.notDone = counts.notDone;
+    WriteText(Stream::Out, BatchSummary(tally, line.outDir));
+    return counts.failed == 0 && counts.notDone == 0 ? 0 : kExitFailure;
 }
 
 }  // namespace kzhost

@@ -11,9 +11,11 @@
 #      without grey beside the plug-in's defaults (direction 1, grey),
 #      with file sizes and peak memory (/usr/bin/time);
 #   2. a 12 MP JPEG of the plasma in, on the fewest and most cores;
-#   3. a batch of 48 pictures of 1600 x 1250 on 8 cores: one kzhost call
-#      with --out-dir, vips and kzhost one process a picture through
-#      xargs -P8; 100 pictures of 320 x 240 in one call and in 100; and
+#   3. a batch of 48 pictures of 1600 x 1250 on 8 cores, both settings:
+#      one kzhost call with --out-dir on its worker processes (--jobs at
+#      its default) and in one process (--jobs 1), vips and kzhost one
+#      process a picture through xargs -P8, with the peak memory summed
+#      over all their processes (sampled from /proc); 100 pictures of 320 x 240 in one call and in 100; and
 #      pictures one pixel wide, 200,000 and 16,777,216 rows, both settings;
 #   4. kzhost's own break-down (--timings), whose commit step holds the
 #      flush of the written file under wine;
@@ -285,56 +287,107 @@ for f in "$work"/batch-in/*.png; do
     printf '%s\0%s\0' "$f" "$work/batch-vips/$name.png[compression=1]" >>"$work/pairs-vips"
 done
 # Each way of doing the batch as a program of its own, for measure: one
-# kzhost call; vips and kzhost a process a picture, $batch_cores at a time.
-cat >"$work/kzhost-one.sh" <<EOF
+# kzhost call on its worker processes (--jobs at its default) and in one
+# process (--jobs 1); vips and kzhost a process a picture, $batch_cores at
+# a time. Each on both settings: direction 0 ($settings) and the plug-in's
+# defaults ($work/defaults holds no settings file); vips does the same
+# convolution for both.
+for setting in d0 defaults; do
+    if [ "$setting" = d0 ]; then dir=$settings; else dir=$(winpath "$work/defaults"); fi
+    cat >"$work/kzhost-one-$setting.sh" <<EOF
 #!/bin/sh
-exec wine "$kzhost_exe" run "$plugin" "\$1" "\$2" --settings-dir "$settings" </dev/null >/dev/null
+exec wine "$kzhost_exe" run "$plugin" "\$1" "\$2" --settings-dir "$dir" </dev/null >/dev/null
 EOF
+    for jobs in default 1; do
+        {
+            echo '#!/bin/bash'
+            printf 'exec wine %q run %q' "$kzhost_exe" "$plugin"
+            printf ' %q' "${inputs[@]}"
+            printf ' --out-dir %q --settings-dir %q' "$(winpath "$work/batch-jobs-$jobs")" "$dir"
+            [ "$jobs" = default ] || printf ' --jobs %s' "$jobs"
+            printf ' </dev/null\n'
+        } >"$work/batch_jobs_${jobs}_$setting"
+    done
+    printf '#!/bin/bash\nexec xargs -0 -n2 -P %s %q <%q\n' "$batch_cores" "$work/kzhost-one-$setting.sh" \
+        "$work/pairs-kzhost" >"$work/batch_xargs_kzhost_$setting"
+done
 cat >"$work/vips-one.sh" <<EOF
 #!/bin/sh
 exec vips conv "\$1" "\$2" "$work/mask.mat" --precision integer
 EOF
-{
-    echo '#!/bin/bash'
-    printf 'exec wine %q run %q' "$kzhost_exe" "$plugin"
-    printf ' %q' "${inputs[@]}"
-    printf ' --out-dir %q --settings-dir %q </dev/null\n' "$(winpath "$work/batch-one")" "$settings"
-} >"$work/batch_one_call"
-printf '#!/bin/bash\nexec xargs -0 -n2 -P %s %q <%q\n' "$batch_cores" "$work/kzhost-one.sh" "$work/pairs-kzhost" >"$work/batch_xargs_kzhost"
 printf '#!/bin/bash\nexec xargs -0 -n2 -P %s %q <%q\n' "$batch_cores" "$work/vips-one.sh" "$work/pairs-vips" >"$work/batch_xargs_vips"
-batch_tools=(batch_one_call batch_xargs_vips batch_xargs_kzhost)
-for tool in kzhost-one.sh vips-one.sh "${batch_tools[@]}"; do chmod +x "$work/$tool"; done
-for tool in "${batch_tools[@]}"; do : >"$work/times-$tool"; done
-for _ in $(seq "$runs"); do
-    for tool in "${batch_tools[@]}"; do
-        # Each way's own results go before it runs again.
-        case $tool in
-        batch_one_call) folder=$work/batch-one ;;
-        batch_xargs_vips) folder=$work/batch-vips ;;
-        batch_xargs_kzhost) folder=$work/batch-xargs ;;
-        esac
-        rm -rf "$folder" && mkdir -p "$folder"
-        measure "$batch_cores" "$work/$tool"
-        echo "$seconds" >>"$work/times-$tool"
+chmod +x "$work"/batch_jobs_* "$work"/batch_xargs_* "$work"/*-one*.sh
+batch_tools=(batch_jobs_default batch_jobs_1 batch_xargs_vips batch_xargs_kzhost)
+# The peak of the resident memory summed over every process of the way
+# measured (kzhost.exe and its workers of this prefix, or vips), sampled
+# from /proc every 50 ms while it runs, into $work/summed-peak (kB).
+sample_summed() {
+    local pattern=$1 peak=0 sum p rss
+    while [ ! -e "$work/sampling-done" ]; do
+        sum=0
+        for p in $(pgrep -f -- "$pattern" || true); do
+            if [ "$pattern" != vips ]; then
+                grep -qz "^WINEPREFIX=$prefix\$" "/proc/$p/environ" 2>/dev/null || continue
+            fi
+            rss=$(awk '/^VmRSS/ { print $2 }' "/proc/$p/status" 2>/dev/null || true)  # it may have ended
+            sum=$((sum + ${rss:-0}))
+        done
+        ((sum > peak)) && peak=$sum
+        sleep 0.05
+    done
+    echo "$peak" >"$work/summed-peak"
+}
+for setting in d0 defaults; do
+    for tool in "${batch_tools[@]}"; do : >"$work/times-$tool-$setting" && : >"$work/peaks-$tool-$setting"; done
+    for _ in $(seq "$runs"); do
+        for tool in "${batch_tools[@]}"; do
+            # Each way's own results go before it runs again.
+            case $tool in
+            batch_jobs_default) folder=$work/batch-jobs-default program=batch_jobs_default_$setting pattern='kzhost\.exe' ;;
+            batch_jobs_1) folder=$work/batch-jobs-1 program=batch_jobs_1_$setting pattern='kzhost\.exe' ;;
+            batch_xargs_vips) folder=$work/batch-vips program=batch_xargs_vips pattern=vips ;;
+            batch_xargs_kzhost) folder=$work/batch-xargs program=batch_xargs_kzhost_$setting pattern='kzhost\.exe' ;;
+            esac
+            rm -rf "$folder" "$work/sampling-done" && mkdir -p "$folder"
+            sample_summed "$pattern" &
+            sampler=$!
+            measure "$batch_cores" "$work/$program"
+            touch "$work/sampling-done"
+            wait "$sampler"
+            echo "$seconds" >>"$work/times-$tool-$setting"
+            cat "$work/summed-peak" >>"$work/peaks-$tool-$setting"
+        done
+    done
+    for f in "$work"/batch-in/*.png; do
+        name=$(basename "$f" .png)
+        if [ "$setting" = d0 ]; then
+            raw "$work/batch-vips/$name.png" "$work/reference.rgb"
+            for out in "$work/batch-jobs-default/$name.png" "$work/batch-jobs-1/$name.png" "$work/batch-xargs/$name.png"; do
+                raw "$out" "$work/batch.rgb"
+                cmp -s "$work/batch.rgb" "$work/reference.rgb" || differ "$out against vips"
+            done
+        else
+            # The defaults: the workers' bytes are one process's and one run's.
+            for out in "$work/batch-jobs-default/$name.png" "$work/batch-xargs/$name.png"; do
+                cmp -s "$out" "$work/batch-jobs-1/$name.png" || differ "$out against --jobs 1"
+            done
+        fi
     done
 done
-for f in "$work"/batch-in/*.png; do
-    name=$(basename "$f" .png)
-    raw "$work/batch-vips/$name.png" "$work/reference.rgb"
-    for out in "$work/batch-one/$name.png" "$work/batch-xargs/$name.png"; do
-        raw "$out" "$work/batch.rgb"
-        cmp -s "$work/batch.rgb" "$work/reference.rgb" || differ "$out against vips"
-    done
-done
-tables+=("" "| $batch_count pictures of ${batch_size/x/ × } ($(cores_label "$batch_cores")) | seconds | pictures/s |" "|---|---:|---:|")
+tables+=("" "| $batch_count pictures of ${batch_size/x/ × } ($(cores_label "$batch_cores")) | direction 0 | pictures/s | defaults | pictures/s | peak memory, all its processes (direction 0) |" "|---|---:|---:|---:|---:|---:|")
 for tool in "${batch_tools[@]}"; do
-    seconds=$(median <"$work/times-$tool")
     case $tool in
-    batch_one_call) what="kzhost, one call with --out-dir" ;;
+    batch_jobs_default) what="kzhost, one call, --jobs at its default (worker processes)" ;;
+    batch_jobs_1) what="kzhost, one call, --jobs 1 (one process)" ;;
     batch_xargs_vips) what="vips compression 1, xargs -P$batch_cores (a process a picture)" ;;
     batch_xargs_kzhost) what="kzhost, xargs -P$batch_cores (a process a picture)" ;;
     esac
-    tables+=("| $what | $seconds s | $(echo "scale=1; $batch_count / $seconds" | bc) |")
+    row="| $what"
+    for setting in d0 defaults; do
+        seconds=$(median <"$work/times-$tool-$setting")
+        row+=" | $seconds s | $(echo "scale=1; $batch_count / $seconds" | bc)"
+    done
+    tables+=("$row | $(megabytes "$(sort -n "$work/peaks-$tool-d0" | tail -n 1)") MB |")
 done
 # The sample, 320 x 240, 100 times: wine's start and the plug-in's load
 # paid once against 100 times.

@@ -16,7 +16,8 @@ stand on floors, and an arrow may only run to the same floor or down:
   floor 6  host/system/ (the Win32 services)
   floor 7  host/session/ (driving a plug-in)
   floor 8  host/names/ (what the user typed or dropped, made into names)
-  floor 9  host/ (the program and its commands)
+  floor 9  host/batch/ (a batch on worker processes)
+  floor 10 host/ (the program and its commands)
 
 Tests, benchmarks, fuzzers and examples stand above it all and are not
 checked. Prints the rooms, arrows and any arrow that runs up or across a
@@ -42,7 +43,8 @@ FLOORS = {
     "host/system": 6,
     "host/session": 7,
     "host/names": 8,
-    "host": 9,
+    "host/batch": 9,
+    "host": 10,
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 

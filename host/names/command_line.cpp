@@ -28,6 +28,7 @@ enum Option : unsigned {
     kQuality = 1u << 9,
     kName = 1u << 10,
     kSkipExisting = 1u << 11,
+    kJobs = 1u << 12,
 };
 
 struct OptionName {
@@ -41,7 +42,7 @@ constexpr OptionName kOptionNames[] = {
     {L"--out-dir", kOutDir, true},           {L"--format", kFormat, true},      {L"--direction", kDirection, true},
     {L"--grey", kGrey, true},                {L"--timings", kTimings, false},   {L"--threads", kThreads, true},
     {L"--quality", kQuality, true},          {L"--name", kName, true},
-    {L"--skip-existing", kSkipExisting, false},
+    {L"--skip-existing", kSkipExisting, false}, {L"--jobs", kJobs, true},
 };
 
 struct CommandShape {
@@ -53,7 +54,7 @@ struct CommandShape {
 constexpr CommandShape kShapes[] = {
     {L"title", Command::Title, 0},
     {L"run", Command::Run, kSettingsDir | kInPlace | kMaxPixels | kOutDir | kFormat | kTimings | kThreads | kQuality |
-                                         kName | kSkipExisting},
+                                         kName | kSkipExisting | kJobs},
     {L"options", Command::Options, kSettingsDir},
     {L"settings", Command::Settings, kSettingsDir | kDirection | kGrey},
 };
@@ -111,6 +112,14 @@ int ThreadCount(const std::wstring& value) {
     return count;
 }
 
+int JobCount(const std::wstring& value) {
+    const int count = SmallNumber(value, 3);
+    if (count < 1 || count > kMaxJobs) {
+        throw UsageFault(HostFault::JobsOutOfRange, {{"most", kMaxJobs}, {"value", Text(value)}});
+    }
+    return count;
+}
+
 int JpegQuality(const std::wstring& value) {
     const int quality = SmallNumber(value, 3);
     if (quality < kMinJpegQuality || quality > kMaxJpegQuality) {
@@ -132,6 +141,7 @@ void SetOption(CommandLine& line, Option option, const std::wstring& value) {
         break;
     case kMaxPixels: line.maxPixels = PixelCount(value); break;
     case kThreads: line.threads = ThreadCount(value); break;
+    case kJobs: line.jobs = JobCount(value); break;
     case kQuality: line.jpegQuality = JpegQuality(value); break;
     case kOutDir:
         if (value.empty()) throw UsageFault(HostFault::OutDirEmpty);
@@ -283,7 +293,7 @@ std::string UsageText() {
            "       kzhost run PLUGIN.dll IN... --out-dir DIR [--format png|bmp|jpg]\n"
            "                  [--name TEMPLATE] [--skip-existing]\n"
            "                  [--settings-dir DIR] [--in-place] [--max-pixels N]\n"
-           "                  [--threads N] [--timings] [--quality N]\n"
+           "                  [--threads N] [--timings] [--quality N] [--jobs N]\n"
            "       kzhost options PLUGIN.dll [--settings-dir DIR]\n"
            "       kzhost settings [PLUGIN.dll] [--settings-dir DIR]\n"
            "                  [--direction 0|1] [--grey on|off]\n"
@@ -299,10 +309,14 @@ std::string UsageText() {
            "            never changed, and a read-only OUT is refused. With --out-dir\n"
            "            every argument after the plug-in is a picture, each result goes\n"
            "            to DIR\\<its name without extension>.<format> (PNG by default;\n"
-           "            --name changes the name), the plug-in is loaded once, and a\n"
-           "            picture that fails is reported and the batch goes on; the last\n"
-           "            line counts what succeeded and failed (and what --skip-existing\n"
-           "            kept).\n"
+           "            --name changes the name), and a picture that fails is reported\n"
+           "            and the batch goes on; the last line counts what succeeded and\n"
+           "            failed (and what --skip-existing kept). The pictures are\n"
+           "            filtered by worker processes (--jobs), each loading the plug-in\n"
+           "            once; the lines and results are those of one picture after\n"
+           "            another. A plug-in that crashes, ends or hangs in a worker fails\n"
+           "            that picture alone; after 3 such pictures in a row the batch\n"
+           "            stops.\n"
            "  options   opens the plug-in's settings dialog (needs a display).\n"
            "  settings  prints the two settings of the KZ_EDGE plug-in that a run would use\n"
            "            and, with --direction or --grey, stores them in its settings file\n"
@@ -362,6 +376,12 @@ std::string UsageText() {
            "  --timings           after each picture, the time taken to read, decode,\n"
            "                      filter, encode and write it.\n"
            "  --out-dir DIR       the batch form of run; DIR is created if missing.\n"
+           "  --jobs N            the batch's worker processes, 1 to 64 (default: one for\n"
+           "                      each processor kzhost may run on, no more than half\n"
+           "                      the physical memory holds at 256 MB a worker, nor\n"
+           "                      than the pictures). Each holds one picture at a time.\n"
+           "                      1: the batch runs in kzhost's own process, and a\n"
+           "                      plug-in's crash there ends it.\n"
            "  --format F          the batch's output format: png, bmp or jpg (or jpeg).\n"
            "  --name TEMPLATE     the name of each result in DIR, its format's extension\n"
            "                      added: {name} the picture's name without extension,\n"
@@ -381,9 +401,9 @@ std::string UsageText() {
            "Commands, options and their words are taken in any case (RUN, --Format BMP).\n"
            "\n"
            "Exit status: 0 done, 1 failed (also when the plug-in crashed or ended the\n"
-           "process: the batch stops there), 2 bad usage, 130 interrupted (Ctrl-C,\n"
-           "Ctrl-Break, console closed). Errors are one line each on stderr; the progress\n"
-           "bar is drawn only on a console. Output redirected to a file or pipe is in the\n"
+           "process), 2 bad usage, 130 interrupted (Ctrl-C, Ctrl-Break, console closed).\n"
+           "Errors are one line each on stderr; the progress bar is drawn only on a\n"
+           "console. Output redirected to a file or pipe is in the\n"
            "console's code page (chcp; 65001 is UTF-8), without a console in UTF-8.\n";
 }
 

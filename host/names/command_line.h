@@ -14,6 +14,8 @@ enum class Command { Help, Version, Title, Run, Options, Settings };
 
 // The most threads --threads takes.
 constexpr int kMaxThreads = 1024;
+// The most worker processes --jobs takes.
+constexpr int kMaxJobs = 64;
 
 struct CommandLine {
     Command command = Command::Help;
@@ -30,6 +32,7 @@ struct CommandLine {
     bool timings = false;                   // run: the time of each stage too
     std::int64_t maxPixels = kDefaultMaxPixels;
     std::optional<int> threads;             // run: unset means one per usable processor
+    std::optional<int> jobs;                // run, a batch: its worker processes; unset means the default
     int jpegQuality = kDefaultJpegQuality;  // run: --quality, for JPEG results
     std::optional<std::int32_t> direction;  // settings: 0 or 1
     std::optional<bool> achromatic;         // settings: --grey

@@ -1,11 +1,16 @@
 #include "host/names/existing_results.h"
 
 #include "host/system/files.h"
+#include "host/system/text.h"
 
 namespace kzhost {
 
 bool ResultAlreadyThere(const Job& job) {
     return job.skipExisting && !job.fault && KindOf(job.output) == PathKind::File;
+}
+
+std::string SkippedLine(const Job& job) {
+    return "skipped " + Utf8(job.input) + ": its result " + Utf8(job.output) + " is already there\n";
 }
 
 }  // namespace kzhost

@@ -7,6 +7,7 @@
 // hidden one (wine's console for a Unix terminal, whose programs read
 // UTF-8), writes UTF-8. Never a byte order mark: a pipe carries no file's
 // start, and a program reading one takes it for text.
+#include <functional>
 #include <string>
 
 namespace kzhost {
@@ -25,5 +26,9 @@ int ConsoleColumns(Stream stream);
 // Whether kzhost's console has a window and it is hidden: no one sees it
 // or types into it. Wine's console for a Unix terminal is such a one.
 bool ConsoleWindowHidden();
+// In a worker process: what WriteText writes goes to `capture` instead, as
+// UTF-8, so that kzhost tells it in the picture's turn; empty for the
+// streams again.
+void CaptureText(std::function<void(Stream stream, const std::string& utf8)> capture);
 
 }  // namespace kzhost

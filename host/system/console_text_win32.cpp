@@ -16,7 +16,11 @@ unsigned RedirectedCodePage() {
     return codePage != 0 && !ConsoleWindowHidden() ? codePage : CP_UTF8;
 }
 
+std::function<void(Stream, const std::string&)> captured;
+
 }  // namespace
+
+void CaptureText(std::function<void(Stream stream, const std::string& utf8)> capture) { captured = std::move(capture); }
 
 bool ConsoleWindowHidden() {
     const HWND window = GetConsoleWindow();
@@ -37,6 +41,10 @@ int ConsoleColumns(Stream stream) {
 }
 
 void WriteText(Stream stream, const std::wstring& text) {
+    if (captured) {
+        captured(stream, Utf8(text));
+        return;
+    }
     const HANDLE handle = Handle(stream);
     if (handle == nullptr || handle == INVALID_HANDLE_VALUE || text.empty()) return;
     DWORD mode = 0, done = 0;
@@ -48,6 +56,12 @@ void WriteText(Stream stream, const std::wstring& text) {
     WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr);
 }
 
-void WriteText(Stream stream, const std::string& utf8) { WriteText(stream, Widen(utf8)); }
+void WriteText(Stream stream, const std::string& utf8) {
+    if (captured) {
+        captured(stream, utf8);
+        return;
+    }
+    WriteText(stream, Widen(utf8));
+}
 
 }  // namespace kzhost

@@ -31,6 +31,7 @@ const char* HostFaultWords(HostFault fault) {
             return "--max-pixels takes at most {most} pixels, the largest picture the plug-in interface "
                    "carries, not '{value}'";
         case HostFault::ThreadsOutOfRange: return "--threads takes a whole number from 1 to {most}, not '{value}'";
+        case HostFault::JobsOutOfRange: return "--jobs takes a whole number from 1 to {most}, not '{value}'";
         case HostFault::QualityOutOfRange:
             return "--quality takes a whole number from {least} to {most}, not '{value}'";
         case HostFault::OutDirEmpty: return "--out-dir needs a directory, not \"\" (. is the current one)";
@@ -142,6 +143,13 @@ const char* HostFaultWords(HostFault fault) {
         // One picture's run
         case HostFault::PictureRunFailed: return "{run}";
         case HostFault::OutOfMemory: return "{file}: out of memory; nothing written";
+        case HostFault::WorkerNotStarted: return "cannot start a worker process: {reason}";
+        case HostFault::WorkerEnded:
+            return "the worker process filtering {file} ended with exit status {status} and no message; nothing "
+                   "written";
+        case HostFault::WorkerChannelBroken: return "a worker process sent what kzhost cannot read: {reason}";
+        case HostFault::FaultsInARow:
+            return "the plug-in failed {count} pictures in a row, each ending its worker process: the batch stops";
     }
     return "";
 }

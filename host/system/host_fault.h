@@ -28,6 +28,7 @@ enum class HostFault {
     MaxPixelsNotANumber,
     MaxPixelsAboveLimit,
     ThreadsOutOfRange,
+    JobsOutOfRange,
     QualityOutOfRange,
     OutDirEmpty,
     FormatUnknown,
@@ -109,10 +110,15 @@ enum class HostFault {
     // One picture's run: its words are the pipeline's (host/pipeline/run_fault.h)
     PictureRunFailed,
     OutOfMemory,
+    // A batch on worker processes
+    WorkerNotStarted,
+    WorkerEnded,
+    WorkerChannelBroken,
+    FaultsInARow,
 };
 
 // The kinds number 0 to kHostFaultCount - 1, in the order above.
-constexpr int kHostFaultCount = static_cast<int>(HostFault::OutOfMemory) + 1;
+constexpr int kHostFaultCount = static_cast<int>(HostFault::FaultsInARow) + 1;
 
 // The kind's words, its fields as {name}.
 const char* HostFaultWords(HostFault fault);

@@ -53,6 +53,10 @@ public:
     // Write is at the file's start (a result that turned out not to be the
     // layout it was begun in).
     void Restart();
+    // Writes what was written through to the disk, so that the commit's own
+    // flush has little left to do (a worker flushes before its turn to
+    // commit comes). Throws a HostError naming `finalPath` when it cannot.
+    void Flush();
     // Replaces `finalPath` with what was written; throws a HostError (and the
     // file still goes) when it cannot, or when `finalPath` has become
     // read-only meanwhile, or, with Existing::Keep, exists. Returns the

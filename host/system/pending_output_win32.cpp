@@ -119,6 +119,11 @@ void PendingOutput::Restart() {
     }
 }
 
+void PendingOutput::Flush() {
+    const std::lock_guard<std::mutex> lock(*calls_);
+    if (!FlushFileBuffers(file_.get())) ThrowLastError(HostFault::WriteFailed, {{"file", Utf8(finalPath_)}});
+}
+
 std::optional<FileIdentity> PendingOutput::Commit() {
     const std::lock_guard<std::mutex> lock(*calls_);
     const std::string name = Utf8(finalPath_);

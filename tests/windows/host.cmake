@@ -10,7 +10,8 @@ foreach(misbehaviour IN ITEMS "fails;1" "partial;2" "stray;3" "column;4" "half;5
                               "abort;14" "exitthread;15" "progressthread;16" "rowthread;17"
                               "lastrowtwice;18" "terminatethread;19"
                               "overflowunseen;20" "changefile;21" "latereads;22" "progressanswered;23"
-                              "rowtwice;24")
+                              "rowtwice;24"
+                              "crashon13;25")
   list(GET misbehaviour 0 tag)
   list(GET misbehaviour 1 number)
   add_library(kzhost_double_${tag} SHARED ${CMAKE_CURRENT_LIST_DIR}/host/misbehaving_plugin.cpp)
@@ -32,6 +33,7 @@ add_executable(kzhost_tests
   ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_examples_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_safety_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_batch_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_workers_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_settings_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_names_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_drop_test.cpp
@@ -62,7 +64,7 @@ set(KZ_TEST_DATA_WINE_DIR "Z:${CMAKE_SOURCE_DIR}/tests/data/")
 # locale that every Debian has, so that wine can store any name.
 foreach(group IN ITEMS "run;*KzhostRun*:KzhostTitle.*" "errors;*KzhostErrors*:KzhostUsage.*:KzhostQuoting.*"
                        "options;KzhostOptions.*:KzhostSettingsDialog*" "examples;KzhostExamples*"
-                       "safety;*KzhostSafety*" "batch;*KzhostBatch*" "names;*KzhostNames*" "drop;KzhostDrop.*" "settings;*KzhostSettings.*:*KzhostSettingsErrors*")
+                       "safety;*KzhostSafety*" "batch;*KzhostBatch*:KzhostWorkers.*" "names;*KzhostNames*" "drop;KzhostDrop.*" "settings;*KzhostSettings.*:*KzhostSettingsErrors*")
   list(GET group 0 tag)
   list(GET group 1 filter)
   kz_add_wine_test(kzhost_${tag} COMMAND kzhost_tests --gtest_filter=${filter}

@@ -195,7 +195,8 @@ TEST(KzhostBatch, APictureChangedAfterItsReadAheadIsReadAgainInItsTurn) {
     const RgbPicture first = PatternPicture(30, 20), old = PatternPicture(60, 40), replacement = PatternPicture(17, 11);
     // The double copies every row; on its first run, picture 1's, it makes
     // the change to picture 2, whose header has been read and whose decode
-    // has started by then.
+    // has started by then: in one process, whose read-ahead it tries
+    // (--jobs 1; a worker reads no picture ahead).
     const std::string plugin = ProgramFolder() + "kzhost_double_changefile.dll";
     for (const bool cut : {false, true}) {
         SCOPED_TRACE(cut ? "cut to 100 bytes" : "replaced");
@@ -207,7 +208,7 @@ TEST(KzhostBatch, APictureChangedAfterItsReadAheadIsReadAgainInItsTurn) {
         {
             const ScopedVariable file(L"KZ_CHANGE_FILE", folder / "p2.png");
             const ScopedVariable with(L"KZ_CHANGE_WITH", cut ? "" : folder / "new.png");
-            outcome = RunKzhost({"run", plugin, folder / "p1.png", folder / "p2.png", "--out-dir", out});
+            outcome = RunKzhost({"run", plugin, folder / "p1.png", folder / "p2.png", "--out-dir", out, "--jobs", "1"});
         }
         EXPECT_EQ(DecodePictureFile(out + "\\p1.png"), first);
         const std::vector<std::string> lines = LinesOf(outcome.out);
@@ -234,8 +235,9 @@ TEST(KzhostBatch, APictureChangedAfterItsReadAheadIsReadAgainInItsTurn) {
     }
 }
 
-// A plug-in that crashed has left the process in an unknown state: the
-// batch stops at that picture, and the summary says what was not done.
+// In one process (--jobs 1), a plug-in that crashed has left the process in
+// an unknown state: the batch stops at that picture, and the summary says
+// what was not done.
 TEST(KzhostBatch, APluginThatCrashesStopsTheBatchAndKeepsTheOlderResult) {
     ScratchFolder folder;
     for (const char* name : {"a.png", "b.png", "c.png"}) WriteBytes(folder / name, EncodePicture(FixturePicture(), "png"));
@@ -243,7 +245,7 @@ TEST(KzhostBatch, APluginThatCrashesStopsTheBatchAndKeepsTheOlderResult) {
     WriteBytes(folder / "out\\a.png", std::string("an older result"));
     const KzhostOutcome outcome =
         RunKzhost({"run", ProgramFolder() + "kzhost_double_access.dll", folder / "a.png", folder / "b.png",
-                   folder / "c.png", "--out-dir", folder / "out"});
+                   folder / "c.png", "--out-dir", folder / "out", "--jobs", "1"});
     EXPECT_EQ(outcome.exitCode, 1u);
     EXPECT_EQ(outcome.err.rfind("kzhost: the plug-in kzhost_double_access.dll crashed (access violation at ", 0), 0u)
         << outcome.err;
@@ -418,7 +420,9 @@ TEST(KzhostBatch, SkipExistingKeepsResultsAndGoesOnWhereItStopped) {
 
 // --skip-existing asks in each picture's turn: a result taken away while
 // the picture before is filtered (after this one would have been opened
-// ahead) is made after all; one that appears meanwhile is kept.
+// ahead) is made after all; one that appears meanwhile is kept. In one
+// process (--jobs 1), where the next picture is read ahead; workers ask as
+// they take a picture.
 TEST(KzhostBatch, SkipExistingDecidesInThePicturesTurn) {
     if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") == nullptr) {
         GTEST_SKIP() << "the double moves the file through wine";
@@ -442,7 +446,7 @@ TEST(KzhostBatch, SkipExistingDecidesInThePicturesTurn) {
             const ScopedVariable file(L"KZ_CHANGE_FILE", appears ? result : aside);
             const ScopedVariable with(L"KZ_CHANGE_WITH", appears ? aside : result);
             outcome = RunKzhost(
-                {"run", plugin, folder / "p1.png", folder / "p2.png", "--out-dir", out, "--skip-existing"});
+                {"run", plugin, folder / "p1.png", folder / "p2.png", "--out-dir", out, "--skip-existing", "--jobs", "1"});
         }
         EXPECT_EQ(outcome.exitCode, 0u) << outcome.err;
         EXPECT_EQ(DecodePictureFile(out + "\\p1.png"), first);

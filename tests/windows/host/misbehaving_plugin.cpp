@@ -34,6 +34,9 @@
 //      or without KZ_CHANGE_WITH cuts that one to 100 bytes, as a program
 //      outside Windows' sharing rules can while kzhost holds it open; it
 //      returns 0 when it could not
+// and one that fails a batch's one picture:
+//  25  FilterProc copies every row, but meets an access violation on a
+//      picture 13 pixels wide
 #include <windows.h>
 
 #include <cstdint>
@@ -212,6 +215,10 @@ extern "C" __declspec(dllexport) std::int32_t FilterProc(HWND window, FilterImag
         (*readRow)(i, 0, last, row.data(), kRowReserved);
         (*writeRow)(i, 0, last, row.data(), kRowReserved);
     }
+#elif KZ_MISBEHAVIOUR == 25
+    (void)last;
+    if (image->width == 13) *static_cast<volatile int*>(nullptr) = 1;
+    CopyRows(image, writeRow, readRow);
 #elif KZ_MISBEHAVIOUR == 24
     std::vector<std::uint8_t> inverse(row.size());
     for (std::int32_t i = 0; i < image->height; ++i) {

@@ -29,7 +29,9 @@ TEST(KzhostCommandLine, RunFormsAndOptions) {
     EXPECT_EQ(*one.settingsDir, L"");
 
     const CommandLine batch =
-        ParseCommandLine({L"run", L"p.dll", L"a.png", L"--out-dir", L"o", L"b.bmp", L"c", L"--format", L"bmp"});
+        ParseCommandLine({L"run", L"p.dll", L"a.png", L"--out-dir", L"o", L"b.bmp", L"c", L"--format", L"bmp", L"--jobs", L"64"});
+    EXPECT_EQ(batch.jobs, 64);
+    EXPECT_FALSE(one.jobs);
     EXPECT_EQ(batch.inputs, (std::vector<std::wstring>{L"a.png", L"b.bmp", L"c"}));
     ASSERT_TRUE(batch.outDir);
     EXPECT_EQ(*batch.outDir, L"o");
@@ -125,6 +127,11 @@ TEST(KzhostCommandLine, MistakesAreUsageErrorsOfTheirKind) {
         {{L"run", L"p.dll", L"i", L"o.png", L"--threads", L"1025"}, F::ThreadsOutOfRange,
          {{"most", "1024"}, {"value", "1025"}}},
         {{L"run", L"p.dll", L"i", L"o.png", L"--threads", L"-2"}, F::ThreadsOutOfRange, {{"most", "1024"}, {"value", "-2"}}},
+        {{L"run", L"p.dll", L"i", L"--out-dir", L"o", L"--jobs", L"0"}, F::JobsOutOfRange, {{"most", "64"}, {"value", "0"}}},
+        {{L"run", L"p.dll", L"i", L"--out-dir", L"o", L"--jobs", L"65"}, F::JobsOutOfRange, {{"most", "64"}, {"value", "65"}}},
+        {{L"run", L"p.dll", L"i", L"--out-dir", L"o", L"--jobs", L"1000"}, F::JobsOutOfRange,
+         {{"most", "64"}, {"value", "1000"}}},
+        {{L"settings", L"--jobs", L"2"}, F::CommandHasNoOption, {{"command", "settings"}, {"option", "--jobs"}}},
         {{L"settings", L"--threads", L"2"}, F::CommandHasNoOption, {{"command", "settings"}, {"option", "--threads"}}},
         {{L"run", L"p.dll", L"i", L"o.png", L"--max-pixels", L"99999999999999999999"}, F::MaxPixelsAboveLimit,
          {{"most", "1647030134910684"}, {"value", "99999999999999999999"}}},

@@ -42,6 +42,7 @@ const kzhost::FaultFields kSample = {
     {"field", "{stem}"},
     {"names", "a.txt, b.tif"},
     {"hint", "\"{name}-{ext}\""},
+    {"status", "9"},
 };
 
 TEST(HostFaults, EachKindHasItsWords) {
@@ -70,6 +71,7 @@ TEST(HostFaults, EachKindHasItsWords) {
          "--max-pixels takes at most 247 pixels, the largest picture the plug-in interface carries, not "
          "'x'"},
         {HostFault::ThreadsOutOfRange, "--threads takes a whole number from 1 to 247, not 'x'"},
+        {HostFault::JobsOutOfRange, "--jobs takes a whole number from 1 to 247, not 'x'"},
         {HostFault::QualityOutOfRange, "--quality takes a whole number from 1 to 247, not 'x'"},
         {HostFault::OutDirEmpty, "--out-dir needs a directory, not \"\" (. is the current one)"},
         {HostFault::FormatUnknown, "--format takes png, bmp or jpg, not 'x'"},
@@ -160,6 +162,12 @@ TEST(HostFaults, EachKindHasItsWords) {
          "is kept, nothing written"},
         {HostFault::PictureRunFailed, "a.png was never read"},
         {HostFault::OutOfMemory, "C:\\out\\a.png: out of memory; nothing written"},
+        {HostFault::WorkerNotStarted, "cannot start a worker process: 'CON' names a stream"},
+        {HostFault::WorkerEnded,
+         "the worker process filtering C:\\out\\a.png ended with exit status 9 and no message; nothing written"},
+        {HostFault::WorkerChannelBroken, "a worker process sent what kzhost cannot read: 'CON' names a stream"},
+        {HostFault::FaultsInARow,
+         "the plug-in failed 4 pictures in a row, each ending its worker process: the batch stops"},
     };
     // Every kind is in the table once, in the order of the enum.
     ASSERT_EQ(std::size(table), static_cast<std::size_t>(kzhost::kHostFaultCount));
