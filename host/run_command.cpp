@@ -18,14 +18,16 @@ int RunCommand(const CommandLine& typed) {
         const Job job = SingleJob(line);
         // OUT being IN stays the error it is (RunOne).
         if (ResultAlreadyThere(job) && !SameFile(job.input, job.output)) {
-            WriteText(Stream::Out, "skipped " + Utf8(job.input) + ": its result " + Utf8(job.output) +
+            if (!line.quiet) WriteText(Stream::Out, "skipped " + Utf8(job.input) + ": its result " + Utf8(job.output) +
                                        " is already there\n");
             return 0;
         }
         RunOne(line, job);
         return 0;
     }
-    for (const std::string& note : expanded.notes) WriteText(Stream::Out, note + "\n");
+    if (!line.quiet) {
+        for (const std::string& note : expanded.notes) WriteText(Stream::Out, note + "\n");
+    }
     return RunBatch(line, [&] { return OutDirJobs(expanded); });
 }
 

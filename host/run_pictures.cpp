@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "host/names/existing_results.h"
-#include "host/names/settings_location.h"
+#include "host/run_settings.h"
 #include "host/session/plugin_guard.h"
 #include "host/session/plugin_runs.h"
 #include "host/system/console_text.h"
@@ -44,10 +44,6 @@ public:
 private:
     PendingOutput& output_;
 };
-
-SettingsFolder RunSettings(const CommandLine& line, const std::wstring& pluginFolder) {
-    return CheckedSettingsDir(line, pluginFolder, SettingsUse::Run);
-}
 
 // What opens the job's picture; nothing for a job that fails before it or
 // keeps the result that is there (`kept`).
@@ -90,6 +86,8 @@ PendingOutput CheckedOutput(const Context& context, const Job& job) {
 
 void Report(const Context& context, const PictureRun& run, const RunReport& report, const std::string& outName) {
     context.runs.bar().Clear();
+    // --quiet leaves the line out, unless --timings asks for it.
+    if (context.line.quiet && !context.line.timings) return;
     const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(report.filterTime).count();
     WriteText(Stream::Out, "filtered " + std::to_string(report.width) + "\u00D7" + std::to_string(report.height) +
                                " in " + std::to_string(milliseconds) + " ms into " + outName + "\n");
@@ -146,7 +144,7 @@ HostError OutOfMemory(const Job& job) { return HostError(HostFault::OutOfMemory,
 Outcome BatchTurn(const Context& context, const Job& job, bool kept, const TakeInput& takeInput) {
     if (kept) {
         context.runs.bar().Clear();
-        WriteText(Stream::Out, "skipped " + Utf8(job.input) + ": its result " + Utf8(job.output) +
+        if (!context.line.quiet) WriteText(Stream::Out, "skipped " + Utf8(job.input) + ": its result " + Utf8(job.output) +
                                    " is already there\n");
         return Outcome::Skipped;
     }
@@ -165,7 +163,9 @@ Outcome BatchTurn(const Context& context, const Job& job, bool kept, const TakeI
 }  // namespace
 
 void RunOne(const CommandLine& line, const Job& job) {
-    PluginRuns runs(line.pluginPath, [&](const std::wstring& folder) { return RunSettings(line, folder); });
+    std::optional<PrivateFolder> ownSettings;  // removed after the runs
+    PluginRuns runs(line.pluginPath,
+                    [&](const std::wstring& folder) { return RunSettingsFolder(line, folder, ownSettings); });
     WrittenFiles written;
     const Context context = {runs, line, written, 0};
     runs.bar().StartPicture(1, 1, Utf8(NameOf(job.input)));
@@ -179,7 +179,9 @@ void RunOne(const CommandLine& line, const Job& job) {
 }
 
 int RunBatch(const CommandLine& line, const std::function<std::vector<Job>()>& makeJobs) {
-    PluginRuns runs(line.pluginPath, [&](const std::wstring& folder) { return RunSettings(line, folder); });
+    std::optional<PrivateFolder> ownSettings;  // removed after the runs
+    PluginRuns runs(line.pluginPath,
+                    [&](const std::wstring& folder) { return RunSettingsFolder(line, folder, ownSettings); });
     WrittenFiles written;
     const std::vector<Job> jobs = makeJobs();
     // The folders made for the batch go again at its end if it wrote nothing there.
@@ -221,7 +223,13 @@ int RunBatch(const CommandLine& line, const std::function<std::vector<Job>()>& m
         }
     }
     runs.bar().Clear();
-    WriteText(Stream::Out, BatchSummary(tally, line.outDir));
+    // --quiet: a batch that went well says nothing; a failed one still
+    // counts, on the error stream.
+    if (!line.quiet) {
+        WriteText(Stream::Out, BatchSummary(tally, line.outDir));
+    } else if (tally.failed > 0) {
+        WriteText(Stream::Err, "kzhost: " + BatchSummary(tally, line.outDir));
+    }
     return tally.failed == 0 ? 0 : kExitFailure;
 }
 

@@ -28,6 +28,7 @@ enum Option : unsigned {
     kQuality = 1u << 9,
     kName = 1u << 10,
     kSkipExisting = 1u << 11,
+    kQuiet = 1u << 12,
 };
 
 struct OptionName {
@@ -41,7 +42,7 @@ constexpr OptionName kOptionNames[] = {
     {L"--out-dir", kOutDir, true},           {L"--format", kFormat, true},      {L"--direction", kDirection, true},
     {L"--grey", kGrey, true},                {L"--timings", kTimings, false},   {L"--threads", kThreads, true},
     {L"--quality", kQuality, true},          {L"--name", kName, true},
-    {L"--skip-existing", kSkipExisting, false},
+    {L"--skip-existing", kSkipExisting, false}, {L"--quiet", kQuiet, false},
 };
 
 struct CommandShape {
@@ -53,7 +54,7 @@ struct CommandShape {
 constexpr CommandShape kShapes[] = {
     {L"title", Command::Title, 0},
     {L"run", Command::Run, kSettingsDir | kInPlace | kMaxPixels | kOutDir | kFormat | kTimings | kThreads | kQuality |
-                                         kName | kSkipExisting},
+                                         kName | kSkipExisting | kQuiet | kDirection | kGrey},
     {L"options", Command::Options, kSettingsDir},
     {L"settings", Command::Settings, kSettingsDir | kDirection | kGrey},
 };
@@ -126,6 +127,7 @@ void SetOption(CommandLine& line, Option option, const std::wstring& value) {
     case kInPlace: line.inPlace = true; break;
     case kTimings: line.timings = true; break;
     case kSkipExisting: line.skipExisting = true; break;
+    case kQuiet: line.quiet = true; break;
     case kName:
         CheckNameTemplate(value);
         line.nameTemplate = value;
@@ -159,21 +161,27 @@ void SetOption(CommandLine& line, Option option, const std::wstring& value) {
     }
 }
 
-void CheckPositionals(const CommandLine& line, const std::string& name, const std::vector<std::wstring>& positionals) {
-    const std::size_t n = positionals.size();
+// The plug-in is told by its name: a first argument ending in .dll (any
+// case). Without one, the commands that load a plug-in take the one
+// beside kzhost.exe.
+bool NamesPlugin(const std::wstring& argument) {
+    return argument.size() >= 4 && Lower(argument.substr(argument.size() - 4)) == L".dll";
+}
+
+// The arguments after the plug-in, if one was given.
+void CheckPositionals(const CommandLine& line, const std::string& name, const std::vector<std::wstring>& rest) {
+    const std::size_t n = rest.size();
     switch (line.command) {
     case Command::Title:
     case Command::Options:
-        if (n != 1) throw UsageFault(HostFault::CommandTakesOneArgument, {{"command", name}, {"count", n}});
-        break;
     case Command::Settings:
-        if (n > 1) throw UsageFault(HostFault::SettingsTakesAtMostOne, {{"count", n}});
+        if (n != 0) throw UsageFault(HostFault::CommandTakesOnlyPlugin, {{"command", name}, {"value", Text(rest[0])}});
         break;
     case Command::Run:
         if (line.outDir) {
-            if (n < 2) throw UsageFault(HostFault::RunWithOutDirTakesPictures);
-        } else if (n != 3) {
-            throw UsageFault(n > 3 ? HostFault::RunTakesThreeNotMore : HostFault::RunTakesThreeNotFewer, {{"count", n}});
+            if (n < 1) throw UsageFault(HostFault::RunWithOutDirTakesPictures);
+        } else if (n != 2) {
+            throw UsageFault(n > 2 ? HostFault::RunTakesTwoNotMore : HostFault::RunTakesTwoNotFewer, {{"count", n}});
         }
         break;
     default: break;
@@ -211,18 +219,30 @@ CommandLine ParseCommandLine(const std::vector<std::wstring>& arguments) {
         if (command == s.name) shape = &s;
     }
     if (shape == nullptr) {
-        if (command.size() > 1 && command[0] == L'-') throw UsageFault(HostFault::UnknownOption, {{"option", name}});
+        if (command.size() > 1 && command[0] == L'-') {
+            const std::wstring optionName = arguments[0].substr(0, arguments[0].find(L'='));
+            if (FindOption(optionName) != nullptr) {
+                throw UsageFault(HostFault::OptionBeforeCommand, {{"option", Text(optionName)}});
+            }
+            throw UsageFault(HostFault::UnknownOption, {{"option", Text(optionName)}});
+        }
         throw UsageFault(HostFault::UnknownCommand, {{"command", name}});
     }
     line.command = shape->command;
 
+    // Options anywhere after the command, each at most once; after "--"
+    // every argument is a name, even one that starts with '-'.
     std::vector<std::wstring> positionals;
-    bool formatGiven = false;
-    bool qualityGiven = false;
+    unsigned given = 0;
+    bool optionsEnded = false;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::wstring& argument = arguments[i];
-        if (argument.size() < 2 || argument[0] != L'-') {
+        if (optionsEnded || argument.size() < 2 || argument[0] != L'-') {
             positionals.push_back(argument);
+            continue;
+        }
+        if (argument == L"--") {
+            optionsEnded = true;
             continue;
         }
         const std::size_t equals = argument.find(L'=');
@@ -232,6 +252,8 @@ CommandLine ParseCommandLine(const std::vector<std::wstring>& arguments) {
         if ((shape->options & option->option) == 0) {
             throw UsageFault(HostFault::CommandHasNoOption, {{"command", name}, {"option", Text(optionName)}});
         }
+        if ((given & option->option) != 0) throw UsageFault(HostFault::OptionGivenTwice, {{"option", Text(optionName)}});
+        given |= option->option;
         std::wstring value;
         if (equals != std::wstring::npos) {
             if (!option->takesValue) throw UsageFault(HostFault::OptionTakesNoValue, {{"option", Text(optionName)}});
@@ -246,21 +268,24 @@ CommandLine ParseCommandLine(const std::vector<std::wstring>& arguments) {
             value = arguments[++i];
         }
         SetOption(line, option->option, value);
-        formatGiven = formatGiven || option->option == kFormat;
-        qualityGiven = qualityGiven || option->option == kQuality;
     }
+    const bool formatGiven = (given & kFormat) != 0;
+    const bool qualityGiven = (given & kQuality) != 0;
     if (formatGiven && !line.outDir) {
         throw UsageFault(HostFault::FormatWithoutOutDir);
     }
     if (line.nameTemplate && !line.outDir) throw UsageFault(HostFault::NameWithoutOutDir);
+    if (!positionals.empty() && NamesPlugin(positionals[0])) {
+        line.pluginPath = positionals[0];
+        positionals.erase(positionals.begin());
+    }
     CheckPositionals(line, name, positionals);
-    if (!positionals.empty()) line.pluginPath = positionals[0];
     if (line.command == Command::Run) {
         if (line.outDir) {
-            line.inputs.assign(positionals.begin() + 1, positionals.end());
+            line.inputs = positionals;
         } else {
-            line.inputs = {positionals[1]};
-            line.outputPath = positionals[2];
+            line.inputs = {positionals[0]};
+            line.outputPath = positionals[1];
             if (!OutputFormatForPath(line.outputPath)) {
                 throw UsageFault(HostFault::OutExtensionUnknown,
                                  {{"extensions", OutputExtensionsListed()}, {"path", Text(line.outputPath)}});

@@ -17,7 +17,7 @@ constexpr int kMaxThreads = 1024;
 
 struct CommandLine {
     Command command = Command::Help;
-    std::wstring pluginPath;               // "" for settings without one
+    std::wstring pluginPath;               // "" when none was given: the one beside kzhost.exe
     std::vector<std::wstring> inputs;      // run: one, or any number with --out-dir
     std::wstring outputPath;               // run without --out-dir; ends in .png, .bmp, .jpg or .jpeg
     std::optional<std::wstring> outDir;    // run: the batch form
@@ -28,11 +28,12 @@ struct CommandLine {
     std::optional<std::wstring> settingsDir;  // as given; unset means the plug-in's folder
     bool inPlace = false;
     bool timings = false;                   // run: the time of each stage too
+    bool quiet = false;                     // run: errors and warnings only
     std::int64_t maxPixels = kDefaultMaxPixels;
     std::optional<int> threads;             // run: unset means one per usable processor
     int jpegQuality = kDefaultJpegQuality;  // run: --quality, for JPEG results
-    std::optional<std::int32_t> direction;  // settings: 0 or 1
-    std::optional<bool> achromatic;         // settings: --grey
+    std::optional<std::int32_t> direction;  // settings, or run for this run alone: 0 or 1
+    std::optional<bool> achromatic;         // settings, or run for this run alone: --grey
 };
 
 // The arguments after the program name. Throws a usage HostError for
