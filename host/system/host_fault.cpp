@@ -24,10 +24,10 @@ const char* HostFaultWords(HostFault fault) {
             return "'{command}' takes no argument but the plug-in (a name ending in .dll), not '{value}'";
         case HostFault::RunWithOutDirTakesPictures: return "'run' with --out-dir takes at least one picture";
         case HostFault::RunTakesTwoNotMore:
-            return "'run' takes IN and OUT, not {count} arguments: [PLUGIN.dll] IN OUT, or [PLUGIN.dll] IN... "
+            return "'run' takes 2 arguments, IN and OUT, not {count}: [PLUGIN.dll] IN OUT, or [PLUGIN.dll] IN... "
                    "--out-dir DIR for several pictures";
         case HostFault::RunTakesTwoNotFewer:
-            return "'run' takes IN and OUT, not {count} arguments: [PLUGIN.dll] IN OUT";
+            return "'run' takes 2 arguments, IN and OUT, not {count}: [PLUGIN.dll] IN OUT";
         case HostFault::MaxPixelsNotANumber:
             return "--max-pixels takes a whole number of pixels above 0, not '{value}'";
         case HostFault::MaxPixelsAboveLimit:

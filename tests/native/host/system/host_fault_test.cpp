@@ -65,9 +65,9 @@ TEST(HostFaults, EachKindHasItsWords) {
          "'title' takes no argument but the plug-in (a name ending in .dll), not 'x'"},
         {HostFault::RunWithOutDirTakesPictures, "'run' with --out-dir takes at least one picture"},
         {HostFault::RunTakesTwoNotMore,
-         "'run' takes IN and OUT, not 4 arguments: [PLUGIN.dll] IN OUT, or [PLUGIN.dll] IN... --out-dir DIR "
+         "'run' takes 2 arguments, IN and OUT, not 4: [PLUGIN.dll] IN OUT, or [PLUGIN.dll] IN... --out-dir DIR "
          "for several pictures"},
-        {HostFault::RunTakesTwoNotFewer, "'run' takes IN and OUT, not 4 arguments: [PLUGIN.dll] IN OUT"},
+        {HostFault::RunTakesTwoNotFewer, "'run' takes 2 arguments, IN and OUT, not 4: [PLUGIN.dll] IN OUT"},
         {HostFault::MaxPixelsNotANumber, "--max-pixels takes a whole number of pixels above 0, not 'x'"},
         {HostFault::MaxPixelsAboveLimit,
          "--max-pixels takes at most 247 pixels, the largest picture the plug-in interface carries, not "

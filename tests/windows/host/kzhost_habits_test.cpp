@@ -1,0 +1,172 @@
+// kzhost's command line as scripts use it: the plug-in beside kzhost.exe
+// when none is named, settings for one run that leave the stored ones as
+// they were, and --quiet.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "windows/host/kzhost_process.h"
+#include "windows/host/test_files.h"
+#include "windows/host/test_pictures.h"
+#include "windows/plugin_module.h"
+
+namespace {
+
+const std::string kPlugin = ProgramFolder() + "KZ_EDGE.dll";
+
+// kzhost.exe and KZ_EDGE.dll in a folder of their own, the settings beside
+// them: direction 0, colour, not the plug-in's defaults.
+std::string PrivateKzhost(const ScratchFolder& folder) {
+    MakeFolder(folder / "prog");
+    CopyInto(ProgramFolder() + "kzhost.exe", folder / "prog\\kzhost.exe");
+    CopyInto(ProgramFolder() + "KZ_EDGE.dll", folder / "prog\\KZ_EDGE.dll");
+    WriteSettings(folder / "prog\\", 0, 0);
+    return folder / "prog\\kzhost.exe";
+}
+
+KzhostOutcome RunAt(const std::string& kzhost, const std::vector<std::string>& arguments, const std::string& at) {
+    return KzhostProcess(arguments, at, kzhost).Wait();
+}
+
+// The private settings folders kzhost makes for a run, in %TEMP%.
+std::vector<std::string> RunFolders() {
+    std::vector<std::string> found;
+    for (const std::string& name : NamesIn(ScratchRoot())) {
+        if (name.rfind("kzhost-run-", 0) == 0) found.push_back(name);
+    }
+    return found;
+}
+
+TEST(KzhostPluginBeside, LeftOutTheDllBesideKzhostIsUsedFromAnyFolder) {
+    ScratchFolder folder;
+    const std::string kzhost = PrivateKzhost(folder);
+    MakeFolder(folder / "work");
+    const RgbPicture source = FixturePicture();
+    WriteBytes(folder / "work\\photo.jpg", EncodePicture(source, "png"));
+    WriteBytes(folder / "work\\-x.bmp", EncodePicture(source, "bmp"));
+    const std::string work = folder / "work";
+
+    const KzhostOutcome run = RunAt(kzhost, {"run", "photo.jpg", "out.png"}, work);
+    ASSERT_EQ(run.exitCode, 0u) << run.err;
+    EXPECT_EQ(DecodePictureFile(folder / "work\\out.png"), ExpectedContour(source, 0, false))
+        << "the settings beside kzhost.exe";
+    // "--" ends the options: a name that starts with '-' is a file's.
+    const KzhostOutcome dashed = RunAt(kzhost, {"run", "--threads", "1", "--", "-x.bmp", "dashed.png"}, work);
+    ASSERT_EQ(dashed.exitCode, 0u) << dashed.err;
+    EXPECT_EQ(DecodePictureFile(folder / "work\\dashed.png"), ExpectedContour(source, 0, false));
+    const KzhostOutcome title = RunAt(kzhost, {"title"}, work);
+    EXPECT_EQ(title.exitCode, 0u) << title.err;
+    EXPECT_NE(title.out.find(' '), std::string::npos) << title.out;
+
+    // Gone: every place looked in is named, and nothing is written.
+    ASSERT_TRUE(DeleteFileW(Wide(folder / "prog\\KZ_EDGE.dll").c_str()));
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"run", "photo.jpg", "again.png"}, std::vector<std::string>{"title"},
+          std::vector<std::string>{"options"}}) {
+        const KzhostOutcome missing = RunAt(kzhost, arguments, work);
+        EXPECT_EQ(missing.exitCode, 1u) << arguments[0];
+        EXPECT_EQ(missing.err, "kzhost: no plug-in given, and there is no KZ_EDGE.dll beside kzhost.exe (looked for " +
+                                   folder.Path() + "prog\\KZ_EDGE.dll)\n");
+    }
+    EXPECT_FALSE(Exists(folder / "work\\again.png"));
+    const KzhostOutcome named = RunAt(kzhost, {"run", "gone.dll", "photo.jpg", "again.png"}, work);
+    EXPECT_EQ(named.exitCode, 1u);
+    EXPECT_EQ(named.err, "kzhost: plug-in gone.dll does not exist (looked for " + work + "\\gone.dll)\n");
+}
+
+// --direction and --grey for one run give what storing them first gives,
+// and the stored file stays as it was, byte for byte; the run's own
+// folder goes at its end, also when the run fails.
+TEST(KzhostRunSettings, ForOneRunLikeStoredAndTheStoredFileUntouched) {
+    ScratchFolder folder;
+    const RgbPicture source = FixturePicture();
+    WriteBytes(folder / "in.png", EncodePicture(source, "png"));
+    // Stored: direction 1, colour, and bytes beyond the record kept.
+    std::string stored = SettingsRecord(1, 0) + "tail";
+    stored[3] = '\x2A';
+    MakeFolder(folder / "stored");
+    WriteBytes(folder / "stored\\kz_edge.dat", stored);
+    const std::vector<std::string> foldersBefore = RunFolders();
+    const struct {
+        std::vector<std::string> options;
+        int direction;
+        bool grey;
+    } cases[] = {
+        {{"--direction", "0", "--grey", "off"}, 0, false},
+        {{"--grey=on"}, 1, true},
+        {{"--direction", "0"}, 0, false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options[0]);
+        const std::string own = folder / ("own" + std::to_string(n) + ".png");
+        std::vector<std::string> arguments = {"run", kPlugin, folder / "in.png", own, "--settings-dir",
+                                              folder / "stored"};
+        arguments.insert(arguments.begin() + 2, c.options.begin(), c.options.end());
+        const KzhostOutcome run = RunKzhost(arguments);
+        ASSERT_EQ(run.exitCode, 0u) << run.err;
+        EXPECT_EQ(ReadText(folder / "stored\\kz_edge.dat"), stored) << "the stored file changed";
+        EXPECT_EQ(RunFolders(), foldersBefore) << "the run's own settings folder was left";
+
+        // The same choice stored first, in a copy of the stored file.
+        const std::string copy = folder / ("copy" + std::to_string(n));
+        MakeFolder(copy);
+        WriteBytes(copy + "\\kz_edge.dat", stored);
+        std::vector<std::string> store = {"settings", "--settings-dir", copy};
+        store.insert(store.end(), c.options.begin(), c.options.end());
+        ASSERT_EQ(RunKzhost(store).exitCode, 0u);
+        const std::string then = folder / ("then" + std::to_string(n) + ".png");
+        ASSERT_EQ(RunKzhost({"run", kPlugin, folder / "in.png", then, "--settings-dir", copy}).exitCode, 0u);
+        EXPECT_EQ(ReadBytes(own), ReadBytes(then));
+        EXPECT_EQ(DecodePictureFile(own), ExpectedContour(source, c.direction, c.grey));
+        ++n;
+    }
+    // A run that fails leaves no folder of its own either.
+    const KzhostOutcome failed =
+        RunKzhost({"run", kPlugin, folder / "none.png", folder / "none-out.png", "--grey", "off"});
+    EXPECT_EQ(failed.exitCode, 1u);
+    const KzhostOutcome batch = RunKzhost(
+        {"run", kPlugin, folder / "in.png", folder / "none.png", "--out-dir", folder / "batch", "--direction", "0",
+                                      "--settings-dir", folder / "stored"});
+    EXPECT_EQ(batch.exitCode, 1u);
+    EXPECT_EQ(DecodePictureFile(folder / "batch\\in.png"), ExpectedContour(source, 0, false));
+    EXPECT_EQ(ReadText(folder / "stored\\kz_edge.dat"), stored);
+    EXPECT_EQ(RunFolders(), foldersBefore);
+}
+
+// --quiet: nothing on stdout; errors and warnings on stderr, and a batch
+// that had failures counts them there.
+TEST(KzhostQuiet, ErrorsAndWarningsOnly) {
+    ScratchFolder folder;
+    const RgbPicture source = FixturePicture();
+    WriteBytes(folder / "a.png", EncodePicture(source, "png"));
+    WriteBytes(folder / "b.png", EncodePicture(source, "png"));
+    WriteBytes(folder / "text.png", std::string("not a picture\n"));
+
+    const KzhostOutcome one = RunKzhost({"run", "--quiet", kPlugin, folder / "a.png", folder / "one.png"});
+    EXPECT_EQ(one.exitCode, 0u) << one.err;
+    EXPECT_EQ(one.out, "");
+    EXPECT_EQ(one.err, "");
+    EXPECT_TRUE(Exists(folder / "one.png"));
+
+    const KzhostOutcome good =
+        RunKzhost({"run", kPlugin, folder / "a.png", folder / "b.png", "--out-dir", folder / "good", "--quiet"});
+    EXPECT_EQ(good.exitCode, 0u) << good.err;
+    EXPECT_EQ(good.out + good.err, "");
+    EXPECT_EQ(NamesIn(folder / "good\\"), (std::vector<std::string>{"a.png", "b.png"}));
+
+    const KzhostOutcome bad = RunKzhost({"run", kPlugin, folder / "a.png", folder / "none.png", folder / "text.png",
+                                         "--out-dir", folder / "bad", "--quiet"});
+    EXPECT_EQ(bad.exitCode, 1u);
+    EXPECT_EQ(bad.out, "");
+    EXPECT_NE(bad.err.find("none.png"), std::string::npos) << bad.err;
+    EXPECT_NE(bad.err.find("text.png"), std::string::npos) << bad.err;
+    EXPECT_NE(bad.err.find("\nkzhost: 1 of 3 pictures filtered into " + folder.Path() + "bad, 2 failed\n"),
+              std::string::npos)
+        << bad.err;
+}
+
+}  // namespace
