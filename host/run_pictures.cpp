@@ -89,7 +89,9 @@ void Report(const Context& context, const PictureRun& run, const RunReport& repo
     // --quiet leaves the line out, unless --timings asks for it.
     if (context.line.quiet && !context.line.timings) return;
     const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(report.filterTime).count();
-    WriteText(Stream::Out, "filtered " + std::to_string(report.width) + "\u00D7" + std::to_string(report.height) +
+    // 320×240, or 320x240 where the output's code page has no ×.
+    const char* times = CanShow(Stream::Out, L"\u00D7") ? "\u00D7" : "x";
+    WriteText(Stream::Out, "filtered " + std::to_string(report.width) + times + std::to_string(report.height) +
                                " in " + std::to_string(milliseconds) + " ms into " + outName + "\n");
     if (context.line.timings) WriteText(Stream::Out, "  " + run.timings() + "\n");
 }

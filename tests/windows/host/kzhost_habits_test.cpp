@@ -169,4 +169,28 @@ TEST(KzhostQuiet, ErrorsAndWarningsOnly) {
         << bad.err;
 }
 
+// Where the output's code page has no ×, a picture's size is told with a
+// plain x rather than a '?': under the C locale a console's code page is
+// 437, which lacks it; without a console the output is UTF-8.
+TEST(KzhostPlainForm, TheSizeInWhatTheOutputsCodePageHolds) {
+    ASSERT_EQ(GetOEMCP(), 437u) << "this test runs under the C locale";
+    ScratchFolder folder;
+    WriteBytes(folder / "in.png", EncodePicture(FixturePicture(), "png"));
+    const struct {
+        const char* name;
+        DWORD flags;
+        const char* size;
+    } cases[] = {
+        {"a console of its own, code page 437", CREATE_NEW_CONSOLE, "filtered 7x5 in "},
+        {"no console", DETACHED_PROCESS, "filtered 7\xC3\x97" "5 in "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const KzhostOutcome run =
+            KzhostProcess({"run", kPlugin, folder / "in.png", folder / "out.png"}, "", "kzhost.exe", c.flags).Wait();
+        ASSERT_EQ(run.exitCode, 0u) << run.err;
+        EXPECT_EQ(run.out.rfind(c.size, 0), 0u) << run.out;
+    }
+}
+
 }  // namespace
