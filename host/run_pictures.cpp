@@ -13,7 +13,9 @@
 #include "host/system/host_error.h"
 #include "host/system/pending_output.h"
 #include "host/system/processors.h"
+#include "host/system/private_folder.h"
 #include "host/system/scope_exit.h"
+#include "host/system/standard_streams.h"
 #include "host/system/text.h"
 #include "host/system/written_files.h"
 
@@ -51,7 +53,10 @@ InputRequest RequestFor(const CommandLine& line, const Job& job, bool kept = fal
     InputRequest request;
     request.name = Utf8(job.input);
     if (!job.fault && !kept) {
-        request.open = [input = job.input]() -> std::unique_ptr<SourceFile> { return std::make_unique<InputFile>(input); };
+        request.open = [input = job.input]() -> std::unique_ptr<SourceFile> {
+            if (input == kStandardStream) return std::make_unique<StandardInput>();
+            return std::make_unique<InputFile>(input);
+        };
     }
     request.maxPixels = line.maxPixels;
     request.format = job.format;
@@ -73,8 +78,13 @@ RunPlan PlanFor(const Context& context, const Job& job) {
 }
 
 // The output checked before the input is read: a file made beside it, not
-// IN itself, nor a result this batch wrote earlier.
-PendingOutput CheckedOutput(const Context& context, const Job& job) {
+// IN itself, nor a result this batch wrote earlier. Standard output's is
+// made in `aside` and copied out once committed.
+PendingOutput CheckedOutput(const Context& context, const Job& job, std::optional<PrivateFolder>& aside) {
+    if (job.output == kStandardStream) {
+        aside.emplace();
+        return PendingOutput(aside->path() + L"result", Existing::Replace);
+    }
     PendingOutput pending(job.output, job.keepExisting ? Existing::Keep : Existing::Replace);
     const std::string outName = Utf8(job.output);
     if (SameFile(job.input, job.output)) throw HostError(HostFault::OutIsIn, {{"file", outName}});
@@ -90,10 +100,12 @@ void Report(const Context& context, const PictureRun& run, const RunReport& repo
     if (context.line.quiet && !context.line.timings) return;
     const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(report.filterTime).count();
     // 320×240, or 320x240 where the output's code page has no ×.
-    const char* times = CanShow(Stream::Out, L"\u00D7") ? "\u00D7" : "x";
-    WriteText(Stream::Out, "filtered " + std::to_string(report.width) + times + std::to_string(report.height) +
-                               " in " + std::to_string(milliseconds) + " ms into " + outName + "\n");
-    if (context.line.timings) WriteText(Stream::Out, "  " + run.timings() + "\n");
+    // Standard output carries the picture: the lines go to the error stream.
+    const Stream stream = context.line.outputPath == kStandardStream ? Stream::Err : Stream::Out;
+    const char* times = CanShow(stream, L"\u00D7") ? "\u00D7" : "x";
+    WriteText(stream, "filtered " + std::to_string(report.width) + times + std::to_string(report.height) +
+                          " in " + std::to_string(milliseconds) + " ms into " + outName + "\n");
+    if (context.line.timings) WriteText(stream, "  " + run.timings() + "\n");
 }
 
 // One picture: its plan, its run from the checks of its output to the
@@ -104,7 +116,8 @@ void FilterOne(const Context& context, const Job& job, const TakeInput& takeInpu
     const RunPlan plan = PlanFor(context, job);
     BarEvents events(context.runs.bar(), plan.inName);
     PictureRun run(plan, events);
-    PendingOutput pending = CheckedOutput(context, job);
+    std::optional<PrivateFolder> aside;  // standard output's file, removed at the end
+    PendingOutput pending = CheckedOutput(context, job, aside);
     PendingResult result(pending);
     RunReport report;
     try {
@@ -113,6 +126,7 @@ void FilterOne(const Context& context, const Job& job, const TakeInput& takeInpu
         throw HostError(HostFault::PictureRunFailed, {{"run", error.what()}});
     }
     pending.Commit();
+    if (aside) CopyToStandardOutput(aside->path() + L"result");
     context.written.Add(job.output);
     run.Lap("commit");
     Report(context, run, report, plan.outName);

@@ -203,6 +203,11 @@ std::optional<OutputFormat> OutputFormatForPath(const std::wstring& path) {
     return std::nullopt;
 }
 
+OutputFormat SingleOutputFormat(const CommandLine& line) {
+    if (line.outputPath == kStandardStream) return line.outDirFormat;
+    return *OutputFormatForPath(line.outputPath);
+}
+
 CommandLine ParseCommandLine(const std::vector<std::wstring>& arguments) {
     CommandLine line;
     if (arguments.empty()) throw UsageFault(HostFault::NoCommand);
@@ -271,8 +276,13 @@ CommandLine ParseCommandLine(const std::vector<std::wstring>& arguments) {
     }
     const bool formatGiven = (given & kFormat) != 0;
     const bool qualityGiven = (given & kQuality) != 0;
-    if (formatGiven && !line.outDir) {
+    const bool toStandardOutput =
+        line.command == Command::Run && !line.outDir && positionals.size() >= 2 && positionals.back() == kStandardStream;
+    if (formatGiven && !line.outDir && !toStandardOutput) {
         throw UsageFault(HostFault::FormatWithoutOutDir);
+    }
+    if (toStandardOutput && !formatGiven) {
+        throw UsageFault(HostFault::StandardOutputNeedsFormat, {{"formats", OutputWordsListed()}});
     }
     if (line.nameTemplate && !line.outDir) throw UsageFault(HostFault::NameWithoutOutDir);
     if (!positionals.empty() && NamesPlugin(positionals[0])) {
@@ -283,16 +293,19 @@ CommandLine ParseCommandLine(const std::vector<std::wstring>& arguments) {
     if (line.command == Command::Run) {
         if (line.outDir) {
             line.inputs = positionals;
+            for (const std::wstring& input : line.inputs) {
+                if (input == kStandardStream) throw UsageFault(HostFault::StandardInputInBatch);
+            }
         } else {
             line.inputs = {positionals[0]};
             line.outputPath = positionals[1];
-            if (!OutputFormatForPath(line.outputPath)) {
+            if (line.outputPath != kStandardStream && !OutputFormatForPath(line.outputPath)) {
                 throw UsageFault(HostFault::OutExtensionUnknown,
                                  {{"extensions", OutputExtensionsListed()}, {"path", Text(line.outputPath)}});
             }
         }
         // A quality for a file that has none is a mistake, not a setting.
-        const OutputFormat format = line.outDir ? line.outDirFormat : *OutputFormatForPath(line.outputPath);
+        const OutputFormat format = line.outDir ? line.outDirFormat : SingleOutputFormat(line);
         if (qualityGiven && !OutputFormatOf(format).takesQuality) {
             throw UsageFault(HostFault::QualityWithoutJpeg);
         }

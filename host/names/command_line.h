@@ -36,6 +36,10 @@ struct CommandLine {
     std::optional<bool> achromatic;         // settings, or run for this run alone: --grey
 };
 
+// "-" as IN is standard input, as OUT standard output (a single run; OUT
+// then takes its format from --format).
+constexpr const wchar_t* kStandardStream = L"-";
+
 // The arguments after the program name. Throws a usage HostError for
 // anything it does not understand.
 CommandLine ParseCommandLine(const std::vector<std::wstring>& arguments);
@@ -46,6 +50,10 @@ bool IsCommandName(const std::wstring& word);
 
 // The output format named by the path's extension (case-insensitive).
 std::optional<OutputFormat> OutputFormatForPath(const std::wstring& path);
+
+// The format of a run's one result: --format's for standard output, else
+// OUT's extension's.
+OutputFormat SingleOutputFormat(const CommandLine& line);
 
 // The text of `kzhost --help`, UTF-8.
 std::string UsageText();

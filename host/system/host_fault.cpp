@@ -40,6 +40,10 @@ const char* HostFaultWords(HostFault fault) {
         case HostFault::FormatUnknown: return "--format takes {formats}, not '{value}'";
         case HostFault::FormatWithoutOutDir:
             return "--format goes with --out-dir; without it OUT's extension names the format";
+        case HostFault::StandardOutputNeedsFormat:
+            return "OUT - (standard output) has no extension: --format names its format, {formats}";
+        case HostFault::StandardInputInBatch:
+            return "- (standard input) is a single run's IN, not one of a batch's pictures";
         case HostFault::OutExtensionUnknown: return "OUT must end in {extensions}: '{path}'";
         case HostFault::QualityWithoutJpeg:
             return "--quality goes with JPEG results (OUT.jpg, or --format jpg with --out-dir)";

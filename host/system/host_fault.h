@@ -33,6 +33,8 @@ enum class HostFault {
     OutDirEmpty,
     FormatUnknown,
     FormatWithoutOutDir,
+    StandardOutputNeedsFormat,
+    StandardInputInBatch,
     OutExtensionUnknown,
     QualityWithoutJpeg,
     DirectionUnknown,

@@ -64,7 +64,7 @@ set(KZ_TEST_DATA_WINE_DIR "Z:${CMAKE_SOURCE_DIR}/tests/data/")
 foreach(group IN ITEMS "run;*KzhostRun*:KzhostTitle.*" "errors;*KzhostErrors*:KzhostUsage.*:KzhostQuoting.*"
                        "options;KzhostOptions.*:KzhostSettingsDialog*" "examples;KzhostExamples*"
                        "safety;*KzhostSafety*" "batch;*KzhostBatch*" "names;*KzhostNames*" "drop;KzhostDrop.*"
-                       "habits;KzhostPluginBeside.*:KzhostRunSettings.*:KzhostQuiet.*:KzhostPlainForm.*" "settings;*KzhostSettings.*:*KzhostSettingsErrors*")
+                       "habits;KzhostPluginBeside.*:KzhostRunSettings.*:KzhostQuiet.*:KzhostPlainForm.*:KzhostStandardStreams.*" "settings;*KzhostSettings.*:*KzhostSettingsErrors*")
   list(GET group 0 tag)
   list(GET group 1 filter)
   kz_add_wine_test(kzhost_${tag} COMMAND kzhost_tests --gtest_filter=${filter}

@@ -193,4 +193,40 @@ TEST(KzhostPlainForm, TheSizeInWhatTheOutputsCodePageHolds) {
     }
 }
 
+// "-" as IN reads standard input, as OUT writes standard output: the same
+// bytes as the file form, the lines on stderr, no file left aside.
+TEST(KzhostStandardStreams, DashReadsAndWritesTheSameBytesAsFiles) {
+    ScratchFolder folder;
+    WriteBytes(folder / "in.png", EncodePicture(PatternPicture(40, 30), "png"));
+    const std::vector<std::string> foldersBefore = RunFolders();
+    const struct {
+        const char* format;
+        const char* extension;
+    } cases[] = {{"png", "png"}, {"jpg", "jpg"}, {"bmp", "bmp"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        const std::string file = folder / (std::string("file.") + c.extension);
+        ASSERT_EQ(RunKzhost({"run", kPlugin, folder / "in.png", file}).exitCode, 0u);
+        const KzhostOutcome piped =
+            KzhostProcess({"run", kPlugin, "-", "-", "--format", c.format}, "", "kzhost.exe", 0, folder / "in.png")
+                .Wait();
+        ASSERT_EQ(piped.exitCode, 0u) << piped.err;
+        const std::vector<std::uint8_t> expected = ReadBytes(file);
+        EXPECT_EQ(std::vector<std::uint8_t>(piped.out.begin(), piped.out.end()), expected);
+        EXPECT_EQ(piped.err.rfind("filtered 40", 0), 0u) << piped.err;
+    }
+    const KzhostOutcome in =
+        KzhostProcess({"run", kPlugin, "-", folder / "from-stdin.png"}, "", "kzhost.exe", 0, folder / "in.png").Wait();
+    ASSERT_EQ(in.exitCode, 0u) << in.err;
+    EXPECT_EQ(ReadBytes(folder / "from-stdin.png"), ReadBytes(folder / "file.png"));
+    // Not a picture on standard input: an error, nothing on stdout.
+    WriteBytes(folder / "text.txt", std::string("not a picture\n"));
+    const KzhostOutcome bad =
+        KzhostProcess({"run", kPlugin, "-", "-", "--format", "png"}, "", "kzhost.exe", 0, folder / "text.txt").Wait();
+    EXPECT_EQ(bad.exitCode, 1u);
+    EXPECT_EQ(bad.out, "");
+    EXPECT_NE(bad.err.find("kzhost: "), std::string::npos);
+    EXPECT_EQ(RunFolders(), foldersBefore);
+}
+
 }  // namespace

@@ -139,6 +139,11 @@ TEST(KzhostCommandLine, MistakesAreUsageErrorsOfTheirKind) {
         {{L"run", L"p.dll", L"--out-dir", L"o"}, F::RunWithOutDirTakesPictures, {}},
         {{L"run", L"--out-dir", L"o"}, F::RunWithOutDirTakesPictures, {}},
         {{L"run", L"p.dll", L"i", L"o.png", L"--format", L"png"}, F::FormatWithoutOutDir, {}},
+        // "-": standard input as IN, standard output as OUT, of a single run.
+        {{L"run", L"in.png", L"-"}, F::StandardOutputNeedsFormat, {{"formats", "png, bmp or jpg"}}},
+        {{L"run", L"-", L"--out-dir", L"o"}, F::StandardInputInBatch, {}},
+        {{L"run", L"-", L"-", L"--format", L"bmp", L"--quality", L"50"}, F::QualityWithoutJpeg, {}},
+        {{L"run", L"-", L"o.png", L"--format", L"png"}, F::FormatWithoutOutDir, {}},
         {{L"run", L"p.dll", L"i", L"o.png", L"--max-pixels", L"0"}, F::MaxPixelsNotANumber, {{"value", "0"}}},
         {{L"run", L"p.dll", L"i", L"o.png", L"--max-pixels", L"1e9"}, F::MaxPixelsNotANumber, {{"value", "1e9"}}},
         {{L"run", L"p.dll", L"i", L"o.png", L"--threads", L"0"}, F::ThreadsOutOfRange, {{"most", "1024"}, {"value", "0"}}},
@@ -301,6 +306,17 @@ TEST(KzhostCommandLine, OptionsAnywhereAfterTheCommandUntilDoubleDash) {
     const CommandLine one = ParseCommandLine({L"run", L"i", L"--out-dir", L"o", L"--grey", L"on"});
     EXPECT_FALSE(one.direction);
     EXPECT_EQ(one.achromatic, true);
+}
+
+TEST(KzhostCommandLine, StandardStreamsTakeTheFormatFromFormat) {
+    const CommandLine both = ParseCommandLine({L"run", L"-", L"-", L"--format", L"jpeg", L"--quality=80"});
+    EXPECT_EQ(both.inputs, std::vector<std::wstring>{L"-"});
+    EXPECT_EQ(both.outputPath, L"-");
+    EXPECT_EQ(SingleOutputFormat(both), OutputFormat::Jpeg);
+    EXPECT_EQ(both.jpegQuality, 80);
+    const CommandLine in = ParseCommandLine({L"run", L"p.dll", L"-", L"o.BMP"});
+    EXPECT_EQ(in.inputs, std::vector<std::wstring>{L"-"});
+    EXPECT_EQ(SingleOutputFormat(in), OutputFormat::Bmp);
 }
 
 // An 80-column console shows every line of the help whole.
