@@ -1,8 +1,9 @@
 #pragma once
 // A folder of kzhost's own for one run, made under the user's temporary
-// folder and removed with what it holds when the run ends, however it
-// ends (a crash or Ctrl-C that ends the process leaves it behind, named
-// kzhost-run-*).
+// folder as kzhost-run-<process id>-<n> and removed with what it holds
+// when the run ends, however it ends. A crash or Ctrl-C ends the process
+// at once and leaves it; the next one made removes those whose process is
+// gone.
 #include <string>
 
 namespace kzhost {

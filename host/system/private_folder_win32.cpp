@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cwchar>
+#include <string>
 #include <vector>
 
 #include "host/system/system_error.h"
@@ -27,11 +29,64 @@ std::wstring TemporaryFolder() {
     return folder;
 }
 
+constexpr const wchar_t* kPrefix = L"kzhost-run-";
+
+// The files directly in `folder` (with its separator), then the folder.
+void RemoveWithFiles(const std::wstring& folder) {
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW((folder + L"*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+                const std::wstring file = folder + found.cFileName;
+                SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileW(file.c_str());
+            }
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryW(folder.c_str());
+}
+
+// Whether no process has the id: one that ended at a crash or Ctrl-C
+// could not remove its folder. A process of another user is let be.
+bool NoSuchProcess(DWORD id) {
+    const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+    if (process != nullptr) {
+        CloseHandle(process);
+        return false;
+    }
+    return GetLastError() == ERROR_INVALID_PARAMETER;
+}
+
+// The folders that kzhost processes gone before their end left in `parent`.
+void RemoveLeftovers(const std::wstring& parent) {
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW((parent + kPrefix + L"*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    std::vector<std::wstring> gone;
+    do {
+        const std::wstring name = found.cFileName;
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) continue;
+        const std::wstring rest = name.substr(std::wcslen(kPrefix));
+        const std::size_t dash = rest.find(L'-');
+        if (dash == 0 || dash == std::wstring::npos || dash > 10 ||
+            rest.find_first_not_of(L"0123456789") != dash) {
+            continue;
+        }
+        const unsigned long long id = std::stoull(rest.substr(0, dash));
+        if (id <= 0xFFFFFFFFull && NoSuchProcess(static_cast<DWORD>(id))) gone.push_back(parent + name + L"\\");
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    for (const std::wstring& folder : gone) RemoveWithFiles(folder);
+}
+
 }  // namespace
 
 PrivateFolder::PrivateFolder() {
     const std::wstring parent = TemporaryFolder();
-    const std::wstring stem = parent + L"kzhost-run-" + std::to_wstring(GetCurrentProcessId()) + L"-";
+    RemoveLeftovers(parent);
+    const std::wstring stem = parent + kPrefix + std::to_wstring(GetCurrentProcessId()) + L"-";
     for (unsigned attempt = 0;; ++attempt) {
         const std::wstring candidate = stem + std::to_wstring(GetTickCount() + attempt);
         if (CreateDirectoryW(candidate.c_str(), nullptr)) {
@@ -45,21 +100,6 @@ PrivateFolder::PrivateFolder() {
     }
 }
 
-PrivateFolder::~PrivateFolder() {
-    // What the run put in it, then the folder itself.
-    WIN32_FIND_DATAW found;
-    const HANDLE search = FindFirstFileW((path_ + L"*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-                const std::wstring file = path_ + found.cFileName;
-                SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
-                DeleteFileW(file.c_str());
-            }
-        } while (FindNextFileW(search, &found));
-        FindClose(search);
-    }
-    RemoveDirectoryW(path_.c_str());
-}
+PrivateFolder::~PrivateFolder() { RemoveWithFiles(path_); }
 
 }  // namespace kzhost

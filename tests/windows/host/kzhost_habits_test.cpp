@@ -137,6 +137,26 @@ TEST(KzhostRunSettings, ForOneRunLikeStoredAndTheStoredFileUntouched) {
     EXPECT_EQ(RunFolders(), foldersBefore);
 }
 
+// A run's folder that a crash or Ctrl-C left behind goes with the next
+// one made; the folder of a process still running stays.
+TEST(KzhostRunSettings, FoldersOfProcessesGoneAreRemovedByTheNextRun) {
+    ScratchFolder folder;
+    WriteBytes(folder / "in.png", EncodePicture(FixturePicture(), "png"));
+    // 999999 is no process's: Windows' process ids are multiples of 4.
+    const std::string gone = ScratchRoot() + "kzhost-run-999999-7\\";
+    const std::string alive = ScratchRoot() + "kzhost-run-" + std::to_string(GetCurrentProcessId()) + "-7\\";
+    for (const std::string& left : {gone, alive}) {
+        MakeFolder(left);
+        WriteBytes(left + "kz_edge.dat", SettingsRecord(0, 0));
+    }
+    const KzhostOutcome run = RunKzhost({"run", kPlugin, folder / "in.png", folder / "out.png", "--grey", "off"});
+    EXPECT_EQ(run.exitCode, 0u) << run.err;
+    EXPECT_FALSE(Exists(gone));
+    EXPECT_TRUE(Exists(alive + "kz_edge.dat"));
+    DeleteFileA((alive + "kz_edge.dat").c_str());
+    RemoveDirectoryA(alive.c_str());
+}
+
 // --quiet: nothing on stdout; errors and warnings on stderr, and a batch
 // that had failures counts them there.
 TEST(KzhostQuiet, ErrorsAndWarningsOnly) {
