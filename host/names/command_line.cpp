@@ -274,10 +274,14 @@ CommandLine ParseCommandLine(const std::vector<std::wstring>& arguments) {
         }
         SetOption(line, option->option, value);
     }
+    if (!positionals.empty() && NamesPlugin(positionals[0])) {
+        line.pluginPath = positionals[0];
+        positionals.erase(positionals.begin());
+    }
     const bool formatGiven = (given & kFormat) != 0;
     const bool qualityGiven = (given & kQuality) != 0;
     const bool toStandardOutput =
-        line.command == Command::Run && !line.outDir && positionals.size() >= 2 && positionals.back() == kStandardStream;
+        line.command == Command::Run && !line.outDir && positionals.size() == 2 && positionals[1] == kStandardStream;
     if (formatGiven && !line.outDir && !toStandardOutput) {
         throw UsageFault(HostFault::FormatWithoutOutDir);
     }
@@ -285,10 +289,6 @@ CommandLine ParseCommandLine(const std::vector<std::wstring>& arguments) {
         throw UsageFault(HostFault::StandardOutputNeedsFormat, {{"formats", OutputWordsListed()}});
     }
     if (line.nameTemplate && !line.outDir) throw UsageFault(HostFault::NameWithoutOutDir);
-    if (!positionals.empty() && NamesPlugin(positionals[0])) {
-        line.pluginPath = positionals[0];
-        positionals.erase(positionals.begin());
-    }
     CheckPositionals(line, name, positionals);
     if (line.command == Command::Run) {
         if (line.outDir) {

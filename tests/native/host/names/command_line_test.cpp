@@ -142,6 +142,7 @@ TEST(KzhostCommandLine, MistakesAreUsageErrorsOfTheirKind) {
         // "-": standard input as IN, standard output as OUT, of a single run.
         {{L"run", L"in.png", L"-"}, F::StandardOutputNeedsFormat, {{"formats", "png, bmp or jpg"}}},
         {{L"run", L"-", L"--out-dir", L"o"}, F::StandardInputInBatch, {}},
+        {{L"run", L"p.dll", L"-"}, F::RunTakesTwoNotFewer, {{"count", "1"}}},
         {{L"run", L"-", L"-", L"--format", L"bmp", L"--quality", L"50"}, F::QualityWithoutJpeg, {}},
         {{L"run", L"-", L"o.png", L"--format", L"png"}, F::FormatWithoutOutDir, {}},
         {{L"run", L"p.dll", L"i", L"o.png", L"--max-pixels", L"0"}, F::MaxPixelsNotANumber, {{"value", "0"}}},
