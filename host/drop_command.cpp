@@ -7,10 +7,10 @@
 #include "host/names/command_line.h"
 #include "host/names/drop_names.h"
 #include "host/names/input_names.h"
+#include "host/plugin_beside.h"
 #include "host/run_pictures.h"
 #include "host/system/console_text.h"
 #include "host/system/files.h"
-#include "host/system/program_folder.h"
 #include "host/system/text.h"
 
 namespace kzhost {
@@ -26,7 +26,7 @@ int DropCommand(const std::vector<std::wstring>& arguments) {
     CommandLine line;
     line.command = Command::Run;
     // The settings folder is then the plug-in's, as for run.
-    line.pluginPath = ProgramFolder() + kDropPluginName;
+    line.pluginPath = PluginBesideKzhost();
     line.inputs = arguments;
     line.dropped = true;
     const ExpandedInputs expanded = WithInputsExpanded(line);

@@ -5,6 +5,7 @@
 #include "host/system/console_text.h"
 #include "host/system/files.h"
 #include "host/system/host_error.h"
+#include "host/system/standard_streams.h"
 #include "host/system/text.h"
 
 namespace kzhost {
@@ -49,7 +50,10 @@ InputRequest RequestFor(const CommandLine& line, const Job& job, bool kept, int 
     request.touchThreads = touchThreads;
     request.name = Utf8(job.input);
     if (!job.fault && !kept) {
-        request.open = [input = job.input]() -> std::unique_ptr<SourceFile> { return std::make_unique<InputFile>(input); };
+        request.open = [input = job.input]() -> std::unique_ptr<SourceFile> {
+            if (input == kStandardStream) return std::make_unique<StandardInput>();
+            return std::make_unique<InputFile>(input);
+        };
     }
     request.maxPixels = line.maxPixels;
     request.format = job.format;
@@ -65,13 +69,19 @@ OnePicture::~OnePicture() = default;
 
 void OnePicture::Run(const TakeInput& takeInput) {
     if (job_.fault) throw *job_.fault;
-    PendingOutput pending(job_.output, job_.keepExisting ? Existing::Keep : Existing::Replace);
-    const std::string outName = Utf8(job_.output);
-    const std::optional<FileIdentity> existing = IdentityOf(job_.output);  // once: a slow question under wine
-    if (existing && existing == IdentityOf(job_.input)) throw HostError(HostFault::OutIsIn, {{"file", outName}});
-    pending_.emplace(std::move(pending));
-    if (const auto earlier = context_.written.Find(existing)) {
-        throw HostError(HostFault::ResultWrittenEarlier, {{"file", outName}, {"earlier", Utf8(*earlier)}});
+    if (job_.output == kStandardStream) {
+        // Made aside, and copied out once committed.
+        aside_.emplace();
+        pending_.emplace(aside_->path() + L"result", Existing::Replace);
+    } else {
+        PendingOutput pending(job_.output, job_.keepExisting ? Existing::Keep : Existing::Replace);
+        const std::string outName = Utf8(job_.output);
+        const std::optional<FileIdentity> existing = IdentityOf(job_.output);  // once: a slow question under wine
+        if (existing && existing == IdentityOf(job_.input)) throw HostError(HostFault::OutIsIn, {{"file", outName}});
+        pending_.emplace(std::move(pending));
+        if (const auto earlier = context_.written.Find(existing)) {
+            throw HostError(HostFault::ResultWrittenEarlier, {{"file", outName}, {"earlier", Utf8(*earlier)}});
+        }
     }
     result_ = std::make_unique<Result>(*pending_);
     try {
@@ -83,12 +93,20 @@ void OnePicture::Run(const TakeInput& takeInput) {
 
 void OnePicture::Commit() {
     context_.written.Add(job_.output, pending_->Commit());
+    if (aside_) CopyToStandardOutput(aside_->path() + L"result");
     run_.Lap("commit");
     context_.runs.bar().Clear();
+    // --quiet leaves the line out, unless --timings asks for it.
+    if (context_.line.quiet && !context_.line.timings) return;
     const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(report_.filterTime).count();
-    WriteText(Stream::Out, "filtered " + std::to_string(report_.width) + "\u00D7" + std::to_string(report_.height) +
-                               " in " + std::to_string(milliseconds) + " ms into " + plan_.outName + "\n");
-    if (context_.line.timings) WriteText(Stream::Out, "  " + run_.timings() + "\n");
+    // Standard output carries the picture: the lines go to the error stream.
+    const Stream stream = job_.output == kStandardStream ? Stream::Err : Stream::Out;
+    // 320×240, or 320x240 where the output's code page has no ×.
+    const bool timesShown = context_.timesSignShown.value_or(CanShow(stream, L"\u00D7"));
+    WriteText(stream, "filtered " + std::to_string(report_.width) + (timesShown ? "\u00D7" : "x") +
+                          std::to_string(report_.height) + " in " + std::to_string(milliseconds) + " ms into " +
+                          plan_.outName + "\n");
+    if (context_.line.timings) WriteText(stream, "  " + run_.timings() + "\n");
 }
 
 void FilterOne(const RunContext& context, const Job& job, const TakeInput& takeInput) {

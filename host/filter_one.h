@@ -10,6 +10,7 @@
 #include "host/pipeline/picture_run.h"
 #include "host/session/plugin_runs.h"
 #include "host/system/pending_output.h"
+#include "host/system/private_folder.h"
 #include "host/system/written_files.h"
 
 namespace kzhost {
@@ -20,6 +21,9 @@ struct RunContext {
     WrittenFiles& written;
     std::size_t decodingAhead;  // in a batch: pictures that decode beside the one filtered
     int processors;             // those the picture's encoders share
+    // In a worker: whether kzhost's own output shows ×; unset, the output
+    // of this process is asked.
+    std::optional<bool> timesSignShown = std::nullopt;
 };
 
 // What opens the job's picture; nothing for a job that fails before it or
@@ -53,6 +57,7 @@ private:
     RunPlan plan_;
     BarEvents events_;
     PictureRun run_;
+    std::optional<PrivateFolder> aside_;  // standard output's result, removed at the end
     std::optional<PendingOutput> pending_;
     std::unique_ptr<Result> result_;
     RunReport report_;

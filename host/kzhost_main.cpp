@@ -12,6 +12,7 @@
 #include "host/names/command_line.h"
 #include "host/commands.h"
 #include "host/drop_command.h"
+#include "host/plugin_beside.h"
 #include "host/session/plugin_guard.h"
 #include "host/system/console_text.h"
 #include "host/system/host_error.h"
@@ -50,7 +51,7 @@ int Main(const std::vector<std::wstring>& arguments) {
         // A batch's worker, started by kzhost itself (host/worker_command.cpp).
         if (arguments.size() == 2 && arguments[0] == kzhost::kWorkerWord) return kzhost::WorkerCommand(arguments[1]);
         if (kzhost::AreDropped(arguments)) return kzhost::DropCommand(arguments);
-        return Dispatch(kzhost::ParseCommandLine(arguments));
+        return Dispatch(kzhost::WithPluginFilledIn(kzhost::ParseCommandLine(arguments)));
     } catch (const kzhost::HostError& error) {
         Fail(error.what());
         return error.exitCode();

@@ -7,6 +7,9 @@
 #include "host/session/plugin_guard.h"
 #include "host/session/plugin_loader.h"
 #include "host/names/settings_location.h"
+#include "host/stored_settings.h"
+#include "host/system/files.h"
+#include "host/system/host_error.h"
 #include "host/system/text.h"
 #include "settings/settings_file.h"
 
@@ -21,9 +24,19 @@ int OptionsCommand(const CommandLine& line) {
     { PendingOutput probe(settings.wide + Widen(kSettingsFileName)); }
     const UniqueWindow owner = CreateOwnerWindow();
     SetPluginErrand("showing its settings dialog", "");
+    const std::wstring file = settings.wide + Widen(kSettingsFileName);
+    const auto before = LastWritten(file);
     plugin.ShowOptions(owner.get(), settings.ansi.c_str());
-    WriteText(Stream::Out, "settings directory: " + Utf8(settings.wide.empty() ? L"." : settings.wide) + "\n");
-    return 0;
+    // FilterOption returns 1 for OK and Cancel alike; only OK writes the
+    // file (a write that failed left the settings as they were too).
+    const auto after = LastWritten(file);
+    const std::string name = Utf8(FullPath(file));
+    if (after && after != before) {
+        WriteText(Stream::Out, "settings stored in " + name + "\n");
+        return 0;
+    }
+    WriteText(Stream::Out, "cancelled; settings left as they were (" + name + ")\n");
+    return kExitCancelled;
 }
 
 }  // namespace kzhost

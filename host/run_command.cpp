@@ -18,13 +18,15 @@ int RunCommand(const CommandLine& typed) {
         const Job job = SingleJob(line);
         // OUT being IN stays the error it is (RunOne).
         if (ResultAlreadyThere(job) && !SameFile(job.input, job.output)) {
-            WriteText(Stream::Out, SkippedLine(job));
+            if (!line.quiet) WriteText(Stream::Out, SkippedLine(job));
             return 0;
         }
         RunOne(line, job);
         return 0;
     }
-    for (const std::string& note : expanded.notes) WriteText(Stream::Out, note + "\n");
+    if (!line.quiet) {
+        for (const std::string& note : expanded.notes) WriteText(Stream::Out, note + "\n");
+    }
     return RunBatch(line, [&] { return OutDirJobs(expanded); });
 }
 

@@ -7,8 +7,8 @@
 #include "host/batch/worker_count.h"
 #include "host/filter_one.h"
 #include "host/names/existing_results.h"
-#include "host/names/settings_location.h"
 #include "host/pictures/first_touch.h"
+#include "host/run_settings.h"
 #include "host/session/plugin_guard.h"
 #include "host/session/plugin_runs.h"
 #include "host/system/console_text.h"
@@ -23,10 +23,6 @@
 
 namespace kzhost {
 namespace {
-
-SettingsFolder RunSettings(const CommandLine& line, const std::wstring& pluginFolder) {
-    return CheckedSettingsDir(line, pluginFolder, SettingsUse::Run);
-}
 
 // What became of one picture of a batch.
 enum class Outcome { Filtered, Failed, Skipped };
@@ -50,13 +46,23 @@ std::string BatchSummary(const Tally& tally, const std::optional<std::wstring>& 
            (tally.notDone > 0 ? ", " + std::to_string(tally.notDone) + " not done" : "") + "\n";
 }
 
+// The last line; with --quiet a batch that went well says nothing, and a
+// failed one still counts, on the error stream.
+void WriteSummary(const CommandLine& line, const Tally& tally) {
+    if (!line.quiet) {
+        WriteText(Stream::Out, BatchSummary(tally, line.outDir));
+    } else if (tally.failed > 0 || tally.notDone > 0) {
+        WriteText(Stream::Err, "kzhost: " + BatchSummary(tally, line.outDir));
+    }
+}
+
 HostError OutOfMemory(const Job& job) { return HostError(HostFault::OutOfMemory, {{"file", Utf8(job.input)}}); }
 
 // One picture of a batch at its turn: kept, filtered or failed and told.
 Outcome BatchTurn(const RunContext& context, const Job& job, bool kept, const TakeInput& takeInput) {
     if (kept) {
         context.runs.bar().Clear();
-        WriteText(Stream::Out, SkippedLine(job));
+        if (!context.line.quiet) WriteText(Stream::Out, SkippedLine(job));
         return Outcome::Skipped;
     }
     try {
@@ -111,14 +117,16 @@ int RunHere(PluginRuns& runs, const CommandLine& line, const std::vector<Job>& j
         }
     }
     runs.bar().Clear();
-    WriteText(Stream::Out, BatchSummary(tally, line.outDir));
+    WriteSummary(line, tally);
     return tally.failed == 0 ? 0 : kExitFailure;
 }
 
 }  // namespace
 
 void RunOne(const CommandLine& line, const Job& job) {
-    PluginRuns runs(line.pluginPath, [&](const std::wstring& folder) { return RunSettings(line, folder); });
+    std::optional<PrivateFolder> ownSettings;  // removed after the runs
+    PluginRuns runs(line.pluginPath,
+                    [&](const std::wstring& folder) { return RunSettingsFolder(line, folder, ownSettings); });
     WrittenFiles written;
     const RunContext context = {runs, line, written, 0, UsableProcessors()};
     runs.bar().StartPicture(1, 1, Utf8(NameOf(job.input)));
@@ -140,8 +148,9 @@ int RunBatch(const CommandLine& line, const std::function<std::vector<Job>()>& m
     // The plug-in is loaded here too, in a batch on workers, so that a
     // plug-in or settings folder that cannot be used is told as it is alone.
     SettingsFolder settings;
+    std::optional<PrivateFolder> ownSettings;  // removed after the runs, the workers' too
     PluginRuns runs(line.pluginPath, [&](const std::wstring& folder) {
-        settings = RunSettings(line, folder);
+        settings = RunSettingsFolder(line, folder, ownSettings);
         return settings;
     });
     const std::vector<Job> jobs = makeJobs();
@@ -159,7 +168,7 @@ int RunBatch(const CommandLine& line, const std::function<std::vector<Job>()>& m
     tally.failed = counts.failed;
     tally.skipped = counts.skipped;
     tally.notDone = counts.notDone;
-    WriteText(Stream::Out, BatchSummary(tally, line.outDir));
+    WriteSummary(line, tally);
     return counts.failed == 0 && counts.notDone == 0 ? 0 : kExitFailure;
 }
 

@@ -2,39 +2,24 @@
 // run would use and, given --direction or --grey, stores them in the
 // plug-in's file as the dialog's OK does: the record as the plug-in loads
 // it, with the two fields changed, written whole.
-#include <windows.h>
-
 #include "host/commands.h"
 #include "host/system/console_text.h"
 #include "host/system/files.h"
 #include "host/system/host_error.h"
-#include "host/system/pending_output.h"
 #include "host/system/program_folder.h"
 #include "host/names/settings_location.h"
 #include "host/settings_record.h"
+#include "host/stored_settings.h"
 #include "host/system/text.h"
-#include "host/system/win32_handles.h"
 
 namespace kzhost {
 namespace {
 
-// The file as the plug-in opens it: shared reading that denies writers.
-// Nothing when it cannot be opened, as the plug-in then takes its defaults.
-std::optional<std::vector<std::uint8_t>> ReadLikeThePlugin(const std::wstring& path) {
-    UniqueFileHandle file(CreateFileW(SystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return std::nullopt;
-    std::vector<std::uint8_t> bytes(sizeof(FilterParams));
-    DWORD done = 0;
-    if (!ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr)) done = 0;
-    bytes.resize(done);
-    return bytes;
-}
-
 std::wstring DefaultFolder(const CommandLine& line) {
     if (!line.pluginPath.empty()) {
         if (KindOf(line.pluginPath) != PathKind::File) {
-            throw HostError(HostFault::PluginMissing, {{"plugin", Utf8(line.pluginPath)}});
+            throw HostError(HostFault::PluginMissing,
+                            {{"plugin", Utf8(line.pluginPath)}, {"looked", Utf8(FullPath(line.pluginPath))}});
         }
         return FolderOf(FullPath(line.pluginPath));
     }
@@ -53,14 +38,8 @@ int SettingsCommand(const CommandLine& line) {
     LoadedSettings loaded = LoadLikeThePlugin(ReadLikeThePlugin(path));
 
     if (change) {
-        if (line.direction) loaded.record.direction = *line.direction;
-        if (line.achromatic) loaded.record.achromatic = *line.achromatic ? 1 : 0;
-        // Beside the file first and then over it: a folder that takes no
-        // file leaves the old one as it was.
-        PendingOutput pending(path);
-        const std::vector<std::uint8_t> image = RecordImage(loaded.record);
-        pending.Write(image.data(), image.size());
-        pending.Commit();
+        loaded.record = WithChanges(loaded.record, line.direction, line.achromatic);
+        StoreRecord(path, loaded.record);
     }
     const std::string source = change            ? "stored in " + name
                                : loaded.fromFile ? "from " + name

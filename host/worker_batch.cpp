@@ -33,7 +33,7 @@ OutputLine ErrorLine(const HostError& error) { return {LineStream::Err, "kzhost:
 
 class KzhostSide final : public BatchSide {
 public:
-    KzhostSide(const std::vector<Job>& jobs, ProgressBar& bar) : jobs_(jobs), bar_(bar) {}
+    KzhostSide(const std::vector<Job>& jobs, bool quiet, ProgressBar& bar) : jobs_(jobs), quiet_(quiet), bar_(bar) {}
 
     // Asked as the picture is handed out, its turn to be read: a job that
     // failed before it, or a result that --skip-existing keeps.
@@ -46,7 +46,7 @@ public:
             return outcome;
         }
         if (!ResultAlreadyThere(job)) return std::nullopt;
-        outcome.lines = {{LineStream::Out, SkippedLine(job)}};
+        if (!quiet_) outcome.lines = {{LineStream::Out, SkippedLine(job)}};
         outcome.result = PictureResult::Skipped;
         return outcome;
     }
@@ -102,6 +102,7 @@ public:
 
 private:
     const std::vector<Job>& jobs_;
+    bool quiet_;  // --quiet: no line for a kept result
     ProgressBar& bar_;
     WrittenFiles written_;
     std::size_t turn_ = static_cast<std::size_t>(-1);
@@ -117,11 +118,13 @@ BatchCounts RunOnWorkerProcesses(const CommandLine& line, const std::vector<Job>
     setup.settingsAnsi = settings.ansi;
     setup.inPlace = line.inPlace;
     setup.timings = line.timings;
+    setup.quiet = line.quiet;
+    setup.timesSignShown = CanShow(Stream::Out, L"\u00D7");
     setup.jpegQuality = line.jpegQuality;
     setup.threads = line.threads.value_or(0);
     setup.maxPixels = line.maxPixels;
     setup.processors = ProcessorsPerWorker(UsableProcessors(), workers);
-    KzhostSide side(jobs, bar);
+    KzhostSide side(jobs, line.quiet, bar);
     ProcessPool pool(setup);
     const BatchCounts counts = RunOnWorkers(jobs.size(), workers, pool, side);
     bar.Clear();

@@ -27,6 +27,7 @@ CommandLine LineOf(const WorkerSetup& setup) {
     line.pluginPath = setup.pluginPath;
     line.inPlace = setup.inPlace;
     line.timings = setup.timings;
+    line.quiet = setup.quiet;
     line.jpegQuality = setup.jpegQuality;
     if (setup.threads > 0) line.threads = setup.threads;
     line.maxPixels = setup.maxPixels;
@@ -59,7 +60,7 @@ int WorkerCommand(const std::wstring& channelHandle) {
     const SettingsFolder settings = {setup.settingsWide, setup.settingsAnsi};
     PluginRuns runs(line.pluginPath, [&](const std::wstring&) { return settings; });
     WrittenFiles written;  // the batch's results are kzhost's to check, in its verdicts
-    const RunContext context = {runs, line, written, 0, setup.processors};
+    const RunContext context = {runs, line, written, 0, setup.processors, setup.timesSignShown};
     // The picture's lines so far; a warning may come from any of the run's
     // threads.
     std::mutex linesHeld;

@@ -102,6 +102,8 @@ std::vector<std::uint8_t> Frame(const WorkerSetup& setup) {
     writer.Text(setup.settingsAnsi);
     writer.U8(setup.inPlace);
     writer.U8(setup.timings);
+    writer.U8(setup.quiet);
+    writer.U8(setup.timesSignShown);
     writer.U32(static_cast<std::uint32_t>(setup.jpegQuality));
     writer.U32(static_cast<std::uint32_t>(setup.threads));
     writer.U64(static_cast<std::uint64_t>(setup.maxPixels));
@@ -168,6 +170,8 @@ WorkerSetup SetupOf(const Message& message) {
     setup.settingsAnsi = reader.Text();
     setup.inPlace = reader.Flag();
     setup.timings = reader.Flag();
+    setup.quiet = reader.Flag();
+    setup.timesSignShown = reader.Flag();
     setup.jpegQuality = static_cast<int>(reader.U32());
     setup.threads = static_cast<int>(reader.U32());
     setup.maxPixels = static_cast<std::int64_t>(reader.U64());

@@ -26,6 +26,8 @@ struct WorkerSetup {
     std::string settingsAnsi;
     bool inPlace = false;
     bool timings = false;
+    bool quiet = false;
+    bool timesSignShown = true;  // kzhost's output shows × (else 320x240)
     int jpegQuality = 0;
     int threads = 0;  // --threads; 0 when unset
     std::int64_t maxPixels = 0;

@@ -51,7 +51,7 @@ void CheckBatch(const std::vector<Job>& jobs, HostFault sameFile = HostFault::Re
 }  // namespace
 
 Job SingleJob(const CommandLine& line) {
-    Job job{line.inputs[0], line.outputPath, *OutputFormatForPath(line.outputPath), {}};
+    Job job{line.inputs[0], line.outputPath, SingleOutputFormat(line), {}};
     job.skipExisting = line.skipExisting;
     return job;
 }

@@ -29,6 +29,7 @@ enum Option : unsigned {
     kName = 1u << 10,
     kSkipExisting = 1u << 11,
     kJobs = 1u << 12,
+    kQuiet = 1u << 13,
 };
 
 struct OptionName {
@@ -43,6 +44,7 @@ constexpr OptionName kOptionNames[] = {
     {L"--grey", kGrey, true},                {L"--timings", kTimings, false},   {L"--threads", kThreads, true},
     {L"--quality", kQuality, true},          {L"--name", kName, true},
     {L"--skip-existing", kSkipExisting, false}, {L"--jobs", kJobs, true},
+    {L"--quiet", kQuiet, false},
 };
 
 struct CommandShape {
@@ -54,7 +56,7 @@ struct CommandShape {
 constexpr CommandShape kShapes[] = {
     {L"title", Command::Title, 0},
     {L"run", Command::Run, kSettingsDir | kInPlace | kMaxPixels | kOutDir | kFormat | kTimings | kThreads | kQuality |
-                                         kName | kSkipExisting | kJobs},
+                                         kName | kSkipExisting | kJobs | kQuiet | kDirection | kGrey},
     {L"options", Command::Options, kSettingsDir},
     {L"settings", Command::Settings, kSettingsDir | kDirection | kGrey},
 };
@@ -135,6 +137,7 @@ void SetOption(CommandLine& line, Option option, const std::wstring& value) {
     case kInPlace: line.inPlace = true; break;
     case kTimings: line.timings = true; break;
     case kSkipExisting: line.skipExisting = true; break;
+    case kQuiet: line.quiet = true; break;
     case kName:
         CheckNameTemplate(value);
         line.nameTemplate = value;
@@ -169,21 +172,27 @@ void SetOption(CommandLine& line, Option option, const std::wstring& value) {
     }
 }
 
-void CheckPositionals(const CommandLine& line, const std::string& name, const std::vector<std::wstring>& positionals) {
-    const std::size_t n = positionals.size();
+// The plug-in is told by its name: a first argument ending in .dll (any
+// case). Without one, the commands that load a plug-in take the one
+// beside kzhost.exe.
+bool NamesPlugin(const std::wstring& argument) {
+    return argument.size() >= 4 && Lower(argument.substr(argument.size() - 4)) == L".dll";
+}
+
+// The arguments after the plug-in, if one was given.
+void CheckPositionals(const CommandLine& line, const std::string& name, const std::vector<std::wstring>& rest) {
+    const std::size_t n = rest.size();
     switch (line.command) {
     case Command::Title:
     case Command::Options:
-        if (n != 1) throw UsageFault(HostFault::CommandTakesOneArgument, {{"command", name}, {"count", n}});
-        break;
     case Command::Settings:
-        if (n > 1) throw UsageFault(HostFault::SettingsTakesAtMostOne, {{"count", n}});
+        if (n != 0) throw UsageFault(HostFault::CommandTakesOnlyPlugin, {{"command", name}, {"value", Text(rest[0])}});
         break;
     case Command::Run:
         if (line.outDir) {
-            if (n < 2) throw UsageFault(HostFault::RunWithOutDirTakesPictures);
-        } else if (n != 3) {
-            throw UsageFault(n > 3 ? HostFault::RunTakesThreeNotMore : HostFault::RunTakesThreeNotFewer, {{"count", n}});
+            if (n < 1) throw UsageFault(HostFault::RunWithOutDirTakesPictures);
+        } else if (n != 2) {
+            throw UsageFault(n > 2 ? HostFault::RunTakesTwoNotMore : HostFault::RunTakesTwoNotFewer, {{"count", n}});
         }
         break;
     default: break;
@@ -205,6 +214,11 @@ std::optional<OutputFormat> OutputFormatForPath(const std::wstring& path) {
     return std::nullopt;
 }
 
+OutputFormat SingleOutputFormat(const CommandLine& line) {
+    if (line.outputPath == kStandardStream) return line.outDirFormat;
+    return *OutputFormatForPath(line.outputPath);
+}
+
 CommandLine ParseCommandLine(const std::vector<std::wstring>& arguments) {
     CommandLine line;
     if (arguments.empty()) throw UsageFault(HostFault::NoCommand);
@@ -221,18 +235,30 @@ CommandLine ParseCommandLine(const std::vector<std::wstring>& arguments) {
         if (command == s.name) shape = &s;
     }
     if (shape == nullptr) {
-        if (command.size() > 1 && command[0] == L'-') throw UsageFault(HostFault::UnknownOption, {{"option", name}});
+        if (command.size() > 1 && command[0] == L'-') {
+            const std::wstring optionName = arguments[0].substr(0, arguments[0].find(L'='));
+            if (FindOption(optionName) != nullptr) {
+                throw UsageFault(HostFault::OptionBeforeCommand, {{"option", Text(optionName)}});
+            }
+            throw UsageFault(HostFault::UnknownOption, {{"option", Text(optionName)}});
+        }
         throw UsageFault(HostFault::UnknownCommand, {{"command", name}});
     }
     line.command = shape->command;
 
+    // Options anywhere after the command, each at most once; after "--"
+    // every argument is a name, even one that starts with '-'.
     std::vector<std::wstring> positionals;
-    bool formatGiven = false;
-    bool qualityGiven = false;
+    unsigned given = 0;
+    bool optionsEnded = false;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::wstring& argument = arguments[i];
-        if (argument.size() < 2 || argument[0] != L'-') {
+        if (optionsEnded || argument.size() < 2 || argument[0] != L'-') {
             positionals.push_back(argument);
+            continue;
+        }
+        if (argument == L"--") {
+            optionsEnded = true;
             continue;
         }
         const std::size_t equals = argument.find(L'=');
@@ -242,6 +268,8 @@ CommandLine ParseCommandLine(const std::vector<std::wstring>& arguments) {
         if ((shape->options & option->option) == 0) {
             throw UsageFault(HostFault::CommandHasNoOption, {{"command", name}, {"option", Text(optionName)}});
         }
+        if ((given & option->option) != 0) throw UsageFault(HostFault::OptionGivenTwice, {{"option", Text(optionName)}});
+        given |= option->option;
         std::wstring value;
         if (equals != std::wstring::npos) {
             if (!option->takesValue) throw UsageFault(HostFault::OptionTakesNoValue, {{"option", Text(optionName)}});
@@ -256,28 +284,39 @@ CommandLine ParseCommandLine(const std::vector<std::wstring>& arguments) {
             value = arguments[++i];
         }
         SetOption(line, option->option, value);
-        formatGiven = formatGiven || option->option == kFormat;
-        qualityGiven = qualityGiven || option->option == kQuality;
     }
-    if (formatGiven && !line.outDir) {
+    if (!positionals.empty() && NamesPlugin(positionals[0])) {
+        line.pluginPath = positionals[0];
+        positionals.erase(positionals.begin());
+    }
+    const bool formatGiven = (given & kFormat) != 0;
+    const bool qualityGiven = (given & kQuality) != 0;
+    const bool toStandardOutput =
+        line.command == Command::Run && !line.outDir && positionals.size() == 2 && positionals[1] == kStandardStream;
+    if (formatGiven && !line.outDir && !toStandardOutput) {
         throw UsageFault(HostFault::FormatWithoutOutDir);
+    }
+    if (toStandardOutput && !formatGiven) {
+        throw UsageFault(HostFault::StandardOutputNeedsFormat, {{"formats", OutputWordsListed()}});
     }
     if (line.nameTemplate && !line.outDir) throw UsageFault(HostFault::NameWithoutOutDir);
     CheckPositionals(line, name, positionals);
-    if (!positionals.empty()) line.pluginPath = positionals[0];
     if (line.command == Command::Run) {
         if (line.outDir) {
-            line.inputs.assign(positionals.begin() + 1, positionals.end());
+            line.inputs = positionals;
+            for (const std::wstring& input : line.inputs) {
+                if (input == kStandardStream) throw UsageFault(HostFault::StandardInputInBatch);
+            }
         } else {
-            line.inputs = {positionals[1]};
-            line.outputPath = positionals[2];
-            if (!OutputFormatForPath(line.outputPath)) {
+            line.inputs = {positionals[0]};
+            line.outputPath = positionals[1];
+            if (line.outputPath != kStandardStream && !OutputFormatForPath(line.outputPath)) {
                 throw UsageFault(HostFault::OutExtensionUnknown,
                                  {{"extensions", OutputExtensionsListed()}, {"path", Text(line.outputPath)}});
             }
         }
         // A quality for a file that has none is a mistake, not a setting.
-        const OutputFormat format = line.outDir ? line.outDirFormat : *OutputFormatForPath(line.outputPath);
+        const OutputFormat format = line.outDir ? line.outDirFormat : SingleOutputFormat(line);
         if (qualityGiven && !OutputFormatOf(format).takesQuality) {
             throw UsageFault(HostFault::QualityWithoutJpeg);
         }
@@ -286,15 +325,15 @@ CommandLine ParseCommandLine(const std::vector<std::wstring>& arguments) {
 }
 
 std::string UsageText() {
-    return "usage: kzhost title PLUGIN.dll\n"
-           "       kzhost run PLUGIN.dll IN OUT [--settings-dir DIR] [--in-place]\n"
+    return "usage: kzhost title [PLUGIN.dll]\n"
+           "       kzhost run [PLUGIN.dll] IN OUT [--settings-dir DIR] [--in-place]\n"
            "                  [--max-pixels N] [--threads N] [--timings] [--quality N]\n"
-           "                  [--skip-existing]\n"
-           "       kzhost run PLUGIN.dll IN... --out-dir DIR [--format png|bmp|jpg]\n"
-           "                  [--name TEMPLATE] [--skip-existing]\n"
-           "                  [--settings-dir DIR] [--in-place] [--max-pixels N]\n"
-           "                  [--threads N] [--timings] [--quality N] [--jobs N]\n"
-           "       kzhost options PLUGIN.dll [--settings-dir DIR]\n"
+           "                  [--skip-existing] [--direction 0|1] [--grey on|off]\n"
+           "                  [--quiet]\n"
+           "       kzhost run [PLUGIN.dll] - - --format png|bmp|jpg [options of run]\n"
+           "       kzhost run [PLUGIN.dll] IN... --out-dir DIR [--format png|bmp|jpg]\n"
+           "                  [--name TEMPLATE] [--jobs N] and the options of run above\n"
+           "       kzhost options [PLUGIN.dll] [--settings-dir DIR]\n"
            "       kzhost settings [PLUGIN.dll] [--settings-dir DIR]\n"
            "                  [--direction 0|1] [--grey on|off]\n"
            "       kzhost PICTURE...\n"
@@ -302,12 +341,20 @@ std::string UsageText() {
            "\n"
            "A small host of the filter plug-in interface, to try a plug-in on pictures.\n"
            "\n"
+           "The command comes first; its options go anywhere after it, each at most\n"
+           "once, and -- ends them (kzhost run -- -x.png out.png). The first argument\n"
+           "after the command is the plug-in when it ends in .dll; without one, the\n"
+           "KZ_EDGE.dll beside kzhost.exe is used.\n"
+           "\n"
            "  title     prints the plug-in's title, then the two integers it reports.\n"
            "  run       filters the picture IN through the plug-in and writes OUT, a PNG,\n"
            "            BMP or JPEG (.jpg, .jpeg) by its extension. OUT appears only when\n"
            "            the run succeeded, and replaces an existing OUT only then; IN is\n"
-           "            never changed, and a read-only OUT is refused. With --out-dir\n"
-           "            every argument after the plug-in is a picture, each result goes\n"
+           "            never changed, and a read-only OUT is refused. IN - reads\n"
+           "            standard input (whole, before its header is checked), OUT -\n"
+           "            writes standard output, in the format --format names, once the\n"
+           "            run succeeded; the lines then go to stderr. With --out-dir\n"
+           "            every name after the plug-in is a picture, each result goes\n"
            "            to DIR\\<its name without extension>.<format> (PNG by default;\n"
            "            --name changes the name), and a picture that fails is reported\n"
            "            and the batch goes on; the last line counts what succeeded and\n"
@@ -317,7 +364,9 @@ std::string UsageText() {
            "            another. A plug-in that crashes, ends or hangs in a worker fails\n"
            "            that picture alone; after 3 such pictures in a row the batch\n"
            "            stops.\n"
-           "  options   opens the plug-in's settings dialog (needs a display).\n"
+           "  options   opens the plug-in's settings dialog (needs a display) and says\n"
+           "            whether OK stored the choice or Cancel left the settings as they\n"
+           "            were (exit status 3).\n"
            "  settings  prints the two settings of the KZ_EDGE plug-in that a run would use\n"
            "            and, with --direction or --grey, stores them in its settings file\n"
            "            kz_edge.dat as the dialog's OK does. Without PLUGIN.dll the folder\n"
@@ -382,7 +431,8 @@ std::string UsageText() {
            "                      than the pictures). Each holds one picture at a time.\n"
            "                      1: the batch runs in kzhost's own process, and a\n"
            "                      plug-in's crash there ends it.\n"
-           "  --format F          the batch's output format: png, bmp or jpg (or jpeg).\n"
+           "  --format F          the batch's output format, or standard output's: png,\n"
+           "                      bmp or jpg (or jpeg).\n"
            "  --name TEMPLATE     the name of each result in DIR, its format's extension\n"
            "                      added: {name} the picture's name without extension,\n"
            "                      {ext} its extension without the dot (default {name};\n"
@@ -395,16 +445,23 @@ std::string UsageText() {
            "                      Colour is kept at full resolution (4:4:4), a grey\n"
            "                      result is written greyscale, and JPEG has no alpha:\n"
            "                      a picture's alpha is dropped, with a warning.\n"
-           "  --direction 0|1     settings: 0 upper left to lower right, 1 the reverse.\n"
-           "  --grey on|off       settings: grey (achromatic) output.\n"
+           "  --direction 0|1     0 upper left to lower right, 1 the reverse.\n"
+           "  --grey on|off       grey (achromatic) output. For settings, these store\n"
+           "                      the choice; for run, they hold for this run alone\n"
+           "                      (the other one stored), and the stored file is left\n"
+           "                      as it is.\n"
+           "  --quiet             run: errors and warnings only (with --timings, its\n"
+           "                      lines too); a batch with failures still prints its\n"
+           "                      count, on stderr.\n"
            "\n"
            "Commands, options and their words are taken in any case (RUN, --Format BMP).\n"
            "\n"
            "Exit status: 0 done, 1 failed (also when the plug-in crashed or ended the\n"
-           "process), 2 bad usage, 130 interrupted (Ctrl-C, Ctrl-Break, console closed).\n"
-           "Errors are one line each on stderr; the progress bar is drawn only on a\n"
-           "console. Output redirected to a file or pipe is in the\n"
-           "console's code page (chcp; 65001 is UTF-8), without a console in UTF-8.\n";
+           "process), 2 bad usage, 3 the options dialog was cancelled, 130 interrupted\n"
+           "(Ctrl-C, Ctrl-Break, console closed). Errors are one line each on stderr; the\n"
+           "progress bar is drawn only on a console. Output redirected to a file or pipe\n"
+           "is in the console's code page (chcp; 65001 is UTF-8), without a console in\n"
+           "UTF-8.\n";
 }
 
 }  // namespace kzhost

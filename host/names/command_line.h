@@ -19,7 +19,7 @@ constexpr int kMaxJobs = 64;
 
 struct CommandLine {
     Command command = Command::Help;
-    std::wstring pluginPath;               // "" for settings without one
+    std::wstring pluginPath;               // "" when none was given: the one beside kzhost.exe
     std::vector<std::wstring> inputs;      // run: one, or any number with --out-dir
     std::wstring outputPath;               // run without --out-dir; ends in .png, .bmp, .jpg or .jpeg
     std::optional<std::wstring> outDir;    // run: the batch form
@@ -30,13 +30,18 @@ struct CommandLine {
     std::optional<std::wstring> settingsDir;  // as given; unset means the plug-in's folder
     bool inPlace = false;
     bool timings = false;                   // run: the time of each stage too
+    bool quiet = false;                     // run: errors and warnings only
     std::int64_t maxPixels = kDefaultMaxPixels;
     std::optional<int> threads;             // run: unset means one per usable processor
     std::optional<int> jobs;                // run, a batch: its worker processes; unset means the default
     int jpegQuality = kDefaultJpegQuality;  // run: --quality, for JPEG results
-    std::optional<std::int32_t> direction;  // settings: 0 or 1
-    std::optional<bool> achromatic;         // settings: --grey
+    std::optional<std::int32_t> direction;  // settings, or run for this run alone: 0 or 1
+    std::optional<bool> achromatic;         // settings, or run for this run alone: --grey
 };
+
+// "-" as IN is standard input, as OUT standard output (a single run; OUT
+// then takes its format from --format).
+constexpr const wchar_t* kStandardStream = L"-";
 
 // The arguments after the program name. Throws a usage HostError for
 // anything it does not understand.
@@ -48,6 +53,10 @@ bool IsCommandName(const std::wstring& word);
 
 // The output format named by the path's extension (case-insensitive).
 std::optional<OutputFormat> OutputFormatForPath(const std::wstring& path);
+
+// The format of a run's one result: --format's for standard output, else
+// OUT's extension's.
+OutputFormat SingleOutputFormat(const CommandLine& line);
 
 // The text of `kzhost --help`, UTF-8.
 std::string UsageText();

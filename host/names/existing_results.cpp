@@ -6,7 +6,7 @@
 namespace kzhost {
 
 bool ResultAlreadyThere(const Job& job) {
-    return job.skipExisting && !job.fault && KindOf(job.output) == PathKind::File;
+    return job.skipExisting && !job.fault && job.output != kStandardStream && KindOf(job.output) == PathKind::File;
 }
 
 std::string SkippedLine(const Job& job) {

@@ -26,7 +26,7 @@ Plugin Plugin::Load(const std::wstring& widePath) {
     const std::wstring full = FullPath(widePath);
     const std::string path = Utf8(widePath);
     switch (KindOf(full)) {
-    case PathKind::Missing: throw HostError(HostFault::PluginMissing, {{"plugin", path}});
+    case PathKind::Missing: throw HostError(HostFault::PluginMissing, {{"plugin", path}, {"looked", Utf8(full)}});
     case PathKind::Directory: throw HostError(HostFault::PluginIsFolder, {{"plugin", path}});
     case PathKind::File: break;
     }

@@ -17,6 +17,11 @@ enum class Stream { Out, Err };
 void WriteText(Stream stream, const std::wstring& text);
 // `utf8` is UTF-8, as kzhost's messages are.
 void WriteText(Stream stream, const std::string& utf8);
+// Whether every character of `text` has its own form where the stream
+// goes: in the console's output code page (GetConsoleOutputCP) for a
+// console or a redirect from one, always in UTF-8. Where it has not, a
+// message takes its plain form ("320x240" for "320×240") rather than a '?'.
+bool CanShow(Stream stream, const std::wstring& text);
 // Whether the stream is a console (a terminal, under wine) rather than a
 // file or pipe.
 bool IsConsole(Stream stream);

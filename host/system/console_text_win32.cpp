@@ -18,9 +18,28 @@ unsigned RedirectedCodePage() {
 
 std::function<void(Stream, const std::string&)> captured;
 
+// Whether each character of `text` has an exact form in `codePage`: no
+// best fit, no default character.
+bool FitsCodePage(unsigned codePage, const std::wstring& text) {
+    if (codePage == CP_UTF8 || codePage == CP_UTF7 || text.empty()) return true;
+    BOOL usedDefault = FALSE;
+    const int length = WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()),
+                                           nullptr, 0, nullptr, &usedDefault);
+    return length > 0 && !usedDefault;
+}
+
 }  // namespace
 
 void CaptureText(std::function<void(Stream stream, const std::string& utf8)> capture) { captured = std::move(capture); }
+
+bool CanShow(Stream stream, const std::wstring& text) {
+    DWORD mode = 0;
+    if (GetConsoleMode(Handle(stream), &mode)) {
+        const UINT codePage = GetConsoleOutputCP();
+        return codePage == 0 || FitsCodePage(codePage, text);
+    }
+    return FitsCodePage(RedirectedCodePage(), text);
+}
 
 bool ConsoleWindowHidden() {
     const HWND window = GetConsoleWindow();

@@ -13,6 +13,7 @@ namespace kzhost {
 
 constexpr int kExitFailure = 1;  // the command could not be carried out
 constexpr int kExitUsage = 2;    // the command line was not understood
+constexpr int kExitCancelled = 3;  // options: the dialog was closed by Cancel, nothing stored
 constexpr int kExitInterrupted = 130;  // Ctrl-C, Ctrl-Break or the console closed, as shells report Ctrl-C
 
 class HostError : public KindedError<HostFault, HostFaultText> {

@@ -13,18 +13,21 @@ const char* HostFaultWords(HostFault fault) {
         case HostFault::UnknownCommand: return "unknown command '{command}'";
         case HostFault::UnknownOption: return "unknown option '{option}'";
         case HostFault::CommandHasNoOption: return "'{command}' has no option '{option}'";
+        case HostFault::OptionGivenTwice: return "{option} given twice";
+        case HostFault::OptionBeforeCommand:
+            return "{option} goes after the command: kzhost COMMAND [PLUGIN.dll] ... [OPTIONS]";
         case HostFault::OptionTakesNoValue: return "{option} takes no value";
         case HostFault::OptionNeedsDirectory: return "{option} needs a directory";
         case HostFault::OptionNeedsValue: return "{option} needs a value";
         case HostFault::VersionTakesNoArguments: return "--version takes no arguments";
-        case HostFault::CommandTakesOneArgument: return "'{command}' takes 1 argument, not {count}";
-        case HostFault::SettingsTakesAtMostOne: return "'settings' takes at most 1 argument, the plug-in, not {count}";
-        case HostFault::RunWithOutDirTakesPictures:
-            return "'run' with --out-dir takes the plug-in and at least one picture";
-        case HostFault::RunTakesThreeNotMore:
-            return "'run' takes 3 arguments, not {count}: PLUGIN IN OUT, or PLUGIN IN... --out-dir DIR for "
-                   "several pictures";
-        case HostFault::RunTakesThreeNotFewer: return "'run' takes 3 arguments, not {count}: PLUGIN IN OUT";
+        case HostFault::CommandTakesOnlyPlugin:
+            return "'{command}' takes no argument but the plug-in (a name ending in .dll), not '{value}'";
+        case HostFault::RunWithOutDirTakesPictures: return "'run' with --out-dir takes at least one picture";
+        case HostFault::RunTakesTwoNotMore:
+            return "'run' takes 2 arguments, IN and OUT, not {count}: [PLUGIN.dll] IN OUT, or [PLUGIN.dll] IN... "
+                   "--out-dir DIR for several pictures";
+        case HostFault::RunTakesTwoNotFewer:
+            return "'run' takes 2 arguments, IN and OUT, not {count}: [PLUGIN.dll] IN OUT";
         case HostFault::MaxPixelsNotANumber:
             return "--max-pixels takes a whole number of pixels above 0, not '{value}'";
         case HostFault::MaxPixelsAboveLimit:
@@ -38,6 +41,10 @@ const char* HostFaultWords(HostFault fault) {
         case HostFault::FormatUnknown: return "--format takes {formats}, not '{value}'";
         case HostFault::FormatWithoutOutDir:
             return "--format goes with --out-dir; without it OUT's extension names the format";
+        case HostFault::StandardOutputNeedsFormat:
+            return "OUT - (standard output) has no extension: --format names its format, {formats}";
+        case HostFault::StandardInputInBatch:
+            return "- (standard input) is a single run's IN, not one of a batch's pictures";
         case HostFault::OutExtensionUnknown: return "OUT must end in {extensions}: '{path}'";
         case HostFault::QualityWithoutJpeg:
             return "--quality goes with JPEG results (OUT.jpg, or --format jpg with --out-dir)";
@@ -70,7 +77,9 @@ const char* HostFaultWords(HostFault fault) {
         case HostFault::CreateFolderFailed: return "cannot create the folder {folder}: {system}";
         case HostFault::CreateFolderIsFile: return "cannot create the folder {folder}: a file has that name";
         // Loading a plug-in
-        case HostFault::PluginMissing: return "plug-in {plugin} does not exist";
+        case HostFault::PluginMissing: return "plug-in {plugin} does not exist (looked for {looked})";
+        case HostFault::PluginNotBeside:
+            return "no plug-in given, and there is no {plugin} beside kzhost.exe (looked for {looked})";
         case HostFault::PluginIsFolder: return "plug-in {plugin} is a folder, not a DLL";
         case HostFault::PluginNot64Bit: return "plug-in {plugin} is not a 64-bit Windows DLL";
         case HostFault::PluginNeedsDll: return "plug-in {plugin} needs a DLL that cannot be found";

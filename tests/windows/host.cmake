@@ -40,6 +40,7 @@ add_executable(kzhost_tests
   ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_console_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_pictures_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_metadata_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_habits_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_process.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/test_files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/test_pictures.cpp)
@@ -64,7 +65,8 @@ set(KZ_TEST_DATA_WINE_DIR "Z:${CMAKE_SOURCE_DIR}/tests/data/")
 # locale that every Debian has, so that wine can store any name.
 foreach(group IN ITEMS "run;*KzhostRun*:KzhostTitle.*" "errors;*KzhostErrors*:KzhostUsage.*:KzhostQuoting.*"
                        "options;KzhostOptions.*:KzhostSettingsDialog*" "examples;KzhostExamples*"
-                       "safety;*KzhostSafety*" "batch;*KzhostBatch*:KzhostWorkers.*" "names;*KzhostNames*" "drop;KzhostDrop.*" "settings;*KzhostSettings.*:*KzhostSettingsErrors*")
+                       "safety;*KzhostSafety*" "batch;*KzhostBatch*:KzhostWorkers.*" "names;*KzhostNames*" "drop;KzhostDrop.*"
+                       "habits;KzhostPluginBeside.*:KzhostRunSettings.*:KzhostQuiet.*:KzhostPlainForm.*:KzhostStandardStreams.*" "settings;*KzhostSettings.*:*KzhostSettingsErrors*")
   list(GET group 0 tag)
   list(GET group 1 filter)
   kz_add_wine_test(kzhost_${tag} COMMAND kzhost_tests --gtest_filter=${filter}

@@ -469,7 +469,7 @@ TEST(KzhostBatch, UsageMistakes) {
         std::vector<std::string> arguments;
         const char* message;
     } cases[] = {
-        {{"run", kPlugin, "a.png", "b.png", "c.png", "d.png"}, "'run' takes 3 arguments, not 5"},
+        {{"run", kPlugin, "a.png", "b.png", "c.png", "d.png"}, "'run' takes 2 arguments, IN and OUT, not 4:"},
         {{"run", kPlugin, "--out-dir", "x"}, "at least one picture"},
         {{"run", kPlugin, "a.png", "--out-dir", "x", "--format", "gif"}, "--format takes png, bmp or jpg, not 'gif'"},
         {{"run", kPlugin, "a.png", "b.png", "--format", "bmp"}, "--format goes with --out-dir"},

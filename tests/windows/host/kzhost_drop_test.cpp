@@ -156,7 +156,7 @@ TEST(KzhostDrop, OnlyExistingNamesWithoutACommandWordAreADrop) {
     } cases[] = {
         {"a missing file among them", {folder / "a.png", folder / "missing.png"}, 2, "unknown command '"},
         {"an option among them", {folder / "a.png", "--threads", "2"}, 2, "unknown command '"},
-        {"a command word that is a file", {"run", "a.png"}, 2, "'run' takes 3 arguments"},
+        {"a command word that is a file", {"run", "a.png"}, 2, "'run' takes 2 arguments, IN and OUT, not 1:"},
         {"a command word in another case", {"Settings"}, 0, "direction 0 ("},
     };
     for (const auto& c : cases) {

@@ -39,16 +39,19 @@ const std::string kDouble = ProgramFolder() + "kzhost_double_";
 
 const ErrorCase kCases[] = {
     {"unknown command", {"filter", kPlugin}, 2, "unknown command 'filter'"},
-    {"run without OUT", {"run", kPlugin, "@in.png"}, 2, "takes 3 arguments, not 2"},
-    {"title with an extra argument", {"title", kPlugin, "@in.png"}, 2, "takes 1 argument, not 2"},
+    {"run without OUT", {"run", kPlugin, "@in.png"}, 2, "'run' takes 2 arguments, IN and OUT, not 1:"},
+    {"title with an extra argument", {"title", kPlugin, "@in.png"}, 2, "takes no argument but the plug-in"},
+    {"an option given twice", {"run", "@in.png", "--quiet", "@out.png", "--quiet"}, 2, "--quiet given twice"},
+    {"an option before the command", {"--threads", "2", "run", "@in.png", "@out.png"}, 2,
+     "--threads goes after the command"},
     {"unknown option", {"run", kPlugin, "@in.png", "@out.png", "--fast"}, 2, "unknown option '--fast'"},
     {"unknown short option", {"run", kPlugin, "@in.png", "@out.png", "-q"}, 2, "unknown option '-q'"},
     {"unknown option for a command", {"-q"}, 2, "unknown option '-q'"},
     {"option of another command", {"title", kPlugin, "--in-place"}, 2, "no option '--in-place'"},
     {"settings dir without value", {"run", kPlugin, "@in.png", "@out.png", "--settings-dir"}, 2, "needs a directory"},
     {"OUT of an unknown format", {"run", kPlugin, "@in.png", "@out.gif"}, 2, "must end in .png, .bmp, .jpg or .jpeg"},
-    {"missing plug-in", {"run", "@nothing.dll", "@in.png", "@out.png"}, 1, "does not exist"},
-    {"plug-in that is a folder", {"run", "@sub", "@in.png", "@out.png"}, 1, "is a folder, not a DLL"},
+    {"missing plug-in", {"run", "@nothing.dll", "@in.png", "@out.png"}, 1, "nothing.dll does not exist (looked for "},
+    {"plug-in that is a folder", {"run", "@sub.dll", "@in.png", "@out.png"}, 1, "is a folder, not a DLL"},
     {"plug-in that is no DLL", {"run", "@text.dll", "@in.png", "@out.png"}, 1, "is not a 64-bit Windows DLL"},
     {"DLL without FilterProc", {"run", SystemDll("version.dll"), "@in.png", "@out.png"}, 1,
      "is not a filter plug-in: it does not export FilterProc"},
@@ -151,6 +154,7 @@ TEST_P(KzhostErrors, FailWithOneLineAndLeaveTheFolderAsItWas) {
     WriteBytes(folder / "empty.png", std::string());
     MakeFolder(folder / "sub");
     MakeFolder(folder / "sub.png");
+    MakeFolder(folder / "sub.dll");
     MakeFolder(folder / "taken");
     MakeFolder(folder / "taken\\kz_edge.dat");
     const std::vector<std::string> namesBefore = NamesIn(folder.Path());
@@ -192,8 +196,8 @@ TEST(KzhostUsage, HelpNamesTheCommandsAndSucceeds) {
     for (const char* help : {"--help", "-h"}) {
         const KzhostOutcome outcome = RunKzhost({help});
         EXPECT_EQ(outcome.exitCode, 0u);
-        for (const char* command : {"kzhost title PLUGIN.dll", "kzhost run PLUGIN.dll IN OUT",
-                                    "kzhost run PLUGIN.dll IN... --out-dir DIR", "kzhost options",
+        for (const char* command : {"kzhost title [PLUGIN.dll]", "kzhost run [PLUGIN.dll] IN OUT",
+                                    "kzhost run [PLUGIN.dll] IN... --out-dir DIR", "kzhost options",
                                     "kzhost settings", "--max-pixels N"}) {
             EXPECT_NE(outcome.out.find(command), std::string::npos) << command;
         }

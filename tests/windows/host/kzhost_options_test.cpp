@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "windows/host/kzhost_process.h"
 #include "windows/host/test_files.h"
@@ -71,7 +72,7 @@ TEST(KzhostOptions, DialogOwnedByTheHostSavesTheChoiceForTheNextRun) {
     ASSERT_TRUE(Click(dialog, IDOK));
     const KzhostOutcome closed = options.Wait(30000);
     ASSERT_EQ(closed.exitCode, 0u) << closed.err;
-    EXPECT_EQ(closed.out, "settings directory: " + folder.Path() + "\n");
+    EXPECT_EQ(closed.out, "settings stored in " + folder.Path() + "kz_edge.dat\n");
     const std::string record = ReadText(folder / "kz_edge.dat");
     ASSERT_EQ(record.size(), 64u);
     EXPECT_EQ(record.substr(56), SettingsRecord(0, 0).substr(56));
@@ -95,7 +96,9 @@ TEST(KzhostSettingsDialog, TheDialogsFileAndKzhostSettingsAgree) {
     ASSERT_NE(dialog, nullptr) << "no dialog appeared";
     ASSERT_TRUE(Click(dialog, kDirectionZeroButton));
     ASSERT_TRUE(Click(dialog, IDOK));
-    ASSERT_EQ(options.Wait(30000).exitCode, 0u);
+    const KzhostOutcome stored0 = options.Wait(30000);
+    ASSERT_EQ(stored0.exitCode, 0u) << stored0.err;
+    EXPECT_EQ(stored0.out, "settings stored in " + dialogFolder.Path() + "kz_edge.dat\n");
 
     const KzhostOutcome printed = RunKzhost({"settings", "--settings-dir", dialogFolder.Path()});
     ASSERT_EQ(printed.exitCode, 0u) << printed.err;
@@ -114,8 +117,13 @@ TEST(KzhostSettingsDialog, TheDialogsFileAndKzhostSettingsAgree) {
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(SendMessageA(GetDlgItem(dialog, kDirectionZeroButton), BM_GETCHECK, 0, 0), BST_CHECKED);
     EXPECT_EQ(SendMessageA(GetDlgItem(dialog, kAchromaticBox), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    const std::vector<std::uint8_t> before = ReadBytes(commandFolder / "kz_edge.dat");
     ASSERT_TRUE(Click(dialog, IDCANCEL));
-    ASSERT_EQ(again.Wait(30000).exitCode, 0u);
+    // Cancel is told apart from OK, in words and by its exit status.
+    const KzhostOutcome cancelled = again.Wait(30000);
+    EXPECT_EQ(cancelled.exitCode, 3u) << cancelled.err;
+    EXPECT_EQ(cancelled.out, "cancelled; settings left as they were (" + commandFolder.Path() + "kz_edge.dat)\n");
+    EXPECT_EQ(ReadBytes(commandFolder / "kz_edge.dat"), before);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ std::string QuoteArgument(const std::string& argument) {
 }
 
 KzhostProcess::KzhostProcess(const std::vector<std::string>& arguments, const std::string& workingFolder,
-                             const std::string& programName, DWORD creationFlags)
+                             const std::string& programName, DWORD creationFlags, const std::string& inputPath)
     : outPath_(UniqueName("out")), errPath_(UniqueName("err")) {
     const bool fullPath = programName.size() > 1 && programName[1] == ':';
     const std::string program = fullPath ? programName : ProgramFolder() + programName;
@@ -50,7 +50,7 @@ KzhostProcess::KzhostProcess(const std::vector<std::string>& arguments, const st
     std::wstring wideLine = Wide(commandLine);
     const std::wstring wideFolder = Wide(workingFolder);
 
-    HANDLE in = InheritableFile("NUL", GENERIC_READ, OPEN_EXISTING);
+    HANDLE in = InheritableFile(inputPath, GENERIC_READ, OPEN_EXISTING);
     HANDLE out = InheritableFile(outPath_, GENERIC_WRITE, CREATE_ALWAYS);
     HANDLE err = InheritableFile(errPath_, GENERIC_WRITE, CREATE_ALWAYS);
     STARTUPINFOW startup = {};

@@ -18,9 +18,10 @@ public:
     // at a full path) with `arguments` (UTF-8), quoted for the C runtime's
     // parser; `workingFolder` "" keeps the test's own. `creationFlags` go
     // to CreateProcessW (CREATE_NEW_CONSOLE: a console of its own, its
-    // output still in files).
+    // output still in files). Standard input is the file `inputPath`.
     explicit KzhostProcess(const std::vector<std::string>& arguments, const std::string& workingFolder = "",
-                           const std::string& programName = "kzhost.exe", DWORD creationFlags = 0);
+                           const std::string& programName = "kzhost.exe", DWORD creationFlags = 0,
+                           const std::string& inputPath = "NUL");
     ~KzhostProcess();
     KzhostProcess(const KzhostProcess&) = delete;
     KzhostProcess& operator=(const KzhostProcess&) = delete;

@@ -44,6 +44,8 @@ TEST(WorkerMessages, EachMessageReadsBackFromOneChannelInOrder) {
     setup.settingsAnsi = "D:\\s\xE9ttings\\";
     setup.inPlace = true;
     setup.timings = true;
+    setup.quiet = true;
+    setup.timesSignShown = false;
     setup.jpegQuality = 92;
     setup.threads = 3;
     setup.maxPixels = 1647030134910684;
@@ -69,6 +71,8 @@ TEST(WorkerMessages, EachMessageReadsBackFromOneChannelInOrder) {
     EXPECT_EQ(setupBack.settingsAnsi, setup.settingsAnsi);
     EXPECT_TRUE(setupBack.inPlace);
     EXPECT_TRUE(setupBack.timings);
+    EXPECT_TRUE(setupBack.quiet);
+    EXPECT_FALSE(setupBack.timesSignShown);
     EXPECT_EQ(setupBack.jpegQuality, 92);
     EXPECT_EQ(setupBack.threads, 3);
     EXPECT_EQ(setupBack.maxPixels, setup.maxPixels);

@@ -106,11 +106,30 @@ TEST(KzhostCommandLine, MistakesAreUsageErrorsOfTheirKind) {
         {{L"-q"}, F::UnknownOption, {{"option", "-q"}}},
         {{L"draw"}, F::UnknownCommand, {{"command", "draw"}}},
         {{L"run", L"p.dll", L"i", L"o.png", L"-q"}, F::UnknownOption, {{"option", "-q"}}},
-        {{L"run", L"p.dll", L"i", L"o.png", L"--quiet=1"}, F::UnknownOption, {{"option", "--quiet"}}},
+        {{L"run", L"p.dll", L"i", L"o.png", L"--loud=1"}, F::UnknownOption, {{"option", "--loud"}}},
         {{L"title", L"p.dll", L"--grey", L"on"}, F::CommandHasNoOption, {{"command", "title"}, {"option", "--grey"}}},
-        {{L"title"}, F::CommandTakesOneArgument, {{"command", "title"}, {"count", "0"}}},
-        {{L"run", L"p.dll", L"i"}, F::RunTakesThreeNotFewer, {{"count", "2"}}},
-        {{L"run", L"p.dll", L"i", L"o", L"x"}, F::RunTakesThreeNotMore, {{"count", "4"}}},
+        {{L"title", L"in.png"}, F::CommandTakesOnlyPlugin, {{"command", "title"}, {"value", "in.png"}}},
+        {{L"Options", L"p.dll", L"x"}, F::CommandTakesOnlyPlugin, {{"command", "Options"}, {"value", "x"}}},
+        {{L"run", L"p.dll", L"i"}, F::RunTakesTwoNotFewer, {{"count", "1"}}},
+        {{L"run", L"i"}, F::RunTakesTwoNotFewer, {{"count", "1"}}},
+        {{L"run", L"p.dll", L"i", L"o", L"x"}, F::RunTakesTwoNotMore, {{"count", "3"}}},
+        {{L"run", L"i", L"o", L"x.png"}, F::RunTakesTwoNotMore, {{"count", "3"}}},
+        // A plug-in is only ever the first argument.
+        {{L"run", L"i.png", L"p.dll", L"o.png"}, F::RunTakesTwoNotMore, {{"count", "3"}}},
+        // Each option at most once, in any spelling.
+        {{L"run", L"i", L"o.png", L"--threads", L"2", L"--THREADS=3"}, F::OptionGivenTwice, {{"option", "--THREADS"}}},
+        {{L"run", L"i", L"o.png", L"--in-place", L"--in-place"}, F::OptionGivenTwice, {{"option", "--in-place"}}},
+        {{L"settings", L"--grey", L"on", L"--grey", L"on"}, F::OptionGivenTwice, {{"option", "--grey"}}},
+        {{L"run", L"i", L"o.png", L"--quiet", L"--Quiet"}, F::OptionGivenTwice, {{"option", "--Quiet"}}},
+        // The command comes first.
+        {{L"--quiet", L"run", L"i", L"o.png"}, F::OptionBeforeCommand, {{"option", "--quiet"}}},
+        {{L"--settings-dir=x", L"settings"}, F::OptionBeforeCommand, {{"option", "--settings-dir"}}},
+        {{L"--bogus", L"run"}, F::UnknownOption, {{"option", "--bogus"}}},
+        {{L"title", L"--quiet"}, F::CommandHasNoOption, {{"command", "title"}, {"option", "--quiet"}}},
+        {{L"options", L"--direction", L"0"}, F::CommandHasNoOption, {{"command", "options"}, {"option", "--direction"}}},
+        {{L"run", L"i", L"o.png", L"--grey", L"maybe"}, F::GreyUnknown, {{"value", "maybe"}}},
+        // After "--" an option's name is a file's.
+        {{L"run", L"--", L"i", L"o.png", L"--in-place"}, F::RunTakesTwoNotMore, {{"count", "3"}}},
         {{L"run", L"p.dll", L"i", L"o.gif"}, F::OutExtensionUnknown,
          {{"extensions", ".png, .bmp, .jpg or .jpeg"}, {"path", "o.gif"}}},
         {{L"run", L"p.dll", L"i", L"--out-dir", L"o", L"--format", L"gif"}, F::FormatUnknown,
@@ -120,7 +139,14 @@ TEST(KzhostCommandLine, MistakesAreUsageErrorsOfTheirKind) {
         {{L"run", L"p.dll", L"i", L"--out-dir", L"o", L"--format", L"bmp", L"--quality=90"}, F::QualityWithoutJpeg, {}},
         {{L"settings", L"--quality", L"90"}, F::CommandHasNoOption, {{"command", "settings"}, {"option", "--quality"}}},
         {{L"run", L"p.dll", L"--out-dir", L"o"}, F::RunWithOutDirTakesPictures, {}},
+        {{L"run", L"--out-dir", L"o"}, F::RunWithOutDirTakesPictures, {}},
         {{L"run", L"p.dll", L"i", L"o.png", L"--format", L"png"}, F::FormatWithoutOutDir, {}},
+        // "-": standard input as IN, standard output as OUT, of a single run.
+        {{L"run", L"in.png", L"-"}, F::StandardOutputNeedsFormat, {{"formats", "png, bmp or jpg"}}},
+        {{L"run", L"-", L"--out-dir", L"o"}, F::StandardInputInBatch, {}},
+        {{L"run", L"p.dll", L"-"}, F::RunTakesTwoNotFewer, {{"count", "1"}}},
+        {{L"run", L"-", L"-", L"--format", L"bmp", L"--quality", L"50"}, F::QualityWithoutJpeg, {}},
+        {{L"run", L"-", L"o.png", L"--format", L"png"}, F::FormatWithoutOutDir, {}},
         {{L"run", L"p.dll", L"i", L"o.png", L"--max-pixels", L"0"}, F::MaxPixelsNotANumber, {{"value", "0"}}},
         {{L"run", L"p.dll", L"i", L"o.png", L"--max-pixels", L"1e9"}, F::MaxPixelsNotANumber, {{"value", "1e9"}}},
         {{L"run", L"p.dll", L"i", L"o.png", L"--threads", L"0"}, F::ThreadsOutOfRange, {{"most", "1024"}, {"value", "0"}}},
@@ -146,7 +172,7 @@ TEST(KzhostCommandLine, MistakesAreUsageErrorsOfTheirKind) {
         {{L"run", L"p.dll", L"i", L"o.png", L"--threads"}, F::OptionNeedsValue, {{"option", "--threads"}}},
         {{L"settings", L"--direction", L"2"}, F::DirectionUnknown, {{"value", "2"}}},
         {{L"settings", L"--grey", L"\u5165"}, F::GreyUnknown, {{"value", "\xE5\x85\xA5"}}},
-        {{L"settings", L"a.dll", L"b.dll"}, F::SettingsTakesAtMostOne, {{"count", "2"}}},
+        {{L"settings", L"a.dll", L"b.dll"}, F::CommandTakesOnlyPlugin, {{"command", "settings"}, {"value", "b.dll"}}},
         {{L"--version", L"x"}, F::VersionTakesNoArguments, {}},
         // --name: a file's name, from the fields {name} and {ext}.
         {{L"run", L"p.dll", L"i", L"--out-dir", L"o", L"--name", L""}, F::NameTemplateEmpty, {}},
@@ -220,6 +246,85 @@ TEST(KzhostCommandLine, CommandsOptionsAndTheirWordsInAnyCase) {
         ASSERT_EQ(error.fields().size(), 1u);
         EXPECT_EQ(error.fields()[0].value, "Filter");
     }
+}
+
+// The plug-in is the first argument when it ends in .dll, in any case;
+// otherwise none was given (""), and every argument is the command's own.
+TEST(KzhostCommandLine, PluginOnlyWhenTheFirstArgumentEndsInDll) {
+    const struct {
+        std::vector<std::wstring> arguments;
+        const wchar_t* plugin;
+        std::vector<std::wstring> inputs;
+        const wchar_t* output;
+    } cases[] = {
+        {{L"run", L"in.png", L"out.png"}, L"", {L"in.png"}, L"out.png"},
+        {{L"run", L"C:\\kz\\KZ_EDGE.DLL", L"in.png", L"out.png"}, L"C:\\kz\\KZ_EDGE.DLL", {L"in.png"}, L"out.png"},
+        {{L"run", L"f.Dll", L"in.png", L"out.png"}, L"f.Dll", {L"in.png"}, L"out.png"},
+        {{L"run", L"a.png", L"b.png", L"--out-dir", L"o"}, L"", {L"a.png", L"b.png"}, L""},
+        {{L"run", L"p.dll", L"a.png", L"--out-dir", L"o"}, L"p.dll", {L"a.png"}, L""},
+        {{L"run", L"dll", L"out.png"}, L"", {L"dll"}, L"out.png"},
+        {{L"run", L"x.dll.png", L"out.png"}, L"", {L"x.dll.png"}, L"out.png"},
+        {{L"settings"}, L"", {}, L""},
+        {{L"settings", L"P.DLL"}, L"P.DLL", {}, L""},
+        {{L"title"}, L"", {}, L""},
+        {{L"options", L"--settings-dir", L"s"}, L"", {}, L""},
+        {{L"title", L"p.dll"}, L"p.dll", {}, L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments.size()) + " arguments, first after the command: " +
+                     (c.arguments.size() > 1 ? std::string(c.arguments[1].begin(), c.arguments[1].end()) : ""));
+        const CommandLine line = ParseCommandLine(c.arguments);
+        EXPECT_EQ(line.pluginPath, c.plugin);
+        EXPECT_EQ(line.inputs, c.inputs);
+        EXPECT_EQ(line.outputPath, c.output);
+    }
+}
+
+// Options go anywhere after the command, before, between or after the
+// names, and "--" ends them: what follows is a name even when it starts
+// with '-'.
+TEST(KzhostCommandLine, OptionsAnywhereAfterTheCommandUntilDoubleDash) {
+    const CommandLine early =
+        ParseCommandLine({L"run", L"--threads", L"2", L"--quiet", L"in.png", L"--in-place", L"out.png"});
+    EXPECT_EQ(early.pluginPath, L"");
+    EXPECT_EQ(early.inputs, std::vector<std::wstring>{L"in.png"});
+    EXPECT_EQ(early.outputPath, L"out.png");
+    EXPECT_EQ(early.threads, 2);
+    EXPECT_TRUE(early.quiet);
+    EXPECT_TRUE(early.inPlace);
+
+    const CommandLine dashed = ParseCommandLine({L"run", L"--timings", L"--", L"-x.bmp", L"--out.png"});
+    EXPECT_TRUE(dashed.timings);
+    EXPECT_EQ(dashed.inputs, std::vector<std::wstring>{L"-x.bmp"});
+    EXPECT_EQ(dashed.outputPath, L"--out.png");
+    // A second "--" is a name too; a lone "-" always was.
+    const CommandLine twice = ParseCommandLine({L"run", L"p.dll", L"--", L"--", L"-.png"});
+    EXPECT_EQ(twice.pluginPath, L"p.dll");
+    EXPECT_EQ(twice.inputs, std::vector<std::wstring>{L"--"});
+    EXPECT_EQ(twice.outputPath, L"-.png");
+    const CommandLine named = ParseCommandLine({L"run", L"--", L"--out-dir", L"o.png"});
+    EXPECT_EQ(named.inputs, std::vector<std::wstring>{L"--out-dir"});
+    EXPECT_FALSE(named.outDir);
+    EXPECT_FALSE(ParseCommandLine({L"run", L"i", L"o.png"}).quiet);
+
+    // A run's own settings: either alone, the other left unset.
+    const CommandLine both = ParseCommandLine({L"run", L"--direction", L"0", L"i", L"o.png", L"--grey=OFF"});
+    EXPECT_EQ(both.direction, 0);
+    EXPECT_EQ(both.achromatic, false);
+    const CommandLine one = ParseCommandLine({L"run", L"i", L"--out-dir", L"o", L"--grey", L"on"});
+    EXPECT_FALSE(one.direction);
+    EXPECT_EQ(one.achromatic, true);
+}
+
+TEST(KzhostCommandLine, StandardStreamsTakeTheFormatFromFormat) {
+    const CommandLine both = ParseCommandLine({L"run", L"-", L"-", L"--format", L"jpeg", L"--quality=80"});
+    EXPECT_EQ(both.inputs, std::vector<std::wstring>{L"-"});
+    EXPECT_EQ(both.outputPath, L"-");
+    EXPECT_EQ(SingleOutputFormat(both), OutputFormat::Jpeg);
+    EXPECT_EQ(both.jpegQuality, 80);
+    const CommandLine in = ParseCommandLine({L"run", L"p.dll", L"-", L"o.BMP"});
+    EXPECT_EQ(in.inputs, std::vector<std::wstring>{L"-"});
+    EXPECT_EQ(SingleOutputFormat(in), OutputFormat::Bmp);
 }
 
 // An 80-column console shows every line of the help whole.

@@ -43,6 +43,7 @@ const kzhost::FaultFields kSample = {
     {"names", "a.txt, b.tif"},
     {"hint", "\"{name}-{ext}\""},
     {"status", "9"},
+    {"looked", "C:\\kz\\KZ_EDGE.dll"},
 };
 
 TEST(HostFaults, EachKindHasItsWords) {
@@ -55,17 +56,19 @@ TEST(HostFaults, EachKindHasItsWords) {
         {HostFault::UnknownCommand, "unknown command 'title'"},
         {HostFault::UnknownOption, "unknown option '--grey'"},
         {HostFault::CommandHasNoOption, "'title' has no option '--grey'"},
+        {HostFault::OptionGivenTwice, "--grey given twice"},
+        {HostFault::OptionBeforeCommand, "--grey goes after the command: kzhost COMMAND [PLUGIN.dll] ... [OPTIONS]"},
         {HostFault::OptionTakesNoValue, "--grey takes no value"},
         {HostFault::OptionNeedsDirectory, "--grey needs a directory"},
         {HostFault::OptionNeedsValue, "--grey needs a value"},
         {HostFault::VersionTakesNoArguments, "--version takes no arguments"},
-        {HostFault::CommandTakesOneArgument, "'title' takes 1 argument, not 4"},
-        {HostFault::SettingsTakesAtMostOne, "'settings' takes at most 1 argument, the plug-in, not 4"},
-        {HostFault::RunWithOutDirTakesPictures, "'run' with --out-dir takes the plug-in and at least one picture"},
-        {HostFault::RunTakesThreeNotMore,
-         "'run' takes 3 arguments, not 4: PLUGIN IN OUT, or PLUGIN IN... --out-dir DIR for several "
-         "pictures"},
-        {HostFault::RunTakesThreeNotFewer, "'run' takes 3 arguments, not 4: PLUGIN IN OUT"},
+        {HostFault::CommandTakesOnlyPlugin,
+         "'title' takes no argument but the plug-in (a name ending in .dll), not 'x'"},
+        {HostFault::RunWithOutDirTakesPictures, "'run' with --out-dir takes at least one picture"},
+        {HostFault::RunTakesTwoNotMore,
+         "'run' takes 2 arguments, IN and OUT, not 4: [PLUGIN.dll] IN OUT, or [PLUGIN.dll] IN... --out-dir DIR "
+         "for several pictures"},
+        {HostFault::RunTakesTwoNotFewer, "'run' takes 2 arguments, IN and OUT, not 4: [PLUGIN.dll] IN OUT"},
         {HostFault::MaxPixelsNotANumber, "--max-pixels takes a whole number of pixels above 0, not 'x'"},
         {HostFault::MaxPixelsAboveLimit,
          "--max-pixels takes at most 247 pixels, the largest picture the plug-in interface carries, not "
@@ -76,6 +79,9 @@ TEST(HostFaults, EachKindHasItsWords) {
         {HostFault::OutDirEmpty, "--out-dir needs a directory, not \"\" (. is the current one)"},
         {HostFault::FormatUnknown, "--format takes png, bmp or jpg, not 'x'"},
         {HostFault::FormatWithoutOutDir, "--format goes with --out-dir; without it OUT's extension names the format"},
+        {HostFault::StandardOutputNeedsFormat,
+         "OUT - (standard output) has no extension: --format names its format, png, bmp or jpg"},
+        {HostFault::StandardInputInBatch, "- (standard input) is a single run's IN, not one of a batch's pictures"},
         {HostFault::OutExtensionUnknown, "OUT must end in .png or .bmp: 'o.gif'"},
         {HostFault::QualityWithoutJpeg, "--quality goes with JPEG results (OUT.jpg, or --format jpg with --out-dir)"},
         {HostFault::DirectionUnknown, "--direction takes 0 or 1, not 'x'"},
@@ -101,7 +107,9 @@ TEST(HostFaults, EachKindHasItsWords) {
         {HostFault::ListFailed, "cannot list the folder C:\\out\\: Access is denied."},
         {HostFault::CreateFolderFailed, "cannot create the folder C:\\out\\: Access is denied."},
         {HostFault::CreateFolderIsFile, "cannot create the folder C:\\out\\: a file has that name"},
-        {HostFault::PluginMissing, "plug-in KZ_EDGE.dll does not exist"},
+        {HostFault::PluginMissing, "plug-in KZ_EDGE.dll does not exist (looked for C:\\kz\\KZ_EDGE.dll)"},
+        {HostFault::PluginNotBeside,
+         "no plug-in given, and there is no KZ_EDGE.dll beside kzhost.exe (looked for C:\\kz\\KZ_EDGE.dll)"},
         {HostFault::PluginIsFolder, "plug-in KZ_EDGE.dll is a folder, not a DLL"},
         {HostFault::PluginNot64Bit, "plug-in KZ_EDGE.dll is not a 64-bit Windows DLL"},
         {HostFault::PluginNeedsDll, "plug-in KZ_EDGE.dll needs a DLL that cannot be found"},
@@ -180,10 +188,10 @@ TEST(HostFaults, EachKindHasItsWords) {
 }
 
 TEST(HostFaults, AnErrorKeepsItsKindFieldsAndExitCode) {
-    const kzhost::HostError error(HostFault::PluginMissing, {{"plugin", "a.dll"}});
-    EXPECT_STREQ(error.what(), "plug-in a.dll does not exist");
+    const kzhost::HostError error(HostFault::PluginMissing, {{"plugin", "a.dll"}, {"looked", "C:\\a.dll"}});
+    EXPECT_STREQ(error.what(), "plug-in a.dll does not exist (looked for C:\\a.dll)");
     EXPECT_EQ(error.kind(), HostFault::PluginMissing);
-    ASSERT_EQ(error.fields().size(), 1u);
+    ASSERT_EQ(error.fields().size(), 2u);
     EXPECT_STREQ(error.fields()[0].name, "plugin");
     EXPECT_EQ(error.fields()[0].value, "a.dll");
     EXPECT_EQ(error.exitCode(), kzhost::kExitFailure);
