@@ -11,6 +11,7 @@
 #include "host/system/console_text.h"
 #include "host/system/files.h"
 #include "host/system/host_error.h"
+#include "host/system/host_words.h"
 #include "host/system/pending_output.h"
 #include "host/system/processors.h"
 #include "host/system/scope_exit.h"
@@ -91,8 +92,11 @@ PendingOutput CheckedOutput(const Context& context, const Job& job) {
 void Report(const Context& context, const PictureRun& run, const RunReport& report, const std::string& outName) {
     context.runs.bar().Clear();
     const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(report.filterTime).count();
-    WriteText(Stream::Out, "filtered " + std::to_string(report.width) + "\u00D7" + std::to_string(report.height) +
-                               " in " + std::to_string(milliseconds) + " ms into " + outName + "\n");
+    WriteText(Stream::Out, HostWordsText(HostWords::Filtered, {{"width", report.width},
+                                                               {"height", report.height},
+                                                               {"ms", std::to_string(milliseconds)},
+                                                               {"file", outName}}) +
+                               "\n");
     if (context.line.timings) WriteText(Stream::Out, "  " + run.timings() + "\n");
 }
 
@@ -133,11 +137,16 @@ struct Tally {
 // the batch stopped.
 std::string BatchSummary(const Tally& tally, const std::optional<std::wstring>& folder) {
     const int filtered = tally.count - tally.failed - tally.skipped - tally.notDone;
-    return std::to_string(filtered) + " of " + std::to_string(tally.count) +
-           (tally.count == 1 ? " picture" : " pictures") + " filtered" + (folder ? " into " + Utf8(*folder) : "") +
-           ", " + std::to_string(tally.failed) + " failed" +
-           (tally.skipped > 0 ? ", " + std::to_string(tally.skipped) + " skipped (results already there)" : "") +
-           (tally.notDone > 0 ? ", " + std::to_string(tally.notDone) + " not done" : "") + "\n";
+    const FaultFields fields = {{"filtered", filtered},
+                                {"count", tally.count},
+                                {"into", folder ? HostWordsText(HostWords::SummaryInto, {{"folder", Utf8(*folder)}}) : ""},
+                                {"failed", tally.failed},
+                                {"skipped", tally.skipped},
+                                {"notDone", tally.notDone}};
+    return HostWordsText(tally.count == 1 ? HostWords::SummaryOnePicture : HostWords::SummaryPictures, fields) +
+           HostWordsText(HostWords::SummaryFailed, fields) +
+           (tally.skipped > 0 ? HostWordsText(HostWords::SummarySkipped, fields) : "") +
+           (tally.notDone > 0 ? HostWordsText(HostWords::SummaryNotDone, fields) : "") + "\n";
 }
 
 HostError OutOfMemory(const Job& job) { return HostError(HostFault::OutOfMemory, {{"file", Utf8(job.input)}}); }
@@ -146,8 +155,9 @@ HostError OutOfMemory(const Job& job) { return HostError(HostFault::OutOfMemory,
 Outcome BatchTurn(const Context& context, const Job& job, bool kept, const TakeInput& takeInput) {
     if (kept) {
         context.runs.bar().Clear();
-        WriteText(Stream::Out, "skipped " + Utf8(job.input) + ": its result " + Utf8(job.output) +
-                                   " is already there\n");
+        WriteText(Stream::Out, HostWordsText(HostWords::SkippedExisting,
+                                             {{"file", Utf8(job.input)}, {"result", Utf8(job.output)}}) +
+                                   "\n");
         return Outcome::Skipped;
     }
     try {

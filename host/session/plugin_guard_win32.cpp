@@ -75,7 +75,7 @@ void WriteRaw(DWORD which, const char* text) {
     WriteRaw(STD_OUTPUT_HANDLE, after);
     if (waitForKey.load()) {
         FlushConsoleInputBuffer(GetStdHandle(STD_INPUT_HANDLE));
-        WriteRaw(STD_ERROR_HANDLE, kCloseWindowPrompt);
+        WriteRaw(STD_ERROR_HANDLE, CloseWindowPrompt());
         WaitForKeyPress();
     }
     TerminateProcess(GetCurrentProcess(), kExitFailure);

@@ -84,6 +84,7 @@ TEST(HostFaults, EachKindHasItsWords) {
          "--name 'x' holds a character that Windows refuses in a name (< > : \" | ? * or a control character)"},
         {HostFault::NameTemplateField, "--name takes the fields {name} and {ext}, not '{stem}' in 'x'"},
         {HostFault::NameWithoutOutDir, "--name goes with --out-dir; without it OUT is the result's name"},
+        {HostFault::LangUnknown, "--lang takes ja or en, not 'x'"},
         {HostFault::WriteReadOnly, "cannot write C:\\out\\a.png: the file is read-only; it is left as it is"},
         {HostFault::WriteIsFolder, "cannot write C:\\out\\a.png: it is a folder"},
         {HostFault::WriteFolderMissing, "cannot write C:\\out\\a.png: the folder C:\\out\\ does not exist"},
@@ -160,6 +161,7 @@ TEST(HostFaults, EachKindHasItsWords) {
          "is kept, nothing written"},
         {HostFault::PictureRunFailed, "a.png was never read"},
         {HostFault::OutOfMemory, "C:\\out\\a.png: out of memory; nothing written"},
+        {HostFault::OutOfMemoryAlone, "out of memory"},
     };
     // Every kind is in the table once, in the order of the enum.
     ASSERT_EQ(std::size(table), static_cast<std::size_t>(kzhost::kHostFaultCount));
