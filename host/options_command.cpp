@@ -2,6 +2,7 @@
 // of the host.
 #include "host/commands.h"
 #include "host/system/console_text.h"
+#include "host/system/host_words.h"
 #include "host/session/owner_window.h"
 #include "host/system/pending_output.h"
 #include "host/session/plugin_guard.h"
@@ -20,9 +21,11 @@ int OptionsCommand(const CommandLine& line) {
     // file is found out before the user chooses anything in vain.
     { PendingOutput probe(settings.wide + Widen(kSettingsFileName)); }
     const UniqueWindow owner = CreateOwnerWindow();
-    SetPluginErrand("showing its settings dialog", "");
+    SetPluginErrand(HostWordsOf(HostWords::ErrandDialog), "");
     plugin.ShowOptions(owner.get(), settings.ansi.c_str());
-    WriteText(Stream::Out, "settings directory: " + Utf8(settings.wide.empty() ? L"." : settings.wide) + "\n");
+    WriteText(Stream::Out, HostWordsText(HostWords::SettingsDirectory,
+                                         {{"folder", Utf8(settings.wide.empty() ? L"." : settings.wide)}}) +
+                               "\n");
     return 0;
 }
 

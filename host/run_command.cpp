@@ -7,6 +7,7 @@
 #include "host/run_pictures.h"
 #include "host/system/console_text.h"
 #include "host/system/files.h"
+#include "host/system/host_words.h"
 #include "host/system/text.h"
 
 namespace kzhost {
@@ -18,8 +19,9 @@ int RunCommand(const CommandLine& typed) {
         const Job job = SingleJob(line);
         // OUT being IN stays the error it is (RunOne).
         if (ResultAlreadyThere(job) && !SameFile(job.input, job.output)) {
-            WriteText(Stream::Out, "skipped " + Utf8(job.input) + ": its result " + Utf8(job.output) +
-                                       " is already there\n");
+            WriteText(Stream::Out, HostWordsText(HostWords::SkippedExisting,
+                                                 {{"file", Utf8(job.input)}, {"result", Utf8(job.output)}}) +
+                                       "\n");
             return 0;
         }
         RunOne(line, job);

@@ -179,7 +179,7 @@ void RunOne(const CommandLine& line, const Job& job) {
     WrittenFiles written;
     const Context context = {runs, line, written, 0};
     runs.bar().StartPicture(1, 1, Utf8(NameOf(job.input)));
-    SetPluginErrand("filtering " + Utf8(job.input), "");
+    SetPluginErrand(HostWordsText(HostWords::ErrandFiltering, {{"file", Utf8(job.input)}}), "");
     try {
         const ScopeExit clearBar([&] { runs.bar().Clear(); });  // before any message
         FilterOne(context, job, [&] { return std::make_unique<InputPicture>(RequestFor(line, job)); });
@@ -220,7 +220,7 @@ int RunBatch(const CommandLine& line, const std::function<std::vector<Job>()>& m
         Tally stopped = tally;
         stopped.failed += 1;
         stopped.notDone = tally.count - i - 1;
-        SetPluginErrand("filtering " + Utf8(job.input), BatchSummary(stopped, line.outDir));
+        SetPluginErrand(HostWordsText(HostWords::ErrandFiltering, {{"file", Utf8(job.input)}}), BatchSummary(stopped, line.outDir));
         const TakeInput takeInput = [&] {
             return unopenedAhead[index] ? std::make_unique<InputPicture>(RequestFor(line, job)) : pictures.Take(index);
         };

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/pictures/message_language.h"
 #include "host/pictures/picture_types.h"
 
 namespace kzhost {
@@ -46,7 +47,9 @@ bool IsCommandName(const std::wstring& word);
 // The output format named by the path's extension (case-insensitive).
 std::optional<OutputFormat> OutputFormatForPath(const std::wstring& path);
 
-// The text of `kzhost --help`, UTF-8.
+// The text of `kzhost --help` in English and Japanese, UTF-8.
+MessageTexts UsageTexts();
+// The text in the messages' language.
 std::string UsageText();
 
 }  // namespace kzhost

@@ -22,6 +22,60 @@ MessageTexts HostWordsTexts(HostWords words) {
         case HostWords::SummarySkipped:
             return {", {skipped} skipped (results already there)", "、処理しなかった画像 {skipped} 枚（結果がすでにあります）"};
         case HostWords::SummaryNotDone: return {", {notDone} not done", "、未処理 {notDone} 枚"};
+        case HostWords::Warning: return {"{file}: warning: {warning}", "{file}: 警告: {warning}"};
+        case HostWords::SettingsDirection0:
+            return {"direction 0 (左上→右下, upper left to lower right)", "向き 0（左上→右下）"};
+        case HostWords::SettingsDirection1:
+            return {"direction 1 (右下→左上, lower right to upper left)", "向き 1（右下→左上）"};
+        case HostWords::SettingsGreyOn: return {"grey on", "無彩色にする: オン"};
+        case HostWords::SettingsGreyOff: return {"grey off", "無彩色にする: オフ"};
+        case HostWords::SettingsStoredAs: return {", stored as {value}", "（保存されている値は {value}）"};
+        case HostWords::SettingsStoredIn: return {"stored in {file}", "{file} に保存しました"};
+        case HostWords::SettingsFrom: return {"from {file}", "{file} の設定です"};
+        case HostWords::SettingsDefaultsNoFolder:
+            return {"the plug-in's defaults: the folder {folder} does not exist",
+                    "プラグインの初期設定です: フォルダー {folder} がありません"};
+        case HostWords::SettingsDefaultsNoFile:
+            return {"the plug-in's defaults: there is no {file} yet", "プラグインの初期設定です: {file} はまだありません"};
+        case HostWords::SettingsDefaultsUnopened:
+            return {"the plug-in's defaults: {file} cannot be opened", "プラグインの初期設定です: {file} を開けません"};
+        case HostWords::SettingsDirectory: return {"settings directory: {folder}", "設定フォルダー: {folder}"};
+        case HostWords::PluginFailed:
+            return {"the plug-in {plugin} {fault} while {errand}; nothing written",
+                    "プラグイン {plugin} が{errand}に{fault}。何も書き出していません"};
+        case HostWords::ErrandRunning: return {"running it", "実行中"};
+        case HostWords::ErrandFiltering: return {"filtering {file}", "{file} を処理中"};
+        case HostWords::ErrandTitle: return {"giving its title", "タイトルを返す途中"};
+        case HostWords::ErrandDialog: return {"showing its settings dialog", "設定ダイアログを表示中"};
+        case HostWords::FaultCrashed:
+            return {"crashed ({exception} at {where})", "異常終了しました（{exception}、場所 {where}）"};
+        case HostWords::FaultCrashedCode:
+            return {"crashed (exception {code} at {where})", "異常終了しました（例外 {code}、場所 {where}）"};
+        case HostWords::FaultUnknownAddress: return {"an unknown address", "不明なアドレス"};
+        case HostWords::ExceptionAccessViolation: return {"access violation", "アクセス違反"};
+        case HostWords::ExceptionStackOverflow: return {"stack overflow", "スタックオーバーフロー"};
+        case HostWords::ExceptionIllegalInstruction: return {"illegal instruction", "不正な命令"};
+        case HostWords::ExceptionPrivilegedInstruction: return {"privileged instruction", "特権命令"};
+        case HostWords::ExceptionIntegerDivideByZero: return {"integer division by zero", "整数の 0 による除算"};
+        case HostWords::ExceptionIntegerOverflow: return {"integer overflow", "整数のオーバーフロー"};
+        case HostWords::ExceptionMisalignedData: return {"misaligned data", "境界に合わないデータ"};
+        case HostWords::ExceptionInPageError: return {"in-page error", "ページ内エラー"};
+        case HostWords::ExceptionArrayBounds: return {"array bounds exceeded", "配列の範囲外"};
+        case HostWords::ExceptionBreakpoint: return {"breakpoint", "ブレークポイント"};
+        case HostWords::ExceptionFloatingPoint: return {"floating-point fault", "浮動小数点の例外"};
+        case HostWords::ExceptionCpp: return {"C++ exception", "C++ の例外"};
+        case HostWords::EndedProcess: return {"ended the process", "プロセスを終了させました"};
+        case HostWords::EndedProcessExit: return {"ended the process (exit)", "プロセスを終了させました（exit）"};
+        case HostWords::Aborted: return {"aborted", "中止しました（abort）"};
+        case HostWords::EndedThread: return {"ended the thread that called it", "呼び出したスレッドを終了させました"};
+        case HostWords::EndedThreadWithoutReturning:
+            return {"ended the thread that called it without returning", "戻らずに、呼び出したスレッドを終了させました"};
+        case HostWords::LetExceptionOut: return {"let a C++ exception out", "C++ の例外を外に出しました"};
+        case HostWords::Hung:
+            return {"hung ({seconds} s without a row, a progress message or processor time, and its window answered "
+                    "no message)",
+                    "応答しなくなりました（{seconds} 秒の間、行も進み具合のメッセージもプロセッサー時間もなく、"
+                    "ウィンドウもメッセージに応えませんでした）"};
         case HostWords::CloseWindowPrompt:
             return {"\nPress any key to close this window.", "\n何かキーを押すと、このウィンドウを閉じます。"};
         case HostWords::StartText:

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/system/host_words.h"
+#include "host/names/command_line.h"
 #include "host/pictures/picture_fault.h"
 #include "host/pictures/picture_types.h"
 #include "host/pictures/warning_words.h"
@@ -42,6 +43,7 @@ std::vector<Table> Tables() {
          [](int i) { return kzhost::RunFaultTexts(static_cast<kzhost::RunFault>(i)); }},
         {"HostWords", kzhost::kHostWordsCount,
          [](int i) { return kzhost::HostWordsTexts(static_cast<kzhost::HostWords>(i)); }},
+        {"Usage", 1, [](int) { return kzhost::UsageTexts(); }},
     };
 }
 
@@ -61,14 +63,14 @@ const std::set<std::string> kKeptNames = {
     "libdeflate", "libjpeg", "turbo", "FFDA", "FFC", "FFCC", "FFDB", "DNL", "RST", "APP", "EXIF", "TIFF", "JFIF",
     "GB", "MB", "RLE", "ICC", "kzhost", "help", "version", "OUT", "IN", "DIR", "PLUGIN", "PICTURE", "TEMPLATE", "N",
     "F", "FilterProc", "DLL", "Windows", "CON", "PRN", "AUX", "NUL", "COM", "LPT", "NAME", "KZ", "EDGE", "x", "ja",
-    "en", "on", "off", "png", "bmp", "jpg", "jpeg", "run", "title", "options", "settings", "dll", "kz", "edat",
+    "en", "on", "off", "png", "bmp", "jpg", "jpeg", "run", "title", "options", "settings", "dll", "kz",
     "dat", "exe", "Ctrl", "Break", "C", "Explorer", "chcp", "UTF", "RGB", "ms", "Enter", "photo", "contour", "scan",
-    "big", "a", "b", "txt", "ext", "name", "field", "stem"};
+    "big", "a", "b", "txt", "ext", "name", "field", "stem", "OK", "RUN", "exit", "abort"};
 
 // The English words left in `japanese` once its fields, options and file
 // names are taken out.
 std::vector<std::string> EnglishLeftIn(const std::string& japanese) {
-    static const std::regex taken(R"(\{[A-Za-z]+\}|--[a-z-]+|[A-Za-z0-9_*-]+\.[A-Za-z*]+)");
+    static const std::regex taken(R"(\{[A-Za-z]+\}|--[A-Za-z-]+|[A-Za-z0-9_*-]+\.[A-Za-z*]+)");
     const std::string rest = std::regex_replace(japanese, taken, " ");
     static const std::regex word("[A-Za-z]+");
     std::vector<std::string> left;
@@ -123,6 +125,24 @@ TEST(MessageCatalogue, TheWordsFollowTheLanguage) {
     EXPECT_EQ(size, "2000 × 1000 画素（2 メガピクセル）");
     EXPECT_EQ(kzhost::PictureFaultText(kzhost::PictureFault::FileEmpty, {}), "the file is empty");
     EXPECT_EQ(kzhost::DescribePictureSize(2000, 1000), "2000 × 1000 pixels (2 megapixels)");
+}
+
+// The guard's report is filled in without memory: the same text as
+// FillFields, cut short at its room, an unknown field left showing.
+TEST(MessageCatalogue, FillingIntoFixedRoomGivesFillFieldsText) {
+    const char* const names[] = {"plugin", "fault", "errand"};
+    const char* const values[] = {"KZ_EDGE.dll", "異常終了しました", "a.png を処理中"};
+    const char* words = kzhost::HostWordsTexts(kzhost::HostWords::PluginFailed).japanese;
+    char line[256];
+    kzhost::FillFieldsInto(line, sizeof line, words, names, values, 3);
+    EXPECT_STREQ(line, "プラグイン KZ_EDGE.dll がa.png を処理中に異常終了しました。何も書き出していません");
+    EXPECT_EQ(line, kzhost::FillFields(words, {{"plugin", values[0]}, {"fault", values[1]}, {"errand", values[2]}}));
+    char shortLine[8];
+    kzhost::FillFieldsInto(shortLine, sizeof shortLine, "{plugin} {other}", names, values, 3);
+    EXPECT_STREQ(shortLine, "KZ_EDGE");
+    char other[32];
+    kzhost::FillFieldsInto(other, sizeof other, "{plugin} {other}", names, values, 1);
+    EXPECT_STREQ(other, "KZ_EDGE.dll {other}");
 }
 
 // The messages the guide quotes, between <!-- messages --> and

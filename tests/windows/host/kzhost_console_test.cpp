@@ -41,7 +41,7 @@ TEST(KzhostConsole, RedirectedOutputIsInTheCodePageOfItsConsole) {
         ASSERT_EQ(title.exitCode, 0u) << title.err;
         EXPECT_EQ(title.out, c.texts.title + " 1 10\n");
         const KzhostOutcome shown =
-            KzhostProcess({"settings", "--settings-dir", folder.Path()}, "", "kzhost.exe", c.flags).Wait();
+            KzhostProcess({"settings", "--lang", "en", "--settings-dir", folder.Path()}, "", "kzhost.exe", c.flags).Wait();
         ASSERT_EQ(shown.exitCode, 0u) << shown.err;
         EXPECT_EQ(shown.out.rfind("direction 1 (" + c.texts.arrows + ", lower right to upper left)\n", 0), 0u)
             << "no byte order mark either: " << shown.out;
