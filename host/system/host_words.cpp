@@ -40,9 +40,10 @@ MessageTexts HostWordsTexts(HostWords words) {
         case HostWords::SettingsDefaultsUnopened:
             return {"the plug-in's defaults: {file} cannot be opened", "プラグインの初期設定です: {file} を開けません"};
         case HostWords::SettingsDirectory: return {"settings directory: {folder}", "設定フォルダー: {folder}"};
+        case HostWords::SystemErrorNumber: return {"system error {code}", "システムエラー {code}"};
         case HostWords::PluginFailed:
             return {"the plug-in {plugin} {fault} while {errand}; nothing written",
-                    "プラグイン {plugin} が{errand}に{fault}。何も書き出していません"};
+                    "プラグイン {plugin} が {errand}に{fault}。何も書き出していません"};
         case HostWords::ErrandRunning: return {"running it", "実行中"};
         case HostWords::ErrandFiltering: return {"filtering {file}", "{file} を処理中"};
         case HostWords::ErrandTitle: return {"giving its title", "タイトルを返す途中"};

@@ -36,6 +36,8 @@ enum class HostWords {
     SettingsDefaultsUnopened,
     // The options command's line
     SettingsDirectory,
+    // An error code the system has no words for
+    SystemErrorNumber,
     // A plug-in that failed the process: the report's line, what kzhost had
     // it do (its errand), and what it did
     PluginFailed,

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "host/system/host_error.h"
+#include "host/system/host_words.h"
 #include "host/system/text.h"
 #include "host/system/ui_language.h"
 #include "host/system/win32_handles.h"
@@ -32,14 +33,16 @@ std::string SystemErrorText(unsigned long code) {
     }
     const UniqueLocal owner(buffer);
     std::wstring text = length != 0 && buffer != nullptr ? std::wstring(buffer, length) : std::wstring();
-    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L'.' || text.back() == L' ')) {
+    // The line ends, and its full stop in either language ("。" in Japanese).
+    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L'.' || text.back() == L' ' ||
+                             text.back() == L'\u3002')) {
         text.pop_back();
     }
     // One line, whatever the system's text holds.
     for (wchar_t& c : text) {
         if (c == L'\r' || c == L'\n') c = L' ';
     }
-    return text.empty() ? "system error " + std::to_string(code) : Utf8(text);
+    return text.empty() ? HostWordsText(HostWords::SystemErrorNumber, {{"code", code}}) : Utf8(text);
 }
 
 std::string LastErrorText() { return SystemErrorText(GetLastError()); }

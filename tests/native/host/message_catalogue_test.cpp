@@ -135,7 +135,7 @@ TEST(MessageCatalogue, FillingIntoFixedRoomGivesFillFieldsText) {
     const char* words = kzhost::HostWordsTexts(kzhost::HostWords::PluginFailed).japanese;
     char line[256];
     kzhost::FillFieldsInto(line, sizeof line, words, names, values, 3);
-    EXPECT_STREQ(line, "プラグイン KZ_EDGE.dll がa.png を処理中に異常終了しました。何も書き出していません");
+    EXPECT_STREQ(line, "プラグイン KZ_EDGE.dll が a.png を処理中に異常終了しました。何も書き出していません");
     EXPECT_EQ(line, kzhost::FillFields(words, {{"plugin", values[0]}, {"fault", values[1]}, {"errand", values[2]}}));
     char shortLine[8];
     kzhost::FillFieldsInto(shortLine, sizeof shortLine, "{plugin} {other}", names, values, 3);
