@@ -87,6 +87,28 @@ MessageTexts PictureWarningTexts(PictureWarning warning) {
                     "TIFF ヘッダーがない"};
         case PictureWarning::JpegExifNoMemory: return {"does not fit in memory",
                     "メモリに入らない"};
+        // What a check found damaged
+        case PictureWarning::ExifIfd0Outside: return {"its IFD0 lies outside it", "IFD0 がブロックの外にある"};
+        case PictureWarning::ExifExifIfdOutside: return {"its Exif IFD lies outside it", "Exif IFD がブロックの外にある"};
+        case PictureWarning::ExifGpsIfdOutside: return {"its GPS IFD lies outside it", "GPS IFD がブロックの外にある"};
+        case PictureWarning::ExifInteropIfdOutside: return {"its interoperability IFD lies outside it", "互換性 IFD がブロックの外にある"};
+        case PictureWarning::ExifIfd1Outside: return {"its thumbnail's IFD1 lies outside it", "サムネイルの IFD1 がブロックの外にある"};
+        case PictureWarning::ExifIfd0ValueOutside: return {"a value of its IFD0 lies outside it", "IFD0 の値がブロックの外にある"};
+        case PictureWarning::ExifExifIfdValueOutside: return {"a value of its Exif IFD lies outside it", "Exif IFD の値がブロックの外にある"};
+        case PictureWarning::ExifGpsIfdValueOutside: return {"a value of its GPS IFD lies outside it", "GPS IFD の値がブロックの外にある"};
+        case PictureWarning::ExifInteropIfdValueOutside: return {"a value of its interoperability IFD lies outside it", "互換性 IFD の値がブロックの外にある"};
+        case PictureWarning::ExifIfd1ValueOutside: return {"a value of its thumbnail's IFD1 lies outside it", "サムネイルの IFD1 の値がブロックの外にある"};
+        case PictureWarning::ExifLinksTwice: return {"it links a directory twice", "同じディレクトリを 2 度指している"};
+        case PictureWarning::ExifDirectoriesOverlap: return {"its directories overlap", "ディレクトリが重なっている"};
+        case PictureWarning::ExifNoTiffHeader: return {"it has no TIFF header", "TIFF ヘッダーがない"};
+        case PictureWarning::ProfilePartNumberedWrongly: return {"a part is numbered wrongly", "部分の番号が正しくない"};
+        case PictureWarning::ProfilePartsDisagree: return {"its parts disagree on their count", "部分ごとに全体の数が食い違っている"};
+        case PictureWarning::ProfileLargerThanKept: return {"it is larger than kzhost keeps", "kzhost が残す大きさを超えている"};
+        case PictureWarning::ProfilePartTwice: return {"a part comes twice", "同じ部分が 2 度ある"};
+        case PictureWarning::ProfilePartEmpty: return {"a part is empty", "空の部分がある"};
+        case PictureWarning::ProfileOtherLength: return {"its header gives another length", "ヘッダーの長さが合わない"};
+        case PictureWarning::ProfileNoMemory: return {"there is not enough memory for it", "メモリが足りない"};
+        case PictureWarning::ProfileNoSignature: return {"its header has no profile signature", "ヘッダーにプロファイルの署名がない"};
         // What a result's format cannot hold
         case PictureWarning::AlphaDropped: return {"its alpha (transparency) is dropped: {format} has none",
                     "透明度（アルファ）を省きました: {format} には透明度がありません"};

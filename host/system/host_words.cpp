@@ -40,6 +40,10 @@ MessageTexts HostWordsTexts(HostWords words) {
         case HostWords::SettingsDefaultsUnopened:
             return {"the plug-in's defaults: {file} cannot be opened", "プラグインの初期設定です: {file} を開けません"};
         case HostWords::SettingsDirectory: return {"settings directory: {folder}", "設定フォルダー: {folder}"};
+        case HostWords::Interrupted:
+            return {"interrupted ({what}); the picture in progress was not written",
+                    "中断しました（{what}）。処理中の画像は書き出していません"};
+        case HostWords::ConsoleClosed: return {"the console was closed", "コンソールが閉じられました"};
         case HostWords::SystemErrorNumber: return {"system error {code}", "システムエラー {code}"};
         case HostWords::PluginFailed:
             return {"the plug-in {plugin} {fault} while {errand}; nothing written",

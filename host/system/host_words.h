@@ -36,6 +36,9 @@ enum class HostWords {
     SettingsDefaultsUnopened,
     // The options command's line
     SettingsDirectory,
+    // Ctrl-C, Ctrl-Break or the console closed
+    Interrupted,
+    ConsoleClosed,
     // An error code the system has no words for
     SystemErrorNumber,
     // A plug-in that failed the process: the report's line, what kzhost had

@@ -65,7 +65,7 @@ const std::set<std::string> kKeptNames = {
     "F", "FilterProc", "DLL", "Windows", "CON", "PRN", "AUX", "NUL", "COM", "LPT", "NAME", "KZ", "EDGE", "x", "ja",
     "en", "on", "off", "png", "bmp", "jpg", "jpeg", "run", "title", "options", "settings", "dll", "kz",
     "dat", "exe", "Ctrl", "Break", "C", "Explorer", "chcp", "UTF", "RGB", "ms", "Enter", "photo", "contour", "scan",
-    "big", "a", "b", "txt", "ext", "name", "field", "stem", "OK", "RUN", "exit", "abort"};
+    "big", "a", "b", "txt", "ext", "name", "field", "stem", "OK", "RUN", "exit", "abort", "Exif", "IFD", "GPS"};
 
 // The English words left in `japanese` once its fields, options and file
 // names are taken out.
