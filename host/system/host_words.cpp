@@ -45,6 +45,9 @@ MessageTexts HostWordsTexts(HostWords words) {
                     "中断しました（{what}）。処理中の画像は書き出していません"};
         case HostWords::ConsoleClosed: return {"the console was closed", "コンソールが閉じられました"};
         case HostWords::SystemErrorNumber: return {"system error {code}", "システムエラー {code}"};
+        case HostWords::StageReading: return {"reading", "読み込み中"};
+        case HostWords::StageFiltering: return {"filtering", "処理中"};
+        case HostWords::StageWriting: return {"writing", "書き出し中"};
         case HostWords::PluginFailed:
             return {"the plug-in {plugin} {fault} while {errand}; nothing written",
                     "プラグイン {plugin} が {errand}に{fault}。何も書き出していません"};

@@ -41,6 +41,10 @@ enum class HostWords {
     ConsoleClosed,
     // An error code the system has no words for
     SystemErrorNumber,
+    // The progress bar's stages
+    StageReading,
+    StageFiltering,
+    StageWriting,
     // A plug-in that failed the process: the report's line, what kzhost had
     // it do (its errand), and what it did
     PluginFailed,
