@@ -84,6 +84,14 @@ TEST(KzhostLanguage, WindowsOwnWordsComeInTheSameLanguage) {
     EXPECT_EQ(english.err.find("ファイル"), std::string::npos) << english.err;
 }
 
+// Without a console, the redirect is UTF-8 under any code page (1252 too):
+// the Japanese arrives whole, not as '?'.
+TEST(KzhostLanguage, JapaneseReachesARedirectWithoutAConsoleWhole) {
+    const KzhostOutcome outcome = KzhostProcess({"--lang", "ja", "run", kPlugin}, "", "kzhost.exe", DETACHED_PROCESS).Wait();
+    EXPECT_EQ(outcome.exitCode, 2u);
+    EXPECT_EQ(outcome.err, std::string(kCases[0].japanese) + "\n");
+}
+
 TEST(KzhostLanguage, AWrongLangIsBadUsage) {
     const KzhostOutcome outcome = RunKzhost({"--lang", "fr", "title", kPlugin});
     EXPECT_EQ(outcome.exitCode, 2u);
