@@ -50,16 +50,16 @@ MessageTexts PictureFaultTexts(PictureFault fault) {
             return {"the PNG header gives an impossible size ({width} \u00D7 {height})",
                     "PNG のヘッダーの大きさ（{width} × {height}）はありえない値です"};
         case PictureFault::PngUnknownColourType: return {"the PNG header gives an unknown colour type ({colourType})",
-                    "PNG のヘッダーのカラータイプ（{colourType}）は知らない値です"};
+                    "PNG のヘッダーのカラータイプ（{colourType}）が不明です"};
         case PictureFault::PngBitDepthNotAllowed:
             return {"the PNG header gives a bit depth ({depth}) that its colour type does not allow",
                     "PNG のヘッダーのビット深度（{depth}）は、そのカラータイプでは使えません"};
         case PictureFault::PngUnknownCompression: return {"the PNG header gives an unknown compression method",
-                    "PNG のヘッダーの圧縮方式は知らない値です"};
+                    "PNG のヘッダーの圧縮方式が不明です"};
         case PictureFault::PngUnknownFilterMethod: return {"the PNG header gives an unknown filter method",
-                    "PNG のヘッダーのフィルター方式は知らない値です"};
+                    "PNG のヘッダーのフィルター方式が不明です"};
         case PictureFault::PngUnknownInterlace: return {"the PNG header gives an unknown interlace method",
-                    "PNG のヘッダーのインターレース方式は知らない値です"};
+                    "PNG のヘッダーのインターレース方式が不明です"};
         case PictureFault::PngEndHoldsData: return {"the PNG end chunk (IEND) is damaged (it holds data)",
                     "PNG の終わりのチャンク（IEND）が壊れています（データが入っています）"};
         case PictureFault::PngDataSplit: return {"the PNG picture data (IDAT) is split by other chunks",
@@ -92,7 +92,7 @@ MessageTexts PictureFaultTexts(PictureFault fault) {
             return {"the PNG picture uses a colour that its palette (PLTE) does not hold",
                     "PNG の画像が、パレット（PLTE）にない色を使っています"};
         case PictureFault::PngUnknownRowFilter: return {"the PNG picture data is damaged (unknown row filter {filter})",
-                    "PNG の画像データが壊れています（知らない行フィルター {filter}）"};
+                    "PNG の画像データが壊れています（不明な行フィルター {filter}）"};
         case PictureFault::PngDataFarTooShort: return {"the PNG picture data is far too short for its size ({size})",
                     "PNG の画像データが、画像の大きさ（{size}）に比べて短すぎます"};
         case PictureFault::InflateCut: return {"the compressed PNG data ends before the picture is complete",

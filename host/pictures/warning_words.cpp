@@ -45,7 +45,7 @@ MessageTexts PictureWarningTexts(PictureWarning warning) {
         case PictureWarning::PngProfileEndsAfterName: return {"ends after its profile name",
                     "プロファイル名の後で終わっている"};
         case PictureWarning::PngProfileUnknownCompression: return {"names an unknown compression method",
-                    "知らない圧縮方式を指定している"};
+                    "不明な圧縮方式を指定している"};
         case PictureWarning::PngProfileLengthTooShort:
             return {"holds a damaged colour profile (its header gives too short a length)",
                     "壊れた色プロファイルを持っている（ヘッダーの長さが短すぎる）"};
@@ -66,7 +66,7 @@ MessageTexts PictureWarningTexts(PictureWarning warning) {
         case PictureWarning::PngChunkWrongLength: return {"has a wrong length",
                     "長さが正しくない"};
         case PictureWarning::PngUnknownIntent: return {"gives an unknown rendering intent",
-                    "知らないレンダリングインテントを指定している"};
+                    "不明なレンダリングインテントを指定している"};
         case PictureWarning::PngImpossibleGamma: return {"gives an impossible gamma",
                     "ありえないガンマ値を指定している"};
         case PictureWarning::PngImpossibleChromaticity: return {"gives an impossible chromaticity",
@@ -74,7 +74,7 @@ MessageTexts PictureWarningTexts(PictureWarning warning) {
         case PictureWarning::PngImpossibleResolution: return {"gives an impossible resolution",
                     "ありえない解像度を指定している"};
         case PictureWarning::PngUnknownUnit: return {"gives an unknown unit",
-                    "知らない単位を指定している"};
+                    "不明な単位を指定している"};
         case PictureWarning::PngNoExif: return {"holds no EXIF block (no TIFF header)",
                     "EXIF ブロックがない（TIFF ヘッダーがない）"};
         case PictureWarning::PngExifDamaged: return {"holds a damaged EXIF block ({fault})",
