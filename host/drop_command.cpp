@@ -11,6 +11,7 @@
 #include "host/run_pictures.h"
 #include "host/system/console_text.h"
 #include "host/system/files.h"
+#include "host/system/host_words.h"
 #include "host/system/text.h"
 
 namespace kzhost {
@@ -35,20 +36,8 @@ int DropCommand(const std::vector<std::wstring>& arguments) {
 }
 
 std::string StartText() {
-    const std::string suffix = Utf8(kDroppedResultSuffix);
-    return "kzhost filters pictures through the plug-in " + Utf8(kDropPluginName) +
-           " beside it.\n"
-           "\n"
-           "Drop pictures (PNG, BMP, JPEG), or folders of them, onto kzhost.exe in\n"
-           "Explorer. Each result is written beside its picture: photo.jpg gives\n"
-           "photo" + suffix + ".png, or photo" + suffix +
-           " (2).png when that name is taken, so no file\n"
-           "is ever replaced; scan.png and scan.jpg dropped together give\n"
-           "scan.png" + suffix + ".png and scan.jpg" + suffix + ".png. A folder's earlier results\n"
-           "are left out. The settings are those stored beside the plug-in.\n"
-           "\n"
-           "Or run it from a command prompt: 'kzhost --help' lists its commands, and\n"
-           "'kzhost settings' shows and changes the settings.\n";
+    return HostWordsText(HostWords::StartText,
+                         {{"plugin", Utf8(kDropPluginName)}, {"suffix", Utf8(kDroppedResultSuffix)}});
 }
 
 }  // namespace kzhost

@@ -5,6 +5,7 @@
 #include "host/system/console_text.h"
 #include "host/system/files.h"
 #include "host/system/host_error.h"
+#include "host/system/host_words.h"
 #include "host/system/standard_streams.h"
 #include "host/system/text.h"
 
@@ -103,9 +104,12 @@ void OnePicture::Commit() {
     const Stream stream = job_.output == kStandardStream ? Stream::Err : Stream::Out;
     // 320×240, or 320x240 where the output's code page has no ×.
     const bool timesShown = context_.timesSignShown.value_or(CanShow(stream, L"\u00D7"));
-    WriteText(stream, "filtered " + std::to_string(report_.width) + (timesShown ? "\u00D7" : "x") +
-                          std::to_string(report_.height) + " in " + std::to_string(milliseconds) + " ms into " +
-                          plan_.outName + "\n");
+    WriteText(stream, HostWordsText(HostWords::Filtered, {{"width", report_.width},
+                                                          {"times", timesShown ? "\u00D7" : "x"},
+                                                          {"height", report_.height},
+                                                          {"ms", std::to_string(milliseconds)},
+                                                          {"file", plan_.outName}}) +
+                          "\n");
     if (context_.line.timings) WriteText(stream, "  " + run_.timings() + "\n");
 }
 

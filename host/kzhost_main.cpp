@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/names/command_line.h"
+#include "host/names/language_option.h"
 #include "host/commands.h"
 #include "host/drop_command.h"
 #include "host/plugin_beside.h"
@@ -19,6 +20,7 @@
 #include "host/system/interrupt.h"
 #include "host/system/own_console.h"
 #include "host/system/parent_process.h"
+#include "host/system/ui_language.h"
 #include "host/system/worker_process.h"
 #include "kz_version.h"
 
@@ -41,8 +43,13 @@ int Dispatch(const kzhost::CommandLine& line) {
 
 void Fail(const std::string& message) { kzhost::WriteText(kzhost::Stream::Err, "kzhost: " + message + "\n"); }
 
-int Main(const std::vector<std::wstring>& arguments) {
+int Main(std::vector<std::wstring> arguments) {
     try {
+        // The user's language first, so that a wrong --lang is told in it.
+        kzhost::SetMessageLanguage(kzhost::UserUiLanguage());
+        const bool given = !arguments.empty();
+        if (const auto language = kzhost::TakeLanguageOption(arguments)) kzhost::SetMessageLanguage(*language);
+        if (given && arguments.empty()) throw kzhost::UsageFault(kzhost::HostFault::NoCommand);
         if (arguments.empty()) {
             // Double-clicked, or typed alone: how to use it; nothing done.
             kzhost::WriteText(kzhost::Stream::Out, kzhost::StartText());
@@ -56,7 +63,7 @@ int Main(const std::vector<std::wstring>& arguments) {
         Fail(error.what());
         return error.exitCode();
     } catch (const std::bad_alloc&) {
-        Fail("out of memory");
+        Fail(kzhost::HostFaultWords(kzhost::HostFault::OutOfMemoryAlone));
     } catch (const std::exception& error) {
         Fail(error.what());
     }
@@ -74,6 +81,6 @@ int wmain(int argc, wchar_t** argv) {
     kzhost::SetWaitForKeyAtItsEnd(ownWindow);
     kzhost::InstallInterruptHandler();
     const int status = Main(std::vector<std::wstring>(argv + (argc > 0 ? 1 : 0), argv + argc));
-    if (ownWindow) kzhost::WaitForKey(kzhost::kCloseWindowPrompt);
+    if (ownWindow) kzhost::WaitForKey(kzhost::CloseWindowPrompt());
     return status;
 }

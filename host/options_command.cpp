@@ -2,6 +2,7 @@
 // of the host.
 #include "host/commands.h"
 #include "host/system/console_text.h"
+#include "host/system/host_words.h"
 #include "host/session/owner_window.h"
 #include "host/system/pending_output.h"
 #include "host/session/plugin_guard.h"
@@ -23,7 +24,7 @@ int OptionsCommand(const CommandLine& line) {
     // file is found out before the user chooses anything in vain.
     { PendingOutput probe(settings.wide + Widen(kSettingsFileName)); }
     const UniqueWindow owner = CreateOwnerWindow();
-    SetPluginErrand("showing its settings dialog", "");
+    SetPluginErrand(HostWordsOf(HostWords::ErrandDialog), "");
     const std::wstring file = settings.wide + Widen(kSettingsFileName);
     const auto before = LastWritten(file);
     plugin.ShowOptions(owner.get(), settings.ansi.c_str());
@@ -32,10 +33,10 @@ int OptionsCommand(const CommandLine& line) {
     const auto after = LastWritten(file);
     const std::string name = Utf8(FullPath(file));
     if (after && after != before) {
-        WriteText(Stream::Out, "settings stored in " + name + "\n");
+        WriteText(Stream::Out, HostWordsText(HostWords::OptionsStored, {{"file", name}}) + "\n");
         return 0;
     }
-    WriteText(Stream::Out, "cancelled; settings left as they were (" + name + ")\n");
+    WriteText(Stream::Out, HostWordsText(HostWords::OptionsCancelled, {{"file", name}}) + "\n");
     return kExitCancelled;
 }
 

@@ -7,6 +7,7 @@
 #include "host/run_pictures.h"
 #include "host/system/console_text.h"
 #include "host/system/files.h"
+#include "host/system/host_words.h"
 #include "host/system/text.h"
 
 namespace kzhost {

@@ -14,6 +14,7 @@
 #include "host/system/console_text.h"
 #include "host/system/files.h"
 #include "host/system/host_error.h"
+#include "host/system/host_words.h"
 #include "host/system/physical_memory.h"
 #include "host/system/processors.h"
 #include "host/system/scope_exit.h"
@@ -39,11 +40,16 @@ struct Tally {
 // folder), how many kept their results, and how many were not done when
 // the batch stopped.
 std::string BatchSummary(const Tally& tally, const std::optional<std::wstring>& folder) {
-    return std::to_string(tally.filtered) + " of " + std::to_string(tally.count) +
-           (tally.count == 1 ? " picture" : " pictures") + " filtered" + (folder ? " into " + Utf8(*folder) : "") +
-           ", " + std::to_string(tally.failed) + " failed" +
-           (tally.skipped > 0 ? ", " + std::to_string(tally.skipped) + " skipped (results already there)" : "") +
-           (tally.notDone > 0 ? ", " + std::to_string(tally.notDone) + " not done" : "") + "\n";
+    const FaultFields fields = {{"filtered", tally.filtered},
+                                {"count", tally.count},
+                                {"into", folder ? HostWordsText(HostWords::SummaryInto, {{"folder", Utf8(*folder)}}) : ""},
+                                {"failed", tally.failed},
+                                {"skipped", tally.skipped},
+                                {"notDone", tally.notDone}};
+    return HostWordsText(tally.count == 1 ? HostWords::SummaryOnePicture : HostWords::SummaryPictures, fields) +
+           HostWordsText(HostWords::SummaryFailed, fields) +
+           (tally.skipped > 0 ? HostWordsText(HostWords::SummarySkipped, fields) : "") +
+           (tally.notDone > 0 ? HostWordsText(HostWords::SummaryNotDone, fields) : "") + "\n";
 }
 
 // The last line; with --quiet a batch that went well says nothing, and a
@@ -105,7 +111,7 @@ int RunHere(PluginRuns& runs, const CommandLine& line, const std::vector<Job>& j
         Tally stopped = tally;
         stopped.failed += 1;
         stopped.notDone = tally.count - i - 1;
-        SetPluginErrand("filtering " + Utf8(job.input), BatchSummary(stopped, line.outDir));
+        SetPluginErrand(HostWordsText(HostWords::ErrandFiltering, {{"file", Utf8(job.input)}}), BatchSummary(stopped, line.outDir));
         const TakeInput takeInput = [&] {
             return unopenedAhead[index] ? std::make_unique<InputPicture>(RequestFor(line, job, false))
                                         : pictures.Take(index);
@@ -130,7 +136,7 @@ void RunOne(const CommandLine& line, const Job& job) {
     WrittenFiles written;
     const RunContext context = {runs, line, written, 0, UsableProcessors()};
     runs.bar().StartPicture(1, 1, Utf8(NameOf(job.input)));
-    SetPluginErrand("filtering " + Utf8(job.input), "");
+    SetPluginErrand(HostWordsText(HostWords::ErrandFiltering, {{"file", Utf8(job.input)}}), "");
     try {
         const ScopeExit clearBar([&] { runs.bar().Clear(); });  // before any message
         // One picture: every processor waits for its decode. In a batch

@@ -6,6 +6,7 @@
 #include "host/system/console_text.h"
 #include "host/system/files.h"
 #include "host/system/host_error.h"
+#include "host/system/host_words.h"
 #include "host/system/program_folder.h"
 #include "host/names/settings_location.h"
 #include "host/settings_record.h"
@@ -41,14 +42,13 @@ int SettingsCommand(const CommandLine& line) {
         loaded.record = WithChanges(loaded.record, line.direction, line.achromatic);
         StoreRecord(path, loaded.record);
     }
-    const std::string source = change            ? "stored in " + name
-                               : loaded.fromFile ? "from " + name
-                               : !folder.wide.empty() && KindOf(folder.wide) == PathKind::Missing
-                                   ? "the plug-in's defaults: the folder " + Utf8(FullPath(folder.wide)) +
-                                         " does not exist"
-                               : KindOf(path) == PathKind::Missing
-                                   ? "the plug-in's defaults: there is no " + name + " yet"
-                                   : "the plug-in's defaults: " + name + " cannot be opened";
+    const std::string source =
+        change            ? HostWordsText(HostWords::SettingsStoredIn, {{"file", name}})
+        : loaded.fromFile ? HostWordsText(HostWords::SettingsFrom, {{"file", name}})
+        : !folder.wide.empty() && KindOf(folder.wide) == PathKind::Missing
+            ? HostWordsText(HostWords::SettingsDefaultsNoFolder, {{"folder", Utf8(FullPath(folder.wide))}})
+        : KindOf(path) == PathKind::Missing ? HostWordsText(HostWords::SettingsDefaultsNoFile, {{"file", name}})
+                                            : HostWordsText(HostWords::SettingsDefaultsUnopened, {{"file", name}});
     WriteText(Stream::Out, DescribeDirection(loaded.record.direction) + "\n" + DescribeAchromatic(loaded.record.achromatic) +
                                "\n(" + source + ")\n");
     return 0;

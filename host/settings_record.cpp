@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "host/system/host_words.h"
+
 namespace kzhost {
 
 LoadedSettings LoadLikeThePlugin(const std::optional<std::vector<std::uint8_t>>& file) {
@@ -20,15 +22,14 @@ std::vector<std::uint8_t> RecordImage(const FilterParams& record) {
 }
 
 std::string DescribeDirection(std::int32_t direction) {
-    std::string text = direction == 0 ? "direction 0 (左上→右下, upper left to lower right)"
-                                      : "direction 1 (右下→左上, lower right to upper left)";
-    if (direction != 0 && direction != 1) text += ", stored as " + std::to_string(direction);
+    std::string text = HostWordsOf(direction == 0 ? HostWords::SettingsDirection0 : HostWords::SettingsDirection1);
+    if (direction != 0 && direction != 1) text += HostWordsText(HostWords::SettingsStoredAs, {{"value", direction}});
     return text;
 }
 
 std::string DescribeAchromatic(std::int32_t achromatic) {
-    std::string text = achromatic != 0 ? "grey on" : "grey off";
-    if (achromatic != 0 && achromatic != 1) text += ", stored as " + std::to_string(achromatic);
+    std::string text = HostWordsOf(achromatic != 0 ? HostWords::SettingsGreyOn : HostWords::SettingsGreyOff);
+    if (achromatic != 0 && achromatic != 1) text += HostWordsText(HostWords::SettingsStoredAs, {{"value", achromatic}});
     return text;
 }
 

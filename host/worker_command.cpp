@@ -15,6 +15,7 @@
 #include "host/session/plugin_guard.h"
 #include "host/system/console_text.h"
 #include "host/system/host_error.h"
+#include "host/system/host_words.h"
 #include "host/system/text.h"
 #include "host/system/worker_process.h"
 
@@ -79,7 +80,7 @@ int WorkerCommand(const std::wstring& channelHandle) {
         takeLines();
         PictureOutcome outcome;
         outcome.index = sent.index;
-        SetPluginErrand("filtering " + Utf8(job.input), "");
+        SetPluginErrand(HostWordsText(HostWords::ErrandFiltering, {{"file", Utf8(job.input)}}), "");
         std::unique_ptr<OnePicture> picture;
         try {
             picture = std::make_unique<OnePicture>(context, job);

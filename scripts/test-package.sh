@@ -48,9 +48,10 @@ if [ "${1:-}" = --under-display ]; then
     --gtest_filter='-KzhostExamples*:KzhostOptions.*:KzhostSettingsDialog.*:KzhostConsole.*' </dev/null || status=1
   # The console cases apart, under code page 932, as the build's tests run
   # them: they give the test process a console window, whose code page the
-  # other cases' redirected output would then be written in.
+  # other cases' redirected output would then be written in. The language
+  # cases again there, where kzhost speaks Japanese.
   LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 wine ./kzhost_tests.exe --gtest_brief=1 \
-    --gtest_filter='KzhostConsole.*' </dev/null || status=1
+    --gtest_filter='KzhostConsole.*:KzhostLanguage.*' </dev/null || status=1
   # The example host from sdk/ with the shipped DLL: a 3 x 1 picture whose
   # results the contour formula gives by hand (2 x (left + right) - 4 x
   # pixel, or its negation), without a settings file (direction 1, grey)

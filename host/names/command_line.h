@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/pictures/message_language.h"
 #include "host/pictures/picture_types.h"
 
 namespace kzhost {
@@ -58,7 +59,9 @@ std::optional<OutputFormat> OutputFormatForPath(const std::wstring& path);
 // OUT's extension's.
 OutputFormat SingleOutputFormat(const CommandLine& line);
 
-// The text of `kzhost --help`, UTF-8.
+// The text of `kzhost --help` in English and Japanese, UTF-8.
+MessageTexts UsageTexts();
+// The text in the messages' language.
 std::string UsageText();
 
 }  // namespace kzhost

@@ -1,6 +1,7 @@
 #include "host/names/existing_results.h"
 
 #include "host/system/files.h"
+#include "host/system/host_words.h"
 #include "host/system/text.h"
 
 namespace kzhost {
@@ -10,7 +11,7 @@ bool ResultAlreadyThere(const Job& job) {
 }
 
 std::string SkippedLine(const Job& job) {
-    return "skipped " + Utf8(job.input) + ": its result " + Utf8(job.output) + " is already there\n";
+    return HostWordsText(HostWords::SkippedExisting, {{"file", Utf8(job.input)}, {"result", Utf8(job.output)}}) + "\n";
 }
 
 }  // namespace kzhost

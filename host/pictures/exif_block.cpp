@@ -5,6 +5,7 @@
 
 #include "host/pictures/picture_bytes.h"
 #include "host/pictures/picture_metadata.h"
+#include "host/pictures/warning_words.h"
 
 namespace kzhost {
 namespace {
@@ -17,13 +18,19 @@ constexpr unsigned kShort = 3, kLong = 4, kIfdType = 13;
 
 // The directories kzhost walks, and what is said when one is damaged.
 enum Ifd { kIfd0, kExif, kGps, kInterop, kIfd1 };
-constexpr const char* kIfdOutside[] = {"its IFD0 lies outside it", "its Exif IFD lies outside it",
-                                       "its GPS IFD lies outside it", "its interoperability IFD lies outside it",
-                                       "its thumbnail's IFD1 lies outside it"};
-constexpr const char* kValueOutside[] = {"a value of its IFD0 lies outside it", "a value of its Exif IFD lies outside it",
-                                         "a value of its GPS IFD lies outside it",
-                                         "a value of its interoperability IFD lies outside it",
-                                         "a value of its thumbnail's IFD1 lies outside it"};
+const char* IfdOutside(int ifd) noexcept {
+    constexpr PictureWarning kinds[] = {PictureWarning::ExifIfd0Outside, PictureWarning::ExifExifIfdOutside,
+                                        PictureWarning::ExifGpsIfdOutside, PictureWarning::ExifInteropIfdOutside,
+                                        PictureWarning::ExifIfd1Outside};
+    return PictureWarningWords(kinds[ifd]);
+}
+const char* ValueOutside(int ifd) noexcept {
+    constexpr PictureWarning kinds[] = {PictureWarning::ExifIfd0ValueOutside, PictureWarning::ExifExifIfdValueOutside,
+                                        PictureWarning::ExifGpsIfdValueOutside,
+                                        PictureWarning::ExifInteropIfdValueOutside,
+                                        PictureWarning::ExifIfd1ValueOutside};
+    return PictureWarningWords(kinds[ifd]);
+}
 
 // Bytes of one value of a TIFF type; 0 for a type TIFF does not define,
 // whose entry readers pass over.
@@ -87,20 +94,20 @@ struct Walker {
     // A link to a sub-directory: one LONG (or IFD) inside the block.
     const char* SubIfd(std::uint64_t entry, Ifd sub) {
         const unsigned type = U16(entry + 2);
-        if ((type != kLong && type != kIfdType) || U32(entry + 4) != 1) return kIfdOutside[sub];
-        if (walked[sub]) return "it links a directory twice";
+        if ((type != kLong && type != kIfdType) || U32(entry + 4) != 1) return IfdOutside(sub);
+        if (walked[sub]) return PictureWarningWords(PictureWarning::ExifLinksTwice);
         return Directory(U32(entry + 8), sub);
     }
 
     // The directory at `at` and what it points to; null when all is inside.
     const char* Directory(std::uint64_t at, Ifd ifd) {
-        if (at < 8 || at + 2 > n) return kIfdOutside[ifd];
+        if (at < 8 || at + 2 > n) return IfdOutside(ifd);
         const std::uint64_t count = U16(at);
         // IFD0 ends with its link to IFD1; the others' links are not read.
         const std::uint64_t bytes = 2 + count * 12 + (ifd == kIfd0 ? 4 : 0);
-        if (at + bytes > n) return kIfdOutside[ifd];
+        if (at + bytes > n) return IfdOutside(ifd);
         for (int i = 0; i < directories; ++i) {
-            if (at < to[i] && from[i] < at + bytes) return "its directories overlap";
+            if (at < to[i] && from[i] < at + bytes) return PictureWarningWords(PictureWarning::ExifDirectoriesOverlap);
         }
         from[directories] = at;
         to[directories++] = at + bytes;
@@ -115,7 +122,7 @@ struct Walker {
             const std::uint64_t valueBytes = TypeBytes(U16(entry + 2)) * U32(entry + 4);
             if (valueBytes > 4) {
                 const std::uint64_t value = U32(entry + 8);
-                if (value + valueBytes > n) return kValueOutside[ifd];
+                if (value + valueBytes > n) return ValueOutside(ifd);
                 Mark(value, valueBytes, ifd);
             }
             const char* fault = nullptr;
@@ -136,7 +143,7 @@ struct Walker {
             if (fault != nullptr) return fault;
         }
         if (thumbnail) {
-            if (thumbnailAt + thumbnailBytes > n) return kValueOutside[kIfd1];
+            if (thumbnailAt + thumbnailBytes > n) return ValueOutside(kIfd1);
             Mark(thumbnailAt, thumbnailBytes, kIfd1);
         }
         if (ifd == kIfd0) {
@@ -153,7 +160,7 @@ struct Walker {
 
 const char* Walk(const std::uint8_t* tiff, std::size_t size, ExifLayout& layout, RangeMap* map) {
     layout = ExifLayout{};
-    if (!IsTiffHeader(tiff, size)) return "it has no TIFF header";
+    if (!IsTiffHeader(tiff, size)) return PictureWarningWords(PictureWarning::ExifNoTiffHeader);
     layout.little = tiff[0] == 'I';
     Walker walker{tiff, size, layout, map};
     walker.Mark(0, 8, kIfd0);

@@ -4,6 +4,7 @@
 // checksum (CRC)"), and one formatter fills them in, so that a message's
 // words stay whole in its table, in any language, and a throw site names
 // only its kind and its fields. Plain C++.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -27,5 +28,11 @@ using FaultFields = std::vector<FaultField>;
 // A {name} without its field is left as it is, so that a missing field
 // shows in the message (and fails the table's test) instead of vanishing.
 std::string FillFields(const char* words, const FaultFields& fields);
+
+// The same into `out` (at most `room` bytes with its end, cut short when
+// longer), taking no memory: for a report made while the heap may be
+// spoilt (a plug-in's crash). The fields are `names[i]`, `values[i]`.
+void FillFieldsInto(char* out, std::size_t room, const char* words, const char* const* names,
+                    const char* const* values, std::size_t count);
 
 }  // namespace kzhost

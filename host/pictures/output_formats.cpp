@@ -1,4 +1,5 @@
 #include "host/pictures/output_formats.h"
+#include "host/pictures/message_language.h"
 
 #include <cstring>
 
@@ -21,11 +22,12 @@ bool EndsFolded(const std::string& text, const char* tail) {
     return true;
 }
 
-// "a, b or c".
+// "a, b or c", or in Japanese "a、b、c".
 std::string Listed(const std::vector<std::string>& items) {
+    const bool japanese = MessageLanguage() == Language::Japanese;
     std::string text;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i > 0) text += i + 1 == items.size() ? " or " : ", ";
+        if (i > 0) text += japanese ? "\u3001" : i + 1 == items.size() ? " or " : ", ";
         text += items[i];
     }
     return text;

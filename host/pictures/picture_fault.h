@@ -1,11 +1,12 @@
 #pragma once
 // Every fault a picture file or a result can have, as a kind: a throw site
 // names its kind and the message's fields (fault_fields.h), and one table,
-// PictureFaultWords, holds the words of each kind, so that tests assert
-// kinds and a second language is a second table. Plain C++.
+// PictureFaultWords, holds the words of each kind in English and Japanese,
+// so that tests assert kinds. Plain C++.
 #include <string>
 
 #include "host/pictures/fault_fields.h"
+#include "host/pictures/message_language.h"
 
 namespace kzhost {
 
@@ -148,6 +149,9 @@ enum class PictureFault {
 constexpr int kPictureFaultCount = static_cast<int>(PictureFault::JpegEncoderFailed) + 1;
 
 // The kind's words, its fields as {name}.
+MessageTexts PictureFaultTexts(PictureFault fault);
+// The kind's words in `language`, or in the messages' language.
+const char* PictureFaultWords(PictureFault fault, Language language);
 const char* PictureFaultWords(PictureFault fault);
 // The kind's message with its fields filled in.
 std::string PictureFaultText(PictureFault fault, const FaultFields& fields);

@@ -3,17 +3,18 @@
 #include <cstring>
 
 #include "host/pictures/picture_bytes.h"
+#include "host/pictures/warning_words.h"
 
 namespace kzhost {
 
 std::string CheckIccHeader(const std::uint8_t* header) {
-    if (std::memcmp(header + 36, "acsp", 4) != 0) return "its header has no profile signature";
+    if (std::memcmp(header + 36, "acsp", 4) != 0) return PictureWarningWords(PictureWarning::ProfileNoSignature);
     return {};
 }
 
 std::string CheckIccProfile(const std::uint8_t* profile, std::size_t size) {
-    if (size < kIccHeaderBytes) return "it is shorter than a profile's header";
-    if (Be32(profile) != size) return "its header gives another length";
+    if (size < kIccHeaderBytes) return PictureWarningWords(PictureWarning::BmpProfileShortHeader);
+    if (Be32(profile) != size) return PictureWarningWords(PictureWarning::ProfileOtherLength);
     return CheckIccHeader(profile);
 }
 

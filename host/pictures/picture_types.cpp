@@ -1,4 +1,5 @@
 #include "host/pictures/picture_types.h"
+#include "host/pictures/message_language.h"
 
 #include <cstdio>
 #include <cstring>
@@ -16,19 +17,27 @@ const char* FormatName(InputFormat format) {
 }
 
 std::string DescribePixelCount(std::int64_t pixels) {
+    // The unit words of the messages' language (message_language.h).
+    const bool japanese = MessageLanguage() == Language::Japanese;
     char text[64];
     if (pixels % 1'000'000 == 0) {
-        std::snprintf(text, sizeof text, "%lld megapixels", static_cast<long long>(pixels / 1'000'000));
+        std::snprintf(text, sizeof text, japanese ? "%lld メガピクセル" : "%lld megapixels",
+                      static_cast<long long>(pixels / 1'000'000));
     } else if (pixels >= 100'000) {
-        std::snprintf(text, sizeof text, "%.1f megapixels", static_cast<double>(pixels) / 1e6);
+        std::snprintf(text, sizeof text, japanese ? "%.1f メガピクセル" : "%.1f megapixels",
+                      static_cast<double>(pixels) / 1e6);
     } else {
-        std::snprintf(text, sizeof text, "%lld pixels", static_cast<long long>(pixels));
+        std::snprintf(text, sizeof text, japanese ? "%lld 画素" : "%lld pixels", static_cast<long long>(pixels));
     }
     return text;
 }
 
 std::string DescribePictureSize(std::int64_t width, std::int64_t height) {
     // Sizes from headers fit 32 bits each, so the product fits 64.
+    if (MessageLanguage() == Language::Japanese) {
+        return std::to_string(width) + " \u00D7 " + std::to_string(height) + " \u753B\u7D20\uFF08" +
+               DescribePixelCount(width * height) + "\uFF09";
+    }
     return std::to_string(width) + " \u00D7 " + std::to_string(height) + " pixels (" +
            DescribePixelCount(width * height) + ")";
 }

@@ -10,6 +10,7 @@
 
 #include "host/session/hang_watch.h"
 #include "host/system/host_error.h"
+#include "host/system/host_words.h"
 #include "host/system/own_console.h"
 
 namespace kzhost {
@@ -18,7 +19,7 @@ namespace {
 // Fixed storage: a report may come while the C runtime shuts down (a
 // plug-in's exit()) or with the heap in any state (a crash).
 constexpr std::size_t kTextBytes = 16 << 10;
-char errand[kTextBytes] = "running it";
+char errand[kTextBytes] = "";  // "": HostWords::ErrandRunning
 char after[kTextBytes] = "";
 char plugin[MAX_PATH * 3] = "";
 char report[3 * kTextBytes];
@@ -59,7 +60,8 @@ void WriteRaw(DWORD which, const char* text) {
     }
 }
 
-// Writes "kzhost: the plug-in P <fault> while <errand>; nothing written" to
+// Writes "kzhost: the plug-in P <fault> while <errand>; nothing written" (in
+// the messages' language) to
 // stderr and the kept lines to stdout, and ends the process. Only the first
 // report is written.
 [[noreturn]] void ReportAndEnd(const char* fault) {
@@ -69,13 +71,18 @@ void WriteRaw(DWORD which, const char* text) {
     DWORD mode = 0;
     // On a console the line may hold the progress bar.
     const bool console = GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
-    std::snprintf(report, sizeof report, "%skzhost: the plug-in %s %s while %s; nothing written\n",
-                  console ? "\n" : "", plugin, fault, errand);
+    const char* const names[] = {"plugin", "fault", "errand"};
+    const char* const values[] = {plugin, fault, errand[0] != '\0' ? errand : HostWordsOf(HostWords::ErrandRunning)};
+    // The line in the messages' language, its fields filled in without
+    // taking memory; it always ends in a line end.
+    const std::size_t start = std::strlen(std::strcpy(report, console ? "\nkzhost: " : "kzhost: "));
+    FillFieldsInto(report + start, sizeof report - start - 1, HostWordsOf(HostWords::PluginFailed), names, values, 3);
+    std::strcat(report, "\n");
     WriteRaw(STD_ERROR_HANDLE, report);
     WriteRaw(STD_OUTPUT_HANDLE, after);
     if (waitForKey.load()) {
         FlushConsoleInputBuffer(GetStdHandle(STD_INPUT_HANDLE));
-        WriteRaw(STD_ERROR_HANDLE, kCloseWindowPrompt);
+        WriteRaw(STD_ERROR_HANDLE, CloseWindowPrompt());
         WaitForKeyPress();
     }
     TerminateProcess(GetCurrentProcess(), kExitFailure);
@@ -84,25 +91,25 @@ void WriteRaw(DWORD which, const char* text) {
 
 const char* ExceptionName(DWORD code) {
     switch (code) {
-    case EXCEPTION_ACCESS_VIOLATION: return "access violation";
-    case EXCEPTION_STACK_OVERFLOW: return "stack overflow";
-    case EXCEPTION_ILLEGAL_INSTRUCTION: return "illegal instruction";
-    case EXCEPTION_PRIV_INSTRUCTION: return "privileged instruction";
-    case EXCEPTION_INT_DIVIDE_BY_ZERO: return "integer division by zero";
-    case EXCEPTION_INT_OVERFLOW: return "integer overflow";
-    case EXCEPTION_DATATYPE_MISALIGNMENT: return "misaligned data";
-    case EXCEPTION_IN_PAGE_ERROR: return "in-page error";
-    case EXCEPTION_ARRAY_BOUNDS_EXCEEDED: return "array bounds exceeded";
-    case EXCEPTION_BREAKPOINT: return "breakpoint";
+    case EXCEPTION_ACCESS_VIOLATION: return HostWordsOf(HostWords::ExceptionAccessViolation);
+    case EXCEPTION_STACK_OVERFLOW: return HostWordsOf(HostWords::ExceptionStackOverflow);
+    case EXCEPTION_ILLEGAL_INSTRUCTION: return HostWordsOf(HostWords::ExceptionIllegalInstruction);
+    case EXCEPTION_PRIV_INSTRUCTION: return HostWordsOf(HostWords::ExceptionPrivilegedInstruction);
+    case EXCEPTION_INT_DIVIDE_BY_ZERO: return HostWordsOf(HostWords::ExceptionIntegerDivideByZero);
+    case EXCEPTION_INT_OVERFLOW: return HostWordsOf(HostWords::ExceptionIntegerOverflow);
+    case EXCEPTION_DATATYPE_MISALIGNMENT: return HostWordsOf(HostWords::ExceptionMisalignedData);
+    case EXCEPTION_IN_PAGE_ERROR: return HostWordsOf(HostWords::ExceptionInPageError);
+    case EXCEPTION_ARRAY_BOUNDS_EXCEEDED: return HostWordsOf(HostWords::ExceptionArrayBounds);
+    case EXCEPTION_BREAKPOINT: return HostWordsOf(HostWords::ExceptionBreakpoint);
     case EXCEPTION_FLT_DIVIDE_BY_ZERO:
     case EXCEPTION_FLT_INVALID_OPERATION:
     case EXCEPTION_FLT_OVERFLOW:
     case EXCEPTION_FLT_UNDERFLOW:
     case EXCEPTION_FLT_INEXACT_RESULT:
     case EXCEPTION_FLT_DENORMAL_OPERAND:
-    case EXCEPTION_FLT_STACK_CHECK: return "floating-point fault";
-    case 0xE06D7363: return "C++ exception";           // thrown by an MSVC-built module
-    case 0x20474343: return "C++ exception";           // thrown by a GCC-built module
+    case EXCEPTION_FLT_STACK_CHECK: return HostWordsOf(HostWords::ExceptionFloatingPoint);
+    case 0xE06D7363: return HostWordsOf(HostWords::ExceptionCpp);           // thrown by an MSVC-built module
+    case 0x20474343: return HostWordsOf(HostWords::ExceptionCpp);           // thrown by a GCC-built module
     default: return nullptr;
     }
 }
@@ -110,7 +117,8 @@ const char* ExceptionName(DWORD code) {
 // "access violation at KZ_EDGE.dll+0x1a2b", or "exception 0xC0000409 at
 // ...", into `fault`.
 void DescribeFault(DWORD code, const void* address, char* fault, std::size_t room) {
-    char where[MAX_PATH * 3 + 32] = "an unknown address";
+    char where[MAX_PATH * 3 + 32] = "";
+    std::strcpy(where, HostWordsOf(HostWords::FaultUnknownAddress));
     HMODULE module = nullptr;
     wchar_t path[MAX_PATH] = {};
     const bool found = GetModuleHandleExW(
@@ -131,9 +139,15 @@ void DescribeFault(DWORD code, const void* address, char* fault, std::size_t roo
                       static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(address)));
     }
     if (const char* name = ExceptionName(code)) {
-        std::snprintf(fault, room, "crashed (%s at %s)", name, where);
+        const char* const names[] = {"exception", "where"};
+        const char* const values[] = {name, where};
+        FillFieldsInto(fault, room, HostWordsOf(HostWords::FaultCrashed), names, values, 2);
     } else {
-        std::snprintf(fault, room, "crashed (exception 0x%08lX at %s)", static_cast<unsigned long>(code), where);
+        char number[16];
+        std::snprintf(number, sizeof number, "0x%08lX", static_cast<unsigned long>(code));
+        const char* const names[] = {"code", "where"};
+        const char* const values[] = {number, where};
+        FillFieldsInto(fault, room, HostWordsOf(HostWords::FaultCrashedCode), names, values, 2);
     }
 }
 
@@ -174,7 +188,7 @@ LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS* pointers) {
 // callbacks, wine does not). The calling thread's own end, or the process's
 // ended from it, comes to the fiber-local slot's callback.
 void NTAPI OnModuleNotice(PVOID, DWORD reason, PVOID) {
-    if (reason == DLL_PROCESS_DETACH && calling.load()) ReportAndEnd("ended the process");
+    if (reason == DLL_PROCESS_DETACH && calling.load()) ReportAndEnd(HostWordsOf(HostWords::EndedProcess));
 }
 
 // Whether the process is ending, rather than the thread.
@@ -191,7 +205,7 @@ std::atomic<bool> threadEnded{false};
 
 void NTAPI OnCallingThreadEnd(PVOID value) {
     if (value == nullptr || !calling.load()) return;
-    if (ProcessEnding()) ReportAndEnd("ended the process");
+    if (ProcessEnding()) ReportAndEnd(HostWordsOf(HostWords::EndedProcess));
     // Ending the process from here, inside the system's end of the thread,
     // could hang under wine (a few runs in a thousand on two busy
     // cores): the waiting thread tells it once this one is gone.
@@ -199,16 +213,16 @@ void NTAPI OnCallingThreadEnd(PVOID value) {
         threadEnded.store(true);
         return;
     }
-    ReportAndEnd("ended the thread that called it");
+    ReportAndEnd(HostWordsOf(HostWords::EndedThread));
 }
 
 // exit() and abort() by a plug-in that shares kzhost's C runtime.
 void OnExit() {
-    if (calling.load()) ReportAndEnd("ended the process (exit)");
+    if (calling.load()) ReportAndEnd(HostWordsOf(HostWords::EndedProcessExit));
 }
 
 void OnAbort(int) {
-    if (calling.load()) ReportAndEnd("aborted");
+    if (calling.load()) ReportAndEnd(HostWordsOf(HostWords::Aborted));
     // kzhost's own abort, as the runtime would have ended it.
     std::signal(SIGABRT, SIG_DFL);
     std::raise(SIGABRT);
@@ -226,24 +240,25 @@ void InstallPluginGuard() {
     std::signal(SIGABRT, OnAbort);
 }
 
-void PluginLetAnExceptionOut() { ReportAndEnd("let a C++ exception out"); }
+void PluginLetAnExceptionOut() { ReportAndEnd(HostWordsOf(HostWords::LetExceptionOut)); }
 
 void PluginEndedItsThread() {
-    if (threadEnded.load()) ReportAndEnd("ended the thread that called it");
+    if (threadEnded.load()) ReportAndEnd(HostWordsOf(HostWords::EndedThread));
     if (const void* at = overflowAt.load()) {
         static char fault[MAX_PATH * 3 + 160];
         DescribeFault(EXCEPTION_STACK_OVERFLOW, at, fault, sizeof fault);
         ReportAndEnd(fault);
     }
-    ReportAndEnd("ended the thread that called it without returning");
+    ReportAndEnd(HostWordsOf(HostWords::EndedThreadWithoutReturning));
 }
 
 void PluginHung() {
-    static char fault[160];
-    std::snprintf(fault, sizeof fault,
-                  "hung (%d s without a row, a progress message or processor time, and its window answered no "
-                  "message)",
-                  HangWatch::kQuietSeconds);
+    static char fault[640];
+    char seconds[16];
+    std::snprintf(seconds, sizeof seconds, "%d", HangWatch::kQuietSeconds);
+    const char* const names[] = {"seconds"};
+    const char* const values[] = {seconds};
+    FillFieldsInto(fault, sizeof fault, HostWordsOf(HostWords::Hung), names, values, 1);
     ReportAndEnd(fault);
 }
 

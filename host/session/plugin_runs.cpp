@@ -1,6 +1,7 @@
 #include "host/session/plugin_runs.h"
 
 #include "host/system/console_text.h"
+#include "host/system/host_words.h"
 #include "interface/plugin_exports.h"
 
 namespace kzhost {
@@ -35,7 +36,7 @@ void BarEvents::StageStarts(RunStage stage) {
 
 void BarEvents::Warning(const std::string& text) {
     bar_.Clear();
-    WriteText(Stream::Err, "kzhost: " + inName_ + ": warning: " + text + "\n");
+    WriteText(Stream::Err, "kzhost: " + HostWordsText(HostWords::Warning, {{"file", inName_}, {"warning", text}}) + "\n");
 }
 
 }  // namespace kzhost

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "host/system/host_words.h"
+
 namespace kzhost {
 namespace {
 
@@ -20,7 +22,11 @@ const std::string kEllipsis = "...";
 // delivered.
 constexpr double kStageStart[] = {0.0, 0.02, 0.80};
 constexpr double kStageEnd[] = {0.02, 0.80, 1.0};
-constexpr const char* kStageName[] = {"reading", "filtering", "writing"};
+// The stages' names, in the messages' language.
+const char* StageName(std::size_t stage) {
+    constexpr HostWords kinds[] = {HostWords::StageReading, HostWords::StageFiltering, HostWords::StageWriting};
+    return HostWordsOf(kinds[stage]);
+}
 
 // The code points of UTF-8 text, each with its bytes and its columns.
 struct Character {
@@ -167,7 +173,7 @@ void ProgressBar::Clear() {
 void ProgressBar::Draw() {
     if (!interactive_) return;
     const auto percent = static_cast<std::int32_t>(JobFraction(stage_, stageFraction_) * 100.0);
-    std::string line = BarLine(percent, kStageName[static_cast<std::size_t>(stage_)], counter_, name_, width_);
+    std::string line = BarLine(percent, StageName(static_cast<std::size_t>(stage_)), counter_, name_, width_);
     // Redraw only what changed: the plug-in sends a message every fifth row.
     if (line == drawn_) return;
     // The rest of a longer line goes, within the console's width: one that

@@ -1,11 +1,12 @@
 #pragma once
 // Every failure kzhost reports, as a kind: a throw site names its kind and
 // the message's fields (host/pictures/fault_fields.h), and one table,
-// HostFaultWords, holds the words of each kind, so that a second language
-// is a second table. Plain C++.
+// HostFaultWords, holds the words of each kind in English and Japanese.
+// Plain C++.
 #include <string>
 
 #include "host/pictures/fault_fields.h"
+#include "host/pictures/message_language.h"
 
 namespace kzhost {
 
@@ -45,6 +46,7 @@ enum class HostFault {
     NameTemplateCharacter,
     NameTemplateField,
     NameWithoutOutDir,
+    LangUnknown,
     // Writing a result (pending_output)
     WriteReadOnly,
     WriteIsFolder,
@@ -114,6 +116,7 @@ enum class HostFault {
     // One picture's run: its words are the pipeline's (host/pipeline/run_fault.h)
     PictureRunFailed,
     OutOfMemory,
+    OutOfMemoryAlone,
     // A batch on worker processes
     WorkerNotStarted,
     WorkerEnded,
@@ -125,6 +128,9 @@ enum class HostFault {
 constexpr int kHostFaultCount = static_cast<int>(HostFault::FaultsInARow) + 1;
 
 // The kind's words, its fields as {name}.
+MessageTexts HostFaultTexts(HostFault fault);
+// The kind's words in `language`, or in the messages' language.
+const char* HostFaultWords(HostFault fault, Language language);
 const char* HostFaultWords(HostFault fault);
 // The kind's message with its fields filled in.
 std::string HostFaultText(HostFault fault, const FaultFields& fields);

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "host/system/console_text.h"
+#include "host/system/host_words.h"
 #include "host/system/host_error.h"
 
 namespace kzhost {
@@ -11,15 +12,15 @@ namespace {
 SRWLOCK commitLock = SRWLOCK_INIT;
 
 BOOL WINAPI Handler(DWORD event) {
-    const wchar_t* what = event == CTRL_C_EVENT       ? L"Ctrl-C"
-                          : event == CTRL_BREAK_EVENT ? L"Ctrl-Break"
-                          : event == CTRL_CLOSE_EVENT ? L"the console was closed"
-                                                      : nullptr;
+    const char* what = event == CTRL_C_EVENT       ? "Ctrl-C"
+                       : event == CTRL_BREAK_EVENT ? "Ctrl-Break"
+                       : event == CTRL_CLOSE_EVENT ? HostWordsOf(HostWords::ConsoleClosed)
+                                                   : nullptr;
     if (what == nullptr) return FALSE;
     AcquireSRWLockExclusive(&commitLock);
     // On a console the line may hold the progress bar.
-    WriteText(Stream::Err, std::wstring(IsConsole(Stream::Err) ? L"\n" : L"") + L"kzhost: interrupted (" + what +
-                               L"); the picture in progress was not written\n");
+    WriteText(Stream::Err, std::string(IsConsole(Stream::Err) ? "\n" : "") + "kzhost: " +
+                               HostWordsText(HostWords::Interrupted, {{"what", what}}) + "\n");
     // No unwinding and no exit handlers: the main thread may be anywhere,
     // inside the plug-in too. What must go, the system removes.
     TerminateProcess(GetCurrentProcess(), kExitInterrupted);

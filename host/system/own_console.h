@@ -4,6 +4,8 @@
 // ends, so kzhost waits for a key before, and its messages can be read.
 #include <string>
 
+#include "host/system/host_words.h"
+
 namespace kzhost {
 
 // Whether kzhost is the one process on its console and reads keys from it
@@ -14,8 +16,8 @@ namespace kzhost {
 // Asked as kzhost starts, before anything else can attach to the console.
 bool HasConsoleOfItsOwn();
 
-// What such a window says before it waits.
-constexpr const char* kCloseWindowPrompt = "\nPress any key to close this window.";
+// What such a window says before it waits, in the messages' language.
+inline const char* CloseWindowPrompt() { return HostWordsOf(HostWords::CloseWindowPrompt); }
 
 // Writes `prompt` to the console and waits for a key pressed on it.
 void WaitForKey(const std::string& prompt);

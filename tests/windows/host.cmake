@@ -38,6 +38,7 @@ add_executable(kzhost_tests
   ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_names_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_drop_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_console_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_language_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_pictures_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_metadata_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_habits_test.cpp
@@ -78,3 +79,11 @@ endforeach()
 kz_add_wine_test(kzhost_console COMMAND kzhost_tests --gtest_filter=KzhostConsole.*
   ENVIRONMENT LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8)
 set_tests_properties(kzhost_console PROPERTIES TIMEOUT 300)
+# The messages' language, under a Japanese UI language and an English one.
+foreach(locale IN ITEMS "ja;ja_JP.UTF-8" "en;C.UTF-8")
+  list(GET locale 0 tag)
+  list(GET locale 1 name)
+  kz_add_wine_test(kzhost_language_${tag} COMMAND kzhost_tests --gtest_filter=KzhostLanguage.*
+    ENVIRONMENT LANG=${name} LC_ALL=${name})
+  set_tests_properties(kzhost_language_${tag} PROPERTIES TIMEOUT 300)
+endforeach()

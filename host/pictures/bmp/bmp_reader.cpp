@@ -305,7 +305,7 @@ void ReadMetadata(ByteReader& bytes, const Layout& b, PictureFile& picture) {
             fault = PictureWarningWords(PictureWarning::BmpProfileShortHeader);
         } else {
             bytes.Read(header, sizeof header);
-            fault = Be32(header) != b.profileBytes ? "its header gives another length" : CheckIccHeader(header);
+            fault = Be32(header) != b.profileBytes ? PictureWarningWords(PictureWarning::ProfileOtherLength) : CheckIccHeader(header);
         }
         if (fault.empty()) {
             std::vector<std::uint8_t> profile(static_cast<std::size_t>(b.profileBytes));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/pictures/picture_bytes.h"
+#include "host/pictures/warning_words.h"
 
 namespace kzhost {
 bool JpegHoldsExif(const std::vector<std::uint8_t>& exif) { return exif.size() <= kMostJpegExifBytes; }
@@ -19,9 +20,9 @@ bool JpegHoldsProfile(const std::vector<std::uint8_t>& profile, bool grey) {
 
 const char* JpegProfileHeaderFault(const std::uint8_t* header, std::size_t& declared) {
     declared = Be32(header);
-    if (declared > kMostProfileBytes) return "it is larger than kzhost keeps";
-    if (declared < kIccHeaderBytes) return "its header gives another length";
-    if (!CheckIccHeader(header).empty()) return "its header has no profile signature";
+    if (declared > kMostProfileBytes) return PictureWarningWords(PictureWarning::ProfileLargerThanKept);
+    if (declared < kIccHeaderBytes) return PictureWarningWords(PictureWarning::ProfileOtherLength);
+    if (!CheckIccHeader(header).empty()) return PictureWarningWords(PictureWarning::ProfileNoSignature);
     return nullptr;
 }
 

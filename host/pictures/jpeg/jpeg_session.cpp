@@ -297,19 +297,19 @@ boolean ReadApp2(j_decompress_ptr cinfo) {
     const int sequence = payloadSize >= kHead ? payload[sizeof kJpegProfileMark] : 0;
     const int count = payloadSize >= kHead ? payload[sizeof kJpegProfileMark + 1] : 0;
     if (sequence == 0 || count == 0 || sequence > count) {
-        fault = "a part is numbered wrongly";
+        fault = PictureWarningWords(PictureWarning::ProfilePartNumberedWrongly);
     } else if (s->iccCount != 0 && count != s->iccCount) {
-        fault = "its parts disagree on their count";
+        fault = PictureWarningWords(PictureWarning::ProfilePartsDisagree);
     } else if (s->iccBytes + (payloadSize - kHead) > kMostProfileBytes) {
-        fault = "it is larger than kzhost keeps";
+        fault = PictureWarningWords(PictureWarning::ProfileLargerThanKept);
     } else {
         try {
             if (s->iccParts.empty()) s->iccParts.resize(static_cast<std::size_t>(count));
             std::vector<std::uint8_t>& part = s->iccParts[static_cast<std::size_t>(sequence - 1)];
             if (!part.empty()) {
-                fault = "a part comes twice";
+                fault = PictureWarningWords(PictureWarning::ProfilePartTwice);
             } else if (payloadSize == kHead) {
-                fault = "a part is empty";
+                fault = PictureWarningWords(PictureWarning::ProfilePartEmpty);
             } else {
                 part.assign(payload + kHead, payload + payloadSize);
                 s->iccCount = count;
@@ -320,11 +320,11 @@ boolean ReadApp2(j_decompress_ptr cinfo) {
                     fault = JpegProfileHeaderFault(part.data(), s->iccDeclared);
                 }
                 if (fault == nullptr && s->iccDeclared != 0 && s->iccBytes > s->iccDeclared) {
-                    fault = "its header gives another length";
+                    fault = PictureWarningWords(PictureWarning::ProfileOtherLength);
                 }
             }
         } catch (...) {
-            fault = "there is not enough memory for it";
+            fault = PictureWarningWords(PictureWarning::ProfileNoMemory);
         }
     }
     if (fault != nullptr) {

@@ -19,7 +19,13 @@ add_executable(kzhost_logic_tests
   ${CMAKE_CURRENT_LIST_DIR}/system/utf8_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/batch/worker_messages_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/batch/batch_coordinator_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/batch/worker_count_test.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/batch/worker_count_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/names/language_option_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/message_catalogue_test.cpp)
 target_link_libraries(kzhost_logic_tests PRIVATE kz_batch_logic kz_command_line kz_session_logic kz_pipeline_logic kz_settings_record
                       kz_system_logic GTest::gtest_main)
+# The run faults' table is in the pipeline with the picture library.
+target_link_libraries(kzhost_logic_tests PRIVATE kz_pipeline)
+# The guide whose quoted messages the catalogue's test finds in the tables.
+target_compile_definitions(kzhost_logic_tests PRIVATE KZ_GUIDE_JA="${CMAKE_SOURCE_DIR}/docs/guide-ja.md")
 gtest_discover_tests(kzhost_logic_tests DISCOVERY_TIMEOUT 60)

@@ -41,7 +41,7 @@ TEST(KzhostConsole, RedirectedOutputIsInTheCodePageOfItsConsole) {
         ASSERT_EQ(title.exitCode, 0u) << title.err;
         EXPECT_EQ(title.out, c.texts.title + " 1 10\n");
         const KzhostOutcome shown =
-            KzhostProcess({"settings", "--settings-dir", folder.Path()}, "", "kzhost.exe", c.flags).Wait();
+            KzhostProcess({"settings", "--lang", "en", "--settings-dir", folder.Path()}, "", "kzhost.exe", c.flags).Wait();
         ASSERT_EQ(shown.exitCode, 0u) << shown.err;
         EXPECT_EQ(shown.out.rfind("direction 1 (" + c.texts.arrows + ", lower right to upper left)\n", 0), 0u)
             << "no byte order mark either: " << shown.out;
@@ -197,11 +197,11 @@ TEST(KzhostConsole, AWindowOfItsOwnWaitsForAKey) {
         if (!attached) Sleep(100);
     }
     std::wstring screen;
-    for (int i = 0; attached && i < 600 && screen.find(L"Press any key") == std::wstring::npos; ++i) {
+    for (int i = 0; attached && i < 600 && screen.find(L"何かキーを押すと") == std::wstring::npos; ++i) {
         Sleep(100);
         screen = ScreenText();
     }
-    const bool waiting = screen.find(L"Press any key") != std::wstring::npos &&
+    const bool waiting = screen.find(L"何かキーを押すと") != std::wstring::npos &&
                          WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT;
     if (waiting) PressKey();
     if (attached) FreeConsole();
@@ -213,7 +213,8 @@ TEST(KzhostConsole, AWindowOfItsOwnWaitsForAKey) {
 
     ASSERT_TRUE(attached) << "could not reach kzhost's console";
     EXPECT_TRUE(waiting) << Narrow(screen);
-    EXPECT_NE(screen.find(L"1 of 1 picture filtered, 0 failed"), std::wstring::npos) << Narrow(screen);
+    // Under ja_JP the user reads Japanese, on a code page 932 console.
+    EXPECT_NE(screen.find(L"1 枚のうち 1 枚を処理、失敗 0 枚"), std::wstring::npos) << Narrow(screen);
     EXPECT_EQ(ended, WAIT_OBJECT_0) << "the key did not end it";
     EXPECT_EQ(exitCode, 0u);
     EXPECT_TRUE(Exists(folder / "a-contour.png"));

@@ -24,6 +24,20 @@ TEST(SystemError, TextIsOneLineWithoutItsFullStop) {
     EXPECT_EQ(kzhost::SystemErrorText(0x2000FFFFul), "system error 536936447");
 }
 
+// The system's words in the messages' language: wine, like a Japanese
+// Windows, has Japanese texts for its errors, asked for whatever the locale.
+TEST(SystemError, TextFollowsTheMessagesLanguage) {
+    kzhost::SetMessageLanguage(kzhost::Language::Japanese);
+    const std::string japanese = kzhost::SystemErrorText(ERROR_FILE_NOT_FOUND);
+    const std::string unknown = kzhost::SystemErrorText(0x2000FFFFul);
+    kzhost::SetMessageLanguage(kzhost::Language::English);
+    EXPECT_EQ(japanese, "ファイルが見つかりません") << "without its full stop, 。";
+    EXPECT_EQ(unknown, "システムエラー 536936447");
+    EXPECT_EQ(kzhost::SystemErrorText(ERROR_FILE_NOT_FOUND).find_first_not_of(
+                  "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz '"),
+              std::string::npos);
+}
+
 TEST(SystemError, TheLastErrorThrowWordsTheErrorOfItsCall) {
     for (const unsigned long code : {static_cast<unsigned long>(ERROR_ACCESS_DENIED), 0x2000FFFFul}) {
         SetLastError(code);

@@ -327,14 +327,31 @@ TEST(KzhostCommandLine, StandardStreamsTakeTheFormatFromFormat) {
     EXPECT_EQ(SingleOutputFormat(in), OutputFormat::Bmp);
 }
 
-// An 80-column console shows every line of the help whole.
-TEST(KzhostCommandLine, HelpFitsAnEightyColumnConsole) {
-    const std::string help = UsageText();
-    std::size_t start = 0;
-    for (std::size_t end = help.find('\n'); end != std::string::npos; start = end + 1, end = help.find('\n', start)) {
-        EXPECT_LE(end - start, 79u) << help.substr(start, end - start);
+// The columns a line takes on a console: a Japanese character, or any
+// from U+1100 up, takes two (counted so even where it takes one).
+std::size_t Columns(const std::string& utf8) {
+    std::size_t columns = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        columns += length >= 3 ? 2 : 1;
+        i += length;
     }
-    EXPECT_EQ(start, help.size()) << "the help ends with a line end";
+    return columns;
+}
+
+// An 80-column console shows every line of the help whole, in either
+// language.
+TEST(KzhostCommandLine, HelpFitsAnEightyColumnConsole) {
+    for (const kzhost::Language language : {kzhost::Language::English, kzhost::Language::Japanese}) {
+        const std::string help = TextIn(UsageTexts(), language);
+        std::size_t start = 0;
+        for (std::size_t end = help.find('\n'); end != std::string::npos; start = end + 1, end = help.find('\n', start)) {
+            EXPECT_LE(Columns(help.substr(start, end - start)), 79u) << help.substr(start, end - start);
+        }
+        EXPECT_EQ(start, help.size()) << "the help ends with a line end";
+    }
+    EXPECT_EQ(UsageText(), UsageTexts().english);
 }
 
 // A first argument that is one of these is a command, even where a file of

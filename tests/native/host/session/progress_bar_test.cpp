@@ -197,6 +197,18 @@ TEST(KzhostProgressBar, TheBarGivesWayOnlyAfterTheName) {
     }
 }
 
+// The Japanese stage names take two columns a character, and the line
+// still fits its console.
+TEST(KzhostProgressBar, AJapaneseStageNameFitsItsColumns) {
+    const std::string name = std::string(40, 'n') + ".png";
+    for (const int columns : {80, 40, 20}) {
+        const std::string line = BarLine(50, "処理中", "(3/9) ", name, columns);
+        EXPECT_LT(DisplayColumns(line), columns) << line;
+        if (columns >= 40) EXPECT_NE(line.find("50% 処理中 (3/9) "), std::string::npos) << line;
+    }
+    EXPECT_EQ(DisplayColumns("処理中"), 6);
+}
+
 // Reading is the header alone and nothing moves it; the plug-in's
 // progress, which the decode ahead of it paces, moves most of the bar.
 TEST(KzhostProgressBar, ThePlugInsProgressMovesMostOfTheBar) {
