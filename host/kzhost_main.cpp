@@ -1,8 +1,8 @@
 // kzhost: command dispatch, and the one place where failures become a
 // one-line message and an exit code. The command line arrives as UTF-16,
 // so every name reaches the file system as the user typed it. Started from
-// Explorer, kzhost takes what was dropped on it, and keeps its window open
-// until a key is pressed.
+// Explorer, kzhost takes what was dropped on it, or double-clicked offers
+// the settings dialog, and keeps its window open until a key is pressed.
 #include <windows.h>
 
 #include <new>
@@ -14,6 +14,7 @@
 #include "host/commands.h"
 #include "host/drop_command.h"
 #include "host/plugin_beside.h"
+#include "host/start_command.h"
 #include "host/session/plugin_guard.h"
 #include "host/system/console_text.h"
 #include "host/system/host_error.h"
@@ -43,18 +44,15 @@ int Dispatch(const kzhost::CommandLine& line) {
 
 void Fail(const std::string& message) { kzhost::WriteText(kzhost::Stream::Err, "kzhost: " + message + "\n"); }
 
-int Main(std::vector<std::wstring> arguments) {
+int Main(std::vector<std::wstring> arguments, bool ownWindow, bool& closedByKey) {
     try {
         // The user's language first, so that a wrong --lang is told in it.
         kzhost::SetMessageLanguage(kzhost::UserUiLanguage());
         const bool given = !arguments.empty();
         if (const auto language = kzhost::TakeLanguageOption(arguments)) kzhost::SetMessageLanguage(*language);
         if (given && arguments.empty()) throw kzhost::UsageFault(kzhost::HostFault::NoCommand);
-        if (arguments.empty()) {
-            // Double-clicked, or typed alone: how to use it; nothing done.
-            kzhost::WriteText(kzhost::Stream::Out, kzhost::StartText());
-            return kzhost::kExitUsage;
-        }
+        // Double-clicked, or typed alone: how to use it (start_command.h).
+        if (arguments.empty()) return kzhost::StartCommand(ownWindow, closedByKey);
         // A batch's worker, started by kzhost itself (host/worker_command.cpp).
         if (arguments.size() == 2 && arguments[0] == kzhost::kWorkerWord) return kzhost::WorkerCommand(arguments[1]);
         if (kzhost::AreDropped(arguments)) return kzhost::DropCommand(arguments);
@@ -80,7 +78,8 @@ int wmain(int argc, wchar_t** argv) {
     kzhost::InstallPluginGuard();
     kzhost::SetWaitForKeyAtItsEnd(ownWindow);
     kzhost::InstallInterruptHandler();
-    const int status = Main(std::vector<std::wstring>(argv + (argc > 0 ? 1 : 0), argv + argc));
-    if (ownWindow) kzhost::WaitForKey(kzhost::CloseWindowPrompt());
+    bool closedByKey = false;  // double-clicked, and the key that closes the window pressed
+    const int status = Main(std::vector<std::wstring>(argv + (argc > 0 ? 1 : 0), argv + argc), ownWindow, closedByKey);
+    if (ownWindow && !closedByKey) kzhost::WaitForKey(kzhost::CloseWindowPrompt());
     return status;
 }

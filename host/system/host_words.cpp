@@ -88,6 +88,9 @@ MessageTexts HostWordsTexts(HostWords words) {
                     "ウィンドウもメッセージに応えませんでした）"};
         case HostWords::CloseWindowPrompt:
             return {"\nPress any key to close this window.", "\n何かキーを押すと、このウィンドウを閉じます。"};
+        case HostWords::SettingsKeyPrompt:
+            return {"\nPress {key} to change the settings, any other key to close this window.",
+                    "\n{key} キーを押すと設定を変更できます。ほかのキーを押すと、このウィンドウを閉じます。"};
         case HostWords::StartText:
             return {"kzhost filters pictures through the plug-in {plugin} beside it.\n"
                     "\n"

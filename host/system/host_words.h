@@ -77,6 +77,9 @@ enum class HostWords {
     Hung,
     // A window of kzhost's own waits for a key before it closes
     CloseWindowPrompt,
+    // Double-clicked, in a window of its own: the key that opens the
+    // settings dialog, or that closes the window
+    SettingsKeyPrompt,
     // kzhost started with no argument (double-clicked)
     StartText,
 };

@@ -21,6 +21,11 @@ inline const char* CloseWindowPrompt() { return HostWordsOf(HostWords::CloseWind
 
 // Writes `prompt` to the console and waits for a key pressed on it.
 void WaitForKey(const std::string& prompt);
+// Writes `prompt` to the console and waits for a key pressed on it, as
+// WaitForKey; whether that key was `letter` (an upper-case A to Z, taken in
+// either case, half or full width). Shift, Ctrl, Alt, Caps Lock and the
+// input method's own keys pressed on the way to it are not the key.
+bool PressedKey(const std::string& prompt, char letter);
 // The wait alone, keys typed before it dropped: it takes no memory, for a
 // process whose heap a failing plug-in may have spoilt (plugin_guard.h).
 void WaitForKeyPress() noexcept;

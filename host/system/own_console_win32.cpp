@@ -27,6 +27,43 @@ void WaitForKeyPress() noexcept {
     }
 }
 
+namespace {
+
+// A key pressed on the way to another one: held with it, or an input
+// method's step.
+bool OnTheWay(WORD key) {
+    return key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU || key == VK_CAPITAL || key == VK_PROCESSKEY ||
+           key == VK_LWIN || key == VK_RWIN;
+}
+
+bool IsLetter(const KEY_EVENT_RECORD& key, char letter) {
+    const wchar_t upper = static_cast<wchar_t>(letter);
+    const wchar_t lower = static_cast<wchar_t>(letter - 'A' + 'a');
+    const wchar_t c = key.uChar.UnicodeChar;
+    return key.wVirtualKeyCode == upper || c == upper || c == lower ||
+           c == static_cast<wchar_t>(0xFF21 + (letter - 'A')) || c == static_cast<wchar_t>(0xFF41 + (letter - 'A'));
+}
+
+}  // namespace
+
+bool PressedKey(const std::string& prompt, char letter) {
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    FlushConsoleInputBuffer(input);
+    WriteText(Stream::Err, prompt);
+    bool chosen = false;
+    for (;;) {
+        INPUT_RECORD record = {};
+        DWORD read = 0;
+        if (!ReadConsoleInputW(input, &record, 1, &read) || read == 0) break;
+        const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
+        if (record.EventType != KEY_EVENT || !key.bKeyDown || OnTheWay(key.wVirtualKeyCode)) continue;
+        chosen = IsLetter(key, letter);
+        break;
+    }
+    WriteText(Stream::Err, std::string("\n"));
+    return chosen;
+}
+
 void WaitForKey(const std::string& prompt) {
     // Keys typed before the prompt was shown do not close the window unread.
     FlushConsoleInputBuffer(GetStdHandle(STD_INPUT_HANDLE));

@@ -42,7 +42,10 @@ add_executable(kzhost_tests
   ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_pictures_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_metadata_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_habits_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_start_window_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/kzhost_process.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/host/own_console_window.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/host/settings_dialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/test_files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host/test_pictures.cpp)
 target_include_directories(kzhost_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR})
@@ -79,11 +82,15 @@ endforeach()
 kz_add_wine_test(kzhost_console COMMAND kzhost_tests --gtest_filter=KzhostConsole.*
   ENVIRONMENT LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8)
 set_tests_properties(kzhost_console PROPERTIES TIMEOUT 300)
-# The messages' language, under a Japanese UI language and an English one.
+# The messages' language, under a Japanese UI language and an English one;
+# so too the window of a double-click, and its settings dialog.
 foreach(locale IN ITEMS "ja;ja_JP.UTF-8" "en;C.UTF-8")
   list(GET locale 0 tag)
   list(GET locale 1 name)
   kz_add_wine_test(kzhost_language_${tag} COMMAND kzhost_tests --gtest_filter=KzhostLanguage.*
     ENVIRONMENT LANG=${name} LC_ALL=${name})
   set_tests_properties(kzhost_language_${tag} PROPERTIES TIMEOUT 300)
+  kz_add_wine_test(kzhost_start_window_${tag} COMMAND kzhost_tests --gtest_filter=KzhostStartWindow.*
+    ENVIRONMENT LANG=${name} LC_ALL=${name})
+  set_tests_properties(kzhost_start_window_${tag} PROPERTIES TIMEOUT 300)
 endforeach()
