@@ -37,7 +37,7 @@ int DropCommand(const std::vector<std::wstring>& arguments) {
 
 std::string StartText() {
     return HostWordsText(HostWords::StartText,
-                         {{"plugin", Utf8(kDropPluginName)}, {"suffix", Utf8(kDroppedResultSuffix)}});
+                         {{"plugin", Utf8(kPluginBesideName)}, {"suffix", Utf8(kDroppedResultSuffix)}});
 }
 
 }  // namespace kzhost

@@ -7,9 +7,6 @@
 
 namespace kzhost {
 
-// The plug-in that dropped pictures go through, beside kzhost.exe.
-constexpr const wchar_t* kDropPluginName = L"KZ_EDGE.dll";
-
 // Whether the arguments are things dropped on kzhost: there is at least
 // one, the first is no command name (a command word wins over a file of
 // its name), none starts with '-', and each names a file or folder that
@@ -17,7 +14,7 @@ constexpr const wchar_t* kDropPluginName = L"KZ_EDGE.dll";
 bool AreDropped(const std::vector<std::wstring>& arguments);
 
 // Filters the dropped pictures (and the pictures directly in a dropped
-// folder) through kDropPluginName beside kzhost.exe with its stored
+// folder) through the plug-in beside kzhost.exe (plugin_beside.h) with its stored
 // settings, each result beside its picture under a name no file has yet
 // (drop_names.h). What is not a picture is reported, one line each, and the
 // others are done; the exit status is 1 when any failed.

@@ -1,6 +1,5 @@
 #include "host/plugin_beside.h"
 
-#include "host/drop_command.h"
 #include "host/system/files.h"
 #include "host/system/host_error.h"
 #include "host/system/program_folder.h"
@@ -9,9 +8,9 @@
 namespace kzhost {
 
 std::wstring PluginBesideKzhost() {
-    const std::wstring path = ProgramFolder() + kDropPluginName;
+    const std::wstring path = ProgramFolder() + kPluginBesideName;
     if (KindOf(path) == PathKind::Missing) {
-        throw HostError(HostFault::PluginNotBeside, {{"plugin", Utf8(kDropPluginName)}, {"looked", Utf8(path)}});
+        throw HostError(HostFault::PluginNotBeside, {{"plugin", Utf8(kPluginBesideName)}, {"looked", Utf8(path)}});
     }
     return path;
 }

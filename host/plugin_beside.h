@@ -7,6 +7,9 @@
 
 namespace kzhost {
 
+// The plug-in's name beside kzhost.exe.
+constexpr const wchar_t* kPluginBesideName = L"KZ_EDGE.dll";
+
 // The full path of the DLL beside kzhost.exe; throws a HostError naming
 // the place looked in when it is not there.
 std::wstring PluginBesideKzhost();
