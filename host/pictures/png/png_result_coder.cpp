@@ -2,6 +2,8 @@
 // filtered against the row above it and compressed on its own, the pieces
 // joined into the file's one zlib stream in order.
 #include <algorithm>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 #include "host/pictures/png/png_file_writer.h"
@@ -61,8 +63,15 @@ public:
             }
         }
         const PngStripRows pngRows = {rows.data(), strip.rows, above, length, channels_};
-        PngStripCode code = CodePngStrip(pngRows, strip.last);
-        return [this, code = std::move(code)] { file_.Strip(code); };
+        PngStripScratch scratch = TakeScratch();
+        PngStripCode code = CodePngStrip(pngRows, strip.last, scratch);
+        GiveScratch(std::move(scratch));
+        return [this, code = std::move(code)]() mutable {
+            file_.Strip(code);
+            PngStripScratch written;
+            written.deflate = std::move(code.deflate);
+            GiveScratch(std::move(written));
+        };
     }
 
     void End() override { file_.End(); }
@@ -105,6 +114,30 @@ public:
     }
 
 private:
+    // The room of the strips coded before, one strip's at a time per
+    // worker: the next strips code in memory already touched.
+    PngStripScratch TakeScratch() const {
+        const std::lock_guard<std::mutex> lock(spareLock_);
+        if (spare_.empty()) return {};
+        PngStripScratch scratch = std::move(spare_.back());
+        spare_.pop_back();
+        return scratch;
+    }
+    // A room in two parts (the filtered rows and the deflate), each given
+    // back on its own, is joined with one that lacks it.
+    void GiveScratch(PngStripScratch scratch) const {
+        const std::lock_guard<std::mutex> lock(spareLock_);
+        for (PngStripScratch& spare : spare_) {
+            if (spare.filtered.capacity() == 0 && scratch.filtered.capacity() != 0) {
+                spare.filtered = std::move(scratch.filtered);
+            }
+            if (spare.deflate.capacity() == 0 && scratch.deflate.capacity() != 0) {
+                spare.deflate = std::move(scratch.deflate);
+            }
+        }
+        if (scratch.filtered.capacity() != 0 || scratch.deflate.capacity() != 0) spare_.push_back(std::move(scratch));
+    }
+
     std::size_t width_;
     const std::uint8_t* alpha_;
     bool grey_;
@@ -117,6 +150,8 @@ private:
     std::unique_ptr<PngRowsReadBack> readBack_;
     std::size_t nextPiece_ = 0;
     std::vector<std::uint8_t> piece_;
+    mutable std::mutex spareLock_;
+    mutable std::vector<PngStripScratch> spare_;
 };
 
 }  // namespace
