@@ -3,6 +3,7 @@
 // joined into the file's one zlib stream in order.
 #include <algorithm>
 #include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -63,14 +64,15 @@ public:
             }
         }
         const PngStripRows pngRows = {rows.data(), strip.rows, above, length, channels_};
-        PngStripScratch scratch = TakeScratch();
+        const std::thread::id worker = std::this_thread::get_id();
+        PngStripScratch scratch = TakeScratch(worker);
         PngStripCode code = CodePngStrip(pngRows, strip.last, scratch);
-        GiveScratch(std::move(scratch));
-        return [this, code = std::move(code)]() mutable {
+        GiveScratch(worker, std::move(scratch));
+        return [this, worker, code = std::move(code)]() mutable {
             file_.Strip(code);
             PngStripScratch written;
             written.deflate = std::move(code.deflate);
-            GiveScratch(std::move(written));
+            GiveScratch(worker, std::move(written));
         };
     }
 
@@ -114,28 +116,27 @@ public:
     }
 
 private:
-    // The room of the strips coded before, one strip's at a time per
-    // worker: the next strips code in memory already touched.
-    PngStripScratch TakeScratch() const {
+    // The room of the strips a worker coded before, kept for its next
+    // strip: memory already touched, and in that processor's cache (another
+    // worker's room, from another cache, was slower on 8 cores).
+    PngStripScratch TakeScratch(std::thread::id worker) const {
         const std::lock_guard<std::mutex> lock(spareLock_);
-        if (spare_.empty()) return {};
-        PngStripScratch scratch = std::move(spare_.back());
-        spare_.pop_back();
-        return scratch;
-    }
-    // A room in two parts (the filtered rows and the deflate), each given
-    // back on its own, is joined with one that lacks it.
-    void GiveScratch(PngStripScratch scratch) const {
-        const std::lock_guard<std::mutex> lock(spareLock_);
-        for (PngStripScratch& spare : spare_) {
-            if (spare.filtered.capacity() == 0 && scratch.filtered.capacity() != 0) {
-                spare.filtered = std::move(scratch.filtered);
-            }
-            if (spare.deflate.capacity() == 0 && scratch.deflate.capacity() != 0) {
-                spare.deflate = std::move(scratch.deflate);
-            }
+        for (Spare& spare : spare_) {
+            if (spare.worker == worker) return std::move(spare.scratch);
         }
-        if (scratch.filtered.capacity() != 0 || scratch.deflate.capacity() != 0) spare_.push_back(std::move(scratch));
+        return {};
+    }
+    // A room in two parts (the filtered rows, then the deflate once
+    // written), each given back on its own.
+    void GiveScratch(std::thread::id worker, PngStripScratch scratch) const {
+        const std::lock_guard<std::mutex> lock(spareLock_);
+        for (Spare& spare : spare_) {
+            if (spare.worker != worker) continue;
+            if (scratch.filtered.capacity() != 0) spare.scratch.filtered = std::move(scratch.filtered);
+            if (scratch.deflate.capacity() != 0) spare.scratch.deflate = std::move(scratch.deflate);
+            return;
+        }
+        spare_.push_back({worker, std::move(scratch)});
     }
 
     std::size_t width_;
@@ -150,8 +151,12 @@ private:
     std::unique_ptr<PngRowsReadBack> readBack_;
     std::size_t nextPiece_ = 0;
     std::vector<std::uint8_t> piece_;
+    struct Spare {
+        std::thread::id worker;
+        PngStripScratch scratch;
+    };
     mutable std::mutex spareLock_;
-    mutable std::vector<PngStripScratch> spare_;
+    mutable std::vector<Spare> spare_;
 };
 
 }  // namespace
