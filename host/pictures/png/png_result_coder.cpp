@@ -2,6 +2,9 @@
 // filtered against the row above it and compressed on its own, the pieces
 // joined into the file's one zlib stream in order.
 #include <algorithm>
+#include <mutex>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "host/pictures/png/png_file_writer.h"
@@ -61,8 +64,16 @@ public:
             }
         }
         const PngStripRows pngRows = {rows.data(), strip.rows, above, length, channels_};
-        PngStripCode code = CodePngStrip(pngRows, strip.last);
-        return [this, code = std::move(code)] { file_.Strip(code); };
+        const std::thread::id worker = std::this_thread::get_id();
+        PngStripScratch scratch = TakeScratch(worker);
+        PngStripCode code = CodePngStrip(pngRows, strip.last, scratch);
+        GiveScratch(worker, std::move(scratch));
+        return [this, worker, code = std::move(code)]() mutable {
+            file_.Strip(code);
+            PngStripScratch written;
+            written.deflate = std::move(code.deflate);
+            GiveScratch(worker, std::move(written));
+        };
     }
 
     void End() override { file_.End(); }
@@ -105,6 +116,29 @@ public:
     }
 
 private:
+    // The room of the strips a worker coded before, kept for its next
+    // strip: memory already touched, and in that processor's cache (another
+    // worker's room, from another cache, was slower on 8 cores).
+    PngStripScratch TakeScratch(std::thread::id worker) const {
+        const std::lock_guard<std::mutex> lock(spareLock_);
+        for (Spare& spare : spare_) {
+            if (spare.worker == worker) return std::move(spare.scratch);
+        }
+        return {};
+    }
+    // A room in two parts (the filtered rows, then the deflate once
+    // written), each given back on its own.
+    void GiveScratch(std::thread::id worker, PngStripScratch scratch) const {
+        const std::lock_guard<std::mutex> lock(spareLock_);
+        for (Spare& spare : spare_) {
+            if (spare.worker != worker) continue;
+            if (scratch.filtered.capacity() != 0) spare.scratch.filtered = std::move(scratch.filtered);
+            if (scratch.deflate.capacity() != 0) spare.scratch.deflate = std::move(scratch.deflate);
+            return;
+        }
+        spare_.push_back({worker, std::move(scratch)});
+    }
+
     std::size_t width_;
     const std::uint8_t* alpha_;
     bool grey_;
@@ -117,6 +151,12 @@ private:
     std::unique_ptr<PngRowsReadBack> readBack_;
     std::size_t nextPiece_ = 0;
     std::vector<std::uint8_t> piece_;
+    struct Spare {
+        std::thread::id worker;
+        PngStripScratch scratch;
+    };
+    mutable std::mutex spareLock_;
+    mutable std::vector<Spare> spare_;
 };
 
 }  // namespace

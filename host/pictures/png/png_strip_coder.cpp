@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 #include "host/pictures/deflate/deflate_format.h"
 #include "host/pictures/deflate/deflate_literals.h"
@@ -202,13 +203,23 @@ Choice Choose(const PngStripRows& strip, const Sample& sample, const std::uint8_
 }  // namespace
 
 PngStripCode CodePngStrip(const PngStripRows& strip, bool last) {
+    PngStripScratch scratch;
+    return CodePngStrip(strip, last, scratch);
+}
+
+PngStripCode CodePngStrip(const PngStripRows& strip, bool last, PngStripScratch& scratch) {
     // The prior of the picture's first row alone.
     const std::vector<std::uint8_t> zeros(strip.above == nullptr ? strip.length : 0, 0);
-    std::vector<std::uint8_t> filtered(strip.count * (strip.length + 1));
+    // Every byte is written below, whatever the room held.
+    std::vector<std::uint8_t>& filtered = scratch.filtered;
+    filtered.resize(strip.count * (strip.length + 1));
     const Sample sample = SampleOf(strip);
     const Choice choice = Choose(strip, sample, zeros.data(), filtered.data());
 
     PngStripCode code;
+    code.deflate = std::move(scratch.deflate);
+    code.deflate.clear();
+    scratch.deflate = {};
     // The rows measured are filtered already when the adaptive filter won.
     const std::size_t stride = strip.length + 1;
     if (choice.filter == PngRowFilter::Adaptive) {

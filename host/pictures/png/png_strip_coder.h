@@ -35,8 +35,19 @@ struct PngStripCode {
     std::uint64_t length = 0;           // filtered bytes (rows + filter bytes)
 };
 
+// Room a coder keeps from strip to strip: a strip's memory, made afresh,
+// costs a page fault per page (much of a strip's time on one processor).
+// What it holds when given does not matter: the bytes coded are the same.
+struct PngStripScratch {
+    std::vector<std::uint8_t> filtered;  // the strip's filtered rows
+    std::vector<std::uint8_t> deflate;   // taken as the next code's deflate
+};
+
 // `last`: the strip ends the stream (its final block); otherwise the strip
 // ends with an empty stored block, as a zlib sync flush does.
 PngStripCode CodePngStrip(const PngStripRows& strip, bool last);
+// The same, in the scratch's room: the code's deflate is its deflate
+// (give it back once written).
+PngStripCode CodePngStrip(const PngStripRows& strip, bool last, PngStripScratch& scratch);
 
 }  // namespace kzhost
