@@ -41,17 +41,23 @@ if [ "${1:-}" = --under-display ]; then
       wine ./kz_dialog_tests.exe --gtest_brief=1 </dev/null || status=1
   done
   # The shipped kzhost.exe with the shipped DLL (its examples test needs the
-  # source tree's pictures, and the dialog case a window: both left out; the
-  # JPEG files and their pixels come from the source tree's tests/data).
+  # source tree's pictures, and the dialog cases a window: left out, the
+  # double-click window's too, which also attaches the test process to a
+  # console; the JPEG files and their pixels come from the source tree's
+  # tests/data).
   echo "test-package: kzhost_tests against the shipped kzhost.exe"
   LANG=C.UTF-8 LC_ALL=C.UTF-8 KZ_TEST_DATA_DIR="Z:$root/tests/data/" wine ./kzhost_tests.exe --gtest_brief=1 \
-    --gtest_filter='-KzhostExamples*:KzhostOptions.*:KzhostSettingsDialog.*:KzhostConsole.*' </dev/null || status=1
+    --gtest_filter='-KzhostExamples*:KzhostOptions.*:KzhostSettingsDialog.*:KzhostConsole.*:KzhostStartWindow.*' \
+    </dev/null || status=1
   # The console cases apart, under code page 932, as the build's tests run
   # them: they give the test process a console window, whose code page the
   # other cases' redirected output would then be written in. The language
-  # cases again there, where kzhost speaks Japanese.
+  # cases again under code page 932, where kzhost speaks Japanese, in a
+  # process of their own for the same reason.
   LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 wine ./kzhost_tests.exe --gtest_brief=1 \
-    --gtest_filter='KzhostConsole.*:KzhostLanguage.*' </dev/null || status=1
+    --gtest_filter='KzhostConsole.*' </dev/null || status=1
+  LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 wine ./kzhost_tests.exe --gtest_brief=1 \
+    --gtest_filter='KzhostLanguage.*' </dev/null || status=1
   # The example host from sdk/ with the shipped DLL: a 3 x 1 picture whose
   # results the contour formula gives by hand (2 x (left + right) - 4 x
   # pixel, or its negation), without a settings file (direction 1, grey)
